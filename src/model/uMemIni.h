@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// The program's INI store: INI text held in memory as an ordered list of sections, each an
+// ordered list of raw lines, answering reads and writes by section and key. Templates and
+// language texts are read through it. It touches a file or stream only when told to load or
+// save. Section names and keys compare case-insensitively; the first match wins.
+class TMyMemIniFile
+{
+public:
+    explicit TMyMemIniFile(const QString &fileName = QString());
+
+    // Kept as given and only reported; the store never opens it by itself.
+    const QString &FileName() const { return FFileName; }
+
+    void Clear();
+    // The line list of the first section with that name; a new empty section if there is none.
+    QStringList &AddSection(const QString &section);
+
+    // Replaces the contents: UTF-16 LE/BE after a byte-order mark, else 8-bit text.
+    void LoadFromStream(QIODevice &stream);
+    void LoadFromBytes(const QByteArray &bytes);
+    // Missing file: Clear. A file that exists but cannot be read raises EZettaroError.
+    void LoadFromFile(const QString &path);
+    // Adds 8-bit text to the present contents; earlier values keep precedence.
+    void LoadFromAnsiStream(QIODevice &stream);
+    void SetStrings(const QStringList &lines);
+    // Appends the serialised form: per section "[name]", its lines, one empty line.
+    void GetStrings(QStringList &list) const;
+    void SaveToStream(QIODevice &stream) const;
+    void SaveToFile(const QString &path) const;
+
+    QString ReadString(const QString &section, const QString &key, const QString &def) const;
+    void WriteString(const QString &section, const QString &key, const QString &value);
+    int ReadInteger(const QString &section, const QString &key, int def) const;
+    void WriteInteger(const QString &section, const QString &key, int value);
+    bool ReadBool(const QString &section, const QString &key, bool def) const;
+    void WriteBool(const QString &section, const QString &key, bool value);
+    double ReadFloat(const QString &section, const QString &key, double def,
+                     QChar decimalSeparator) const;
+
+    bool SectionExists(const QString &section) const;
+    bool ValueExists(const QString &section, const QString &key) const;
+    void ReadSections(QStringList &list) const;
+    void ReadSection(const QString &section, QStringList &list) const;
+    void ReadSectionValues(const QString &section, QStringList &list) const;
+    void EraseSection(const QString &section);
+    void DeleteKey(const QString &section, const QString &key);
+    void UpdateFile() {}
+
+private:
+    struct TSection
+    {
+        QString Name;
+        QStringList Lines;
+    };
+
+    QString FFileName;
+    std::vector<TSection> FSections;
+};
