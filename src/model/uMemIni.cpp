@@ -1,0 +1,435 @@
+#include "uMemIni.h"
+
+#include "base/ZettaroError.h"
+#include "base/uTextCodec.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <limits>
+
+namespace
+{
+
+// INI texts of the program are a few kilobytes; anything far beyond this is not one of ours and
+// is refused before it is read into memory.
+constexpr qint64 MaxIniFileSize = 64 * 1024 * 1024;
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString keyOf(const QString &line)
+{
+    const qsizetype eq = line.indexOf(u'=');
+    return eq < 0 ? QString() : line.left(eq);
+}
+
+bool isLineBreak(char16_t c)
+{
+    return c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' || c == 0x2028 || c == 0x2029;
+}
+
+QStringList splitLines(const QString &text, bool allBreaks)
+{
+    QStringList lines;
+    const qsizetype n = text.size();
+    const QChar *p = text.constData();
+    qsizetype start = 0;
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t c = p[i].unicode();
+        if (c == 0)
+            break;
+        const bool brk = allBreaks ? isLineBreak(c) : (c == u'\r' || c == u'\n');
+        if (!brk)
+            continue;
+        lines.append(QString(p + start, i - start));
+        if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (i > start)
+        lines.append(QString(p + start, i - start));
+    return lines;
+}
+
+QString decodeIniBytes(const QByteArray &bytes)
+{
+    const auto b0 = bytes.size() >= 2 ? static_cast<unsigned char>(bytes[0]) : 0;
+    const auto b1 = bytes.size() >= 2 ? static_cast<unsigned char>(bytes[1]) : 0;
+    const bool le = b0 == 0xFF && b1 == 0xFE;
+    const bool be = b0 == 0xFE && b1 == 0xFF;
+    if (!le && !be)
+        return TextCodec::Decode8Bit(bytes);
+    const qsizetype units = (bytes.size() - 2) / 2; // a trailing odd byte is ignored
+    QString text(units, Qt::Uninitialized);
+    const auto *src = reinterpret_cast<const unsigned char *>(bytes.constData()) + 2;
+    QChar *dst = text.data();
+    for (qsizetype i = 0; i < units; ++i) {
+        const unsigned lo = src[2 * i], hi = src[2 * i + 1];
+        dst[i] = QChar(static_cast<char16_t>(le ? (hi << 8 | lo) : (lo << 8 | hi)));
+    }
+    return text;
+}
+
+QByteArray readAllChecked(QIODevice &stream)
+{
+    if (!stream.isReadable())
+        throw EZettaroError(QStringLiteral("Der Datenstrom kann nicht gelesen werden."));
+    QByteArray bytes = stream.readAll();
+    if (!stream.errorString().isEmpty() && bytes.isEmpty() && !stream.atEnd())
+        throw EZettaroError(stream.errorString());
+    return bytes;
+}
+
+// Parses an integer as the store's typed reads accept it: leading blanks, an optional sign,
+// then decimal digits or "$" and hexadecimal digits, nothing after them.
+bool parseInteger(const QString &text, int &value)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    while (i < n && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    bool hex = false;
+    if (i < n && text[i] == u'$') {
+        hex = true;
+        ++i;
+    }
+    if (i >= n)
+        return false;
+    const qulonglong limit = hex ? 0xFFFFFFFFull : 0x80000000ull;
+    qulonglong acc = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        int digit;
+        if (c >= u'0' && c <= u'9')
+            digit = c - u'0';
+        else if (hex && c >= u'a' && c <= u'f')
+            digit = c - u'a' + 10;
+        else if (hex && c >= u'A' && c <= u'F')
+            digit = c - u'A' + 10;
+        else
+            return false;
+        acc = acc * (hex ? 16 : 10) + digit;
+        if (acc > limit)
+            return false;
+    }
+    if (!hex && !negative && acc > 0x7FFFFFFFull)
+        return false;
+    // Hexadecimal values above 0x7FFFFFFF wrap into the negative range like a 32-bit register.
+    const auto bits = static_cast<quint32>(acc);
+    value = negative ? static_cast<int>(0u - bits) : static_cast<int>(bits);
+    return true;
+}
+
+bool parseFloat(const QString &raw, QChar separator, double &value)
+{
+    const QString text = raw.trimmed();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    QString normalized;
+    normalized.reserve(n);
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        normalized += text[i++];
+    int digits = 0;
+    bool seenSeparator = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c.unicode() >= u'0' && c.unicode() <= u'9') {
+            normalized += c;
+            ++digits;
+        } else if (c == separator && !seenSeparator) {
+            seenSeparator = true;
+            normalized += u'.';
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        normalized += u'e';
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            normalized += text[i++];
+        int expDigits = 0;
+        for (; i < n && text[i].unicode() >= u'0' && text[i].unicode() <= u'9'; ++i, ++expDigits)
+            normalized += text[i];
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    bool ok = false;
+    const double d = normalized.toDouble(&ok);
+    if (!ok)
+        return false;
+    value = d;
+    return true;
+}
+
+} // namespace
+
+TMyMemIniFile::TMyMemIniFile(const QString &fileName) : FFileName(fileName) {}
+
+void TMyMemIniFile::Clear()
+{
+    FSections.clear();
+}
+
+QStringList &TMyMemIniFile::AddSection(const QString &section)
+{
+    for (TSection &s : FSections)
+        if (sameName(s.Name, section))
+            return s.Lines;
+    FSections.push_back(TSection{section, {}});
+    return FSections.back().Lines;
+}
+
+void TMyMemIniFile::LoadFromStream(QIODevice &stream)
+{
+    LoadFromBytes(readAllChecked(stream));
+}
+
+void TMyMemIniFile::LoadFromBytes(const QByteArray &bytes)
+{
+    SetStrings(splitLines(decodeIniBytes(bytes), true));
+}
+
+void TMyMemIniFile::LoadFromFile(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists()) {
+        Clear();
+        return;
+    }
+    // Only regular files: a FIFO or a device would block or never end.
+    if (!info.isFile())
+        throw EZettaroError(QStringLiteral("\"%1\" ist keine Datei.").arg(path));
+    if (info.size() > MaxIniFileSize)
+        throw EZettaroError(QStringLiteral("Die Datei \"%1\" ist zu groß.").arg(path));
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EZettaroError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                                .arg(path, file.errorString()));
+    const QByteArray bytes = file.read(MaxIniFileSize + 1);
+    if (file.error() != QFileDevice::NoError)
+        throw EZettaroError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
+                                .arg(path, file.errorString()));
+    LoadFromBytes(bytes);
+}
+
+void TMyMemIniFile::LoadFromAnsiStream(QIODevice &stream)
+{
+    const QStringList lines = splitLines(TextCodec::Decode8Bit(readAllChecked(stream)), false);
+    QStringList *current = nullptr;
+    for (const QString &line : lines) {
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
+            current = &AddSection(line.mid(1, line.size() - 2));
+            continue;
+        }
+        if (current)
+            current->append(line);
+    }
+}
+
+void TMyMemIniFile::SetStrings(const QStringList &lines)
+{
+    Clear();
+    // Indices, not pointers: appending sections may move the vector.
+    qsizetype current = -1;
+    for (const QString &line : lines) {
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
+            const QString name = line.mid(1, line.size() - 2);
+            AddSection(name);
+            for (qsizetype i = 0; i < qsizetype(FSections.size()); ++i)
+                if (sameName(FSections[i].Name, name)) {
+                    current = i;
+                    break;
+                }
+            continue;
+        }
+        if (current >= 0)
+            FSections[current].Lines.append(line);
+    }
+}
+
+void TMyMemIniFile::GetStrings(QStringList &list) const
+{
+    for (const TSection &s : FSections) {
+        list.append(u'[' + s.Name + u']');
+        list.append(s.Lines);
+        list.append(QString());
+    }
+}
+
+void TMyMemIniFile::SaveToStream(QIODevice &stream) const
+{
+    QStringList lines;
+    GetStrings(lines);
+    QByteArray bytes;
+    for (const QString &line : lines) {
+        bytes += TextCodec::Encode8Bit(line);
+        bytes += "\r\n";
+    }
+    if (stream.write(bytes) != bytes.size())
+        throw EZettaroError(QStringLiteral("Schreibfehler: %1").arg(stream.errorString()));
+}
+
+void TMyMemIniFile::SaveToFile(const QString &path) const
+{
+    // Written beside the target and moved into place, so a failed write never leaves half a file.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        throw EZettaroError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2")
+                                .arg(path, file.errorString()));
+    SaveToStream(file);
+    if (!file.commit())
+        throw EZettaroError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
+                                .arg(path, file.errorString()));
+}
+
+QString TMyMemIniFile::ReadString(const QString &section, const QString &key,
+                                  const QString &def) const
+{
+    for (const TSection &s : FSections) {
+        if (!sameName(s.Name, section))
+            continue;
+        for (const QString &line : s.Lines) {
+            const qsizetype eq = line.indexOf(u'=');
+            const QString lineKey = eq < 0 ? QString() : line.left(eq);
+            if (sameName(lineKey, key))
+                return eq < 0 ? QString() : line.mid(eq + 1);
+        }
+        return def;
+    }
+    return def;
+}
+
+void TMyMemIniFile::WriteString(const QString &section, const QString &key, const QString &value)
+{
+    QStringList &lines = AddSection(section);
+    const QString line = key + u'=' + value;
+    for (QString &existing : lines)
+        if (sameName(keyOf(existing), key)) {
+            existing = line;
+            return;
+        }
+    lines.append(line);
+}
+
+int TMyMemIniFile::ReadInteger(const QString &section, const QString &key, int def) const
+{
+    QString text = ReadString(section, key, QString());
+    if (text.size() > 2 && (text.startsWith(u"0x") || text.startsWith(u"0X")))
+        text = u'$' + text.mid(2);
+    int value = 0;
+    return parseInteger(text, value) ? value : def;
+}
+
+void TMyMemIniFile::WriteInteger(const QString &section, const QString &key, int value)
+{
+    WriteString(section, key, QString::number(value));
+}
+
+bool TMyMemIniFile::ReadBool(const QString &section, const QString &key, bool def) const
+{
+    return ReadInteger(section, key, def ? 1 : 0) != 0;
+}
+
+void TMyMemIniFile::WriteBool(const QString &section, const QString &key, bool value)
+{
+    WriteString(section, key, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+double TMyMemIniFile::ReadFloat(const QString &section, const QString &key, double def,
+                                QChar decimalSeparator) const
+{
+    const QString text = ReadString(section, key, QString());
+    if (text.isEmpty())
+        return def;
+    double value = 0;
+    return parseFloat(text, decimalSeparator, value) ? value : def;
+}
+
+bool TMyMemIniFile::SectionExists(const QString &section) const
+{
+    for (const TSection &s : FSections)
+        if (sameName(s.Name, section))
+            return true;
+    return false;
+}
+
+bool TMyMemIniFile::ValueExists(const QString &section, const QString &key) const
+{
+    for (const TSection &s : FSections) {
+        if (!sameName(s.Name, section))
+            continue;
+        for (const QString &line : s.Lines)
+            if (sameName(keyOf(line), key))
+                return true;
+        return false;
+    }
+    return false;
+}
+
+void TMyMemIniFile::ReadSections(QStringList &list) const
+{
+    list.clear();
+    for (const TSection &s : FSections)
+        list.append(s.Name);
+}
+
+void TMyMemIniFile::ReadSection(const QString &section, QStringList &list) const
+{
+    list.clear();
+    for (const TSection &s : FSections)
+        if (sameName(s.Name, section)) {
+            for (const QString &line : s.Lines)
+                list.append(keyOf(line));
+            return;
+        }
+}
+
+void TMyMemIniFile::ReadSectionValues(const QString &section, QStringList &list) const
+{
+    list.clear();
+    for (const TSection &s : FSections)
+        if (sameName(s.Name, section)) {
+            list = s.Lines;
+            return;
+        }
+}
+
+void TMyMemIniFile::EraseSection(const QString &section)
+{
+    for (auto it = FSections.begin(); it != FSections.end(); ++it)
+        if (sameName(it->Name, section)) {
+            FSections.erase(it);
+            return;
+        }
+}
+
+void TMyMemIniFile::DeleteKey(const QString &section, const QString &key)
+{
+    for (TSection &s : FSections) {
+        if (!sameName(s.Name, section))
+            continue;
+        for (qsizetype i = 0; i < s.Lines.size(); ++i)
+            if (sameName(keyOf(s.Lines[i]), key)) {
+                s.Lines.removeAt(i);
+                return;
+            }
+        return;
+    }
+}
