@@ -56,6 +56,14 @@ QStringList splitLines(const QString &text, bool allBreaks)
     return lines;
 }
 
+// 8-bit text ends at its first NUL. Cut there before decoding: bytes after the end must not
+// decide whether the text is read as UTF-8 or as Windows-1252.
+QString decode8BitText(const QByteArray &bytes)
+{
+    const qsizetype nul = bytes.indexOf('\0');
+    return TextCodec::Decode8Bit(nul < 0 ? bytes : bytes.left(nul));
+}
+
 QString decodeIniBytes(const QByteArray &bytes)
 {
     const auto b0 = bytes.size() >= 2 ? static_cast<unsigned char>(bytes[0]) : 0;
@@ -63,7 +71,7 @@ QString decodeIniBytes(const QByteArray &bytes)
     const bool le = b0 == 0xFF && b1 == 0xFE;
     const bool be = b0 == 0xFE && b1 == 0xFF;
     if (!le && !be)
-        return TextCodec::Decode8Bit(bytes);
+        return decode8BitText(bytes);
     const qsizetype units = (bytes.size() - 2) / 2; // a trailing odd byte is ignored
     QString text(units, Qt::Uninitialized);
     const auto *src = reinterpret_cast<const unsigned char *>(bytes.constData()) + 2;
@@ -79,9 +87,19 @@ QByteArray readAllChecked(QIODevice &stream)
 {
     if (!stream.isReadable())
         throw EZettaroError(QStringLiteral("Der Datenstrom kann nicht gelesen werden."));
-    QByteArray bytes = stream.readAll();
-    if (!stream.errorString().isEmpty() && bytes.isEmpty() && !stream.atEnd())
-        throw EZettaroError(stream.errorString());
+    // Read chunk by chunk: readAll() hides a failure behind whatever it got before it, and a
+    // text cut short must not pass for a whole one.
+    QByteArray bytes;
+    char chunk[64 * 1024];
+    for (;;) {
+        const qint64 n = stream.read(chunk, sizeof chunk);
+        if (n < 0)
+            throw EZettaroError(QStringLiteral("Der Datenstrom kann nicht gelesen werden: %1")
+                                    .arg(stream.errorString()));
+        if (n == 0)
+            break;
+        bytes.append(chunk, n);
+    }
     return bytes;
 }
 
@@ -227,7 +245,7 @@ void TMyMemIniFile::LoadFromFile(const QString &path)
 
 void TMyMemIniFile::LoadFromAnsiStream(QIODevice &stream)
 {
-    const QStringList lines = splitLines(TextCodec::Decode8Bit(readAllChecked(stream)), false);
+    const QStringList lines = splitLines(decode8BitText(readAllChecked(stream)), false);
     QStringList *current = nullptr;
     for (const QString &line : lines) {
         if (line.isEmpty() || line.startsWith(u';'))
