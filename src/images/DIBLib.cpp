@@ -10,11 +10,9 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace DIBLib
-{
+namespace DIBLib {
 
-namespace
-{
+namespace {
 
 // Bytes of one colour-table entry: blue, green, red, reserved.
 constexpr std::size_t QuadSize = 4;
@@ -54,8 +52,8 @@ QRgb FlattenOnWhite(QRgb colour)
 
 TDIBHandle PalettedFromImage(const QImage &image, int bitCount, const QList<QRgb> &table)
 {
-    TDIBHandle dib = TDIBMemory::Allocate(image.width(), image.height(), bitCount,
-                                          int(table.size()));
+    TDIBHandle dib =
+        TDIBMemory::Allocate(image.width(), image.height(), bitCount, int(table.size()));
     if (!dib)
         return {};
     for (int i = 0; i < int(table.size()); ++i)
@@ -88,8 +86,8 @@ TDIBHandle TrueColourFromImage(const QImage &image)
                 return {};
         }
         for (int y = top; y < top + rows; ++y) {
-            const auto *src = reinterpret_cast<const QRgb *>(
-                direct ? image.constScanLine(y) : band.constScanLine(y - top));
+            const auto *src = reinterpret_cast<const QRgb *>(direct ? image.constScanLine(y)
+                                                                    : band.constScanLine(y - top));
             std::uint8_t *dst = dib->ScanLine(y);
             for (int x = 0; x < w; ++x, dst += 3) {
                 const QRgb c = FlattenOnWhite(src[x]);
@@ -109,8 +107,7 @@ void TDIBMemory::TFree::operator()(std::uint8_t *p) const
     std::free(p);
 }
 
-std::unique_ptr<TDIBMemory> TDIBMemory::Allocate(int width, int height, int bitCount,
-                                                 int colours)
+std::unique_ptr<TDIBMemory> TDIBMemory::Allocate(int width, int height, int bitCount, int colours)
 {
     if (width <= 0 || height <= 0 || !IsSupportedBitCount(bitCount))
         return nullptr;
@@ -206,8 +203,8 @@ TDIBHandle CopyHandle(const TDIBMemory *handle)
 {
     if (!handle)
         return {};
-    TDIBHandle copy = TDIBMemory::Allocate(handle->Width(), handle->Height(),
-                                           handle->BitCount(), handle->ColourCount());
+    TDIBHandle copy = TDIBMemory::Allocate(handle->Width(), handle->Height(), handle->BitCount(),
+                                           handle->ColourCount());
     if (!copy)
         return {};
     std::memcpy(copy->Data(), handle->Data(), handle->Size());

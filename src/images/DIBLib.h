@@ -14,22 +14,21 @@ class QPainter;
 // bottom-up (the first row in memory is the lowest line of the picture), each padded to a
 // multiple of 4 bytes; a 24-bit row holds blue, green, red per pixel. The lookup-table filter and
 // the importers write this layout directly, so it is fixed here and nowhere else.
-namespace DIBLib
-{
+namespace DIBLib {
 
 // The 40-byte bitmap information header, in host byte order at the start of the block.
 struct TBitmapInfoHeader
 {
-    std::uint32_t Size = 0;          // 40
-    std::int32_t Width = 0;          // pixels
-    std::int32_t Height = 0;         // pixels; positive: rows stored bottom-up
-    std::uint16_t Planes = 0;        // 1
-    std::uint16_t BitCount = 0;      // 1, 4, 8 or 24
-    std::uint32_t Compression = 0;   // 0: uncompressed
-    std::uint32_t SizeImage = 0;     // bytes of pixel data: stride x height
-    std::int32_t XPelsPerMeter = 0;  // resolution of the source file, 0 when unknown
+    std::uint32_t Size = 0;         // 40
+    std::int32_t Width = 0;         // pixels
+    std::int32_t Height = 0;        // pixels; positive: rows stored bottom-up
+    std::uint16_t Planes = 0;       // 1
+    std::uint16_t BitCount = 0;     // 1, 4, 8 or 24
+    std::uint32_t Compression = 0;  // 0: uncompressed
+    std::uint32_t SizeImage = 0;    // bytes of pixel data: stride x height
+    std::int32_t XPelsPerMeter = 0; // resolution of the source file, 0 when unknown
     std::int32_t YPelsPerMeter = 0;
-    std::uint32_t ClrUsed = 0;       // entries of the colour table (0 for 24 bits)
+    std::uint32_t ClrUsed = 0; // entries of the colour table (0 for 24 bits)
     std::uint32_t ClrImportant = 0;
 };
 static_assert(sizeof(TBitmapInfoHeader) == 40, "the header is exactly 40 bytes");
@@ -64,7 +63,7 @@ public:
     int ColourCount() const { return FColours; }
     std::int64_t Stride() const { return RowStride(FWidth, FBitCount); }
 
-    QRgb Colour(int index) const;  // opaque; black outside the table
+    QRgb Colour(int index) const; // opaque; black outside the table
     void SetColour(int index, QRgb colour);
 
     // The whole block and the start of the pixel rows.

@@ -12,11 +12,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace DIBLib
-{
+namespace DIBLib {
 
-namespace
-{
+namespace {
 
 enum class TPictureKind
 {
@@ -34,10 +32,9 @@ TPictureKind Sniff(const std::uint8_t *head, std::size_t size)
     if (size >= 2 && head[0] == 'B' && head[1] == 'M')
         return TPictureKind::Bmp;
     // Classic and big TIFF, little- and big-endian.
-    if (size >= 4 && ((head[0] == 'I' && head[1] == 'I' && (head[2] == 42 || head[2] == 43) &&
-                       head[3] == 0) ||
-                      (head[0] == 'M' && head[1] == 'M' && head[2] == 0 &&
-                       (head[3] == 42 || head[3] == 43))))
+    if (size >= 4 &&
+        ((head[0] == 'I' && head[1] == 'I' && (head[2] == 42 || head[2] == 43) && head[3] == 0) ||
+         (head[0] == 'M' && head[1] == 'M' && head[2] == 0 && (head[3] == 42 || head[3] == 43))))
         return TPictureKind::Tiff;
     return TPictureKind::Unknown;
 }

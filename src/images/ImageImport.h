@@ -6,8 +6,7 @@
 
 #include <cstdio>
 
-namespace DIBLib
-{
+namespace DIBLib {
 
 // Largest file the importer opens; far above any real logo, it only bounds the work on a
 // hostile one.

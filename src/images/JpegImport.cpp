@@ -9,11 +9,9 @@
 
 #include <jerror.h>
 
-namespace DIBLib
-{
+namespace DIBLib {
 
-namespace
-{
+namespace {
 
 // A progressive file may carry any number of scans, each a full pass over the picture; real
 // pictures have about ten. More than this is an attack on the processor, not a logo.
@@ -132,10 +130,9 @@ bool DecodeInto(std::FILE *file, TJpegSession &s, TDIBHandle &out)
         out.reset();
         return false;
     }
-    JSAMPARRAY cmykRow =
-        cmyk ? (*s.Info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.Info), JPOOL_IMAGE,
-                                          width * 4, 1)
-             : nullptr;
+    JSAMPARRAY cmykRow = cmyk ? (*s.Info.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&s.Info),
+                                                            JPOOL_IMAGE, width * 4, 1)
+                              : nullptr;
     while (s.Info.output_scanline < height) {
         std::uint8_t *row = out->ScanLine(int(s.Info.output_scanline));
         JSAMPROW target = cmyk ? cmykRow[0] : row;

@@ -8,8 +8,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace
-{
+namespace {
 
 // The texts this unit shows the user: identifier and German default. They are looked up here
 // and nowhere else, so the localiser takes them over in one place.

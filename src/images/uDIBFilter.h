@@ -4,8 +4,7 @@
 #include <cstdint>
 
 class TDIB;
-namespace DIBLib
-{
+namespace DIBLib {
 class TDIBMemory;
 }
 

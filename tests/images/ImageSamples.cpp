@@ -5,8 +5,7 @@
 #include <QPainter>
 #include <QtEndian>
 
-namespace ImageSamples
-{
+namespace ImageSamples {
 
 QImage Quadrants(int width, int height, QImage::Format format)
 {
@@ -77,16 +76,16 @@ QByteArray PlainTiff(int width, int height, int pixelBytes)
     const quint32 bitsOffset = directory + 2 + entries * 12 + 4;
     const quint32 pixelOffset = bitsOffset + 6;
     const Entry table[entries] = {
-        {256, Long, 1, quint32(width)},        // width
-        {257, Long, 1, quint32(height)},       // length
-        {258, Short, 3, bitsOffset},           // bits per sample, stored below
-        {259, Short, 1, 1},                    // no compression
-        {262, Short, 1, 2},                    // RGB
-        {273, Long, 1, pixelOffset},           // strip offset
-        {277, Short, 1, 3},                    // samples per pixel
-        {278, Long, 1, quint32(height)},       // rows per strip
-        {279, Long, 1, quint32(fullBytes)},    // strip byte count
-        {284, Short, 1, 1},                    // chunky
+        {256, Long, 1, quint32(width)},     // width
+        {257, Long, 1, quint32(height)},    // length
+        {258, Short, 3, bitsOffset},        // bits per sample, stored below
+        {259, Short, 1, 1},                 // no compression
+        {262, Short, 1, 2},                 // RGB
+        {273, Long, 1, pixelOffset},        // strip offset
+        {277, Short, 1, 3},                 // samples per pixel
+        {278, Long, 1, quint32(height)},    // rows per strip
+        {279, Long, 1, quint32(fullBytes)}, // strip byte count
+        {284, Short, 1, 1},                 // chunky
     };
     QByteArray tiff("II*\0", 4);
     auto put32 = [&tiff](quint32 v) {

@@ -7,8 +7,7 @@
 #include <QImage>
 
 // Pictures and picture files built by the image suites.
-namespace ImageSamples
-{
+namespace ImageSamples {
 inline const QColor TopLeft{255, 0, 0};
 inline const QColor TopRight{0, 160, 0};
 inline const QColor BottomLeft{0, 0, 255};

@@ -11,8 +11,7 @@
 using namespace DIBLib;
 using namespace ImageSamples;
 
-namespace
-{
+namespace {
 
 // Colours after JPEG or resampling are near, not equal.
 bool Near(const QColor &a, const QColor &b, int tolerance = 0)
@@ -61,17 +60,16 @@ TEST_P(AllocateHeader, WritesTheFortyByteHeaderAndPadsRowsToWords)
     EXPECT_EQ(dib->Bits() - dib->Data(), 40 + 4 * c.colourEntries);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, AllocateHeader,
-    ::testing::Values(HeaderCase{"TrueColourOnePixel", 1, 1, 24, 0, 4, 0},
-                      HeaderCase{"TrueColourWidth3", 3, 2, 24, 0, 12, 0},
-                      HeaderCase{"TrueColourWidth5", 5, 2, 24, 0, 16, 0},
-                      HeaderCase{"TrueColourWordWide", 4, 3, 24, 0, 12, 0},
-                      HeaderCase{"EightBitsShortTable", 5, 2, 8, 16, 8, 16},
-                      HeaderCase{"EightBitsDefaultTable", 5, 2, 8, 0, 8, 256},
-                      HeaderCase{"FourBits", 9, 2, 4, 16, 8, 16},
-                      HeaderCase{"OneBit", 33, 2, 1, 2, 8, 2}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, AllocateHeader,
+                         ::testing::Values(HeaderCase{"TrueColourOnePixel", 1, 1, 24, 0, 4, 0},
+                                           HeaderCase{"TrueColourWidth3", 3, 2, 24, 0, 12, 0},
+                                           HeaderCase{"TrueColourWidth5", 5, 2, 24, 0, 16, 0},
+                                           HeaderCase{"TrueColourWordWide", 4, 3, 24, 0, 12, 0},
+                                           HeaderCase{"EightBitsShortTable", 5, 2, 8, 16, 8, 16},
+                                           HeaderCase{"EightBitsDefaultTable", 5, 2, 8, 0, 8, 256},
+                                           HeaderCase{"FourBits", 9, 2, 4, 16, 8, 16},
+                                           HeaderCase{"OneBit", 33, 2, 1, 2, 8, 2}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(Allocate, RefusesWhatItCannotHold)
 {
@@ -131,14 +129,14 @@ TEST_P(ImageRoundTrip, KeepsPixelsOrientationAndDepth)
                 << "at " << x << "," << y;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ImageRoundTrip,
-    ::testing::Values(RoundTripCase{"Rgb32", QImage::Format_RGB32, 24},
-                      RoundTripCase{"Rgb888", QImage::Format_RGB888, 24},
-                      RoundTripCase{"Argb32Opaque", QImage::Format_ARGB32_Premultiplied, 24},
-                      RoundTripCase{"Indexed8", QImage::Format_Indexed8, 8},
-                      RoundTripCase{"Rgba64", QImage::Format_RGBA64, 24}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, ImageRoundTrip,
+                         ::testing::Values(RoundTripCase{"Rgb32", QImage::Format_RGB32, 24},
+                                           RoundTripCase{"Rgb888", QImage::Format_RGB888, 24},
+                                           RoundTripCase{"Argb32Opaque",
+                                                         QImage::Format_ARGB32_Premultiplied, 24},
+                                           RoundTripCase{"Indexed8", QImage::Format_Indexed8, 8},
+                                           RoundTripCase{"Rgba64", QImage::Format_RGBA64, 24}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ImageToDIB, KeepsOneBitPalettesAndGreyLevels)
 {
@@ -302,16 +300,15 @@ TEST_P(RotateQuarter, TurnsExactlyAndSwapsSides)
     EXPECT_TRUE(dib) << "the input stays the caller's";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, RotateQuarter,
-    ::testing::Values(QuarterTurnCase{"None", 0, TopLeft},
-                      QuarterTurnCase{"QuarterLeft", 900, TopRight},
-                      QuarterTurnCase{"QuarterRight", -900, BottomLeft},
-                      QuarterTurnCase{"Half", 1800, BottomRight},
-                      QuarterTurnCase{"ThreeQuartersLeft", 2700, BottomLeft},
-                      QuarterTurnCase{"FullTurn", 3600, TopLeft},
-                      QuarterTurnCase{"ThreeQuartersRight", -2700, TopRight}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, RotateQuarter,
+                         ::testing::Values(QuarterTurnCase{"None", 0, TopLeft},
+                                           QuarterTurnCase{"QuarterLeft", 900, TopRight},
+                                           QuarterTurnCase{"QuarterRight", -900, BottomLeft},
+                                           QuarterTurnCase{"Half", 1800, BottomRight},
+                                           QuarterTurnCase{"ThreeQuartersLeft", 2700, BottomLeft},
+                                           QuarterTurnCase{"FullTurn", 3600, TopLeft},
+                                           QuarterTurnCase{"ThreeQuartersRight", -2700, TopRight}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(RotateDIB, OtherAnglesGrowToTheBoundsWithTheBackgroundInTheCorners)
 {
@@ -321,8 +318,7 @@ TEST(RotateDIB, OtherAnglesGrowToTheBoundsWithTheBackgroundInTheCorners)
     EXPECT_NEAR(turned->Width(), 142, 1);
     EXPECT_NEAR(turned->Height(), 142, 1);
     EXPECT_EQ(PixelOf(*turned, 2, 2), QColor(255, 255, 255));
-    EXPECT_EQ(PixelOf(*turned, turned->Width() - 3, turned->Height() - 3),
-              QColor(255, 255, 255));
+    EXPECT_EQ(PixelOf(*turned, turned->Width() - 3, turned->Height() - 3), QColor(255, 255, 255));
     // Turned left by 45 degrees the top-right quarter points up.
     EXPECT_TRUE(Near(PixelOf(*turned, turned->Width() / 2, 20), TopRight, 8));
 }
@@ -336,9 +332,8 @@ protected:
         device.fill(Qt::white);
         QPainter painter(&device);
         painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
-        EXPECT_TRUE(StretchDIBBlt(painter, target.x(), target.y(), target.width(),
-                                  target.height(), picture, 0, 0, picture->Width(),
-                                  picture->Height()));
+        EXPECT_TRUE(StretchDIBBlt(painter, target.x(), target.y(), target.width(), target.height(),
+                                  picture, 0, 0, picture->Width(), picture->Height()));
         EXPECT_TRUE(painter.testRenderHint(QPainter::SmoothPixmapTransform))
             << "the painter's state is restored";
         EXPECT_EQ(painter.transform(), QTransform());
