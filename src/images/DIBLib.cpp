@@ -240,6 +240,15 @@ TDIBHandle StretchDIB(const TDIBMemory *handle, int width, int height, int /*fla
 {
     if (!handle || width <= 0 || height <= 0 || std::int64_t(width) * height > MaxPixels)
         return {};
+    if (handle->BitCount() == 24) {
+        // Scale the rows as they lie, bottom-up, without a full-size copy, and turn the small
+        // result the right way up.
+        const QImage rows(handle->Bits(), handle->Width(), handle->Height(),
+                          qsizetype(handle->Stride()), QImage::Format_BGR888);
+        return ImageToDIB(
+            rows.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                .mirrored(false, true));
+    }
     const QImage source = DIBToImage(*handle);
     if (source.isNull())
         return {};
