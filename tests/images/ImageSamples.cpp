@@ -5,6 +5,10 @@
 #include <QPainter>
 #include <QtEndian>
 
+#include <cstdio>
+
+#include <jpeglib.h>
+
 namespace ImageSamples {
 
 QImage Quadrants(int width, int height, QImage::Format format)
@@ -42,6 +46,56 @@ QByteArray Encode(const QImage &image, const char *format, bool progressive)
     writer.setProgressiveScanWrite(progressive);
     writer.write(image);
     return bytes;
+}
+
+QByteArray CmykJpeg(int width, int height)
+{
+    const QImage rgb = Quadrants(width, height);
+    jpeg_compress_struct cinfo;
+    jpeg_error_mgr jerr;
+    cinfo.err = jpeg_std_error(&jerr);
+    jpeg_create_compress(&cinfo);
+    unsigned char *buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&cinfo, &buffer, &size);
+    cinfo.image_width = JDIMENSION(width);
+    cinfo.image_height = JDIMENSION(height);
+    cinfo.input_components = 4;
+    cinfo.in_color_space = JCS_CMYK;
+    jpeg_set_defaults(&cinfo);
+    jpeg_set_quality(&cinfo, 95, TRUE);
+    jpeg_start_compress(&cinfo, TRUE);
+    QByteArray row(width * 4, '\0');
+    while (cinfo.next_scanline < cinfo.image_height) {
+        const int y = int(cinfo.next_scanline);
+        for (int x = 0; x < width; ++x) {
+            const QColor c(rgb.pixel(x, y));
+            // Inverted CMYK with the black in K: C' = R, M' = G, Y' = B, K' = 255.
+            row[4 * x] = char(c.red());
+            row[4 * x + 1] = char(c.green());
+            row[4 * x + 2] = char(c.blue());
+            row[4 * x + 3] = char(255);
+        }
+        auto *line = reinterpret_cast<JSAMPROW>(row.data());
+        jpeg_write_scanlines(&cinfo, &line, 1);
+    }
+    jpeg_finish_compress(&cinfo);
+    jpeg_destroy_compress(&cinfo);
+    QByteArray bytes(reinterpret_cast<const char *>(buffer), qsizetype(size));
+    std::free(buffer);
+    return bytes;
+}
+
+QByteArray JpegWithScans(int scans)
+{
+    const QByteArray jpeg = Encode(Stripes(64, 64, true), "jpg", true);
+    const qsizetype lastScan = jpeg.lastIndexOf(QByteArray("\xFF\xDA", 2));
+    const qsizetype end = jpeg.lastIndexOf(QByteArray("\xFF\xD9", 2));
+    const QByteArray scan = jpeg.mid(lastScan, end - lastScan);
+    QByteArray result = jpeg.left(end);
+    for (int i = 0; i < scans; ++i)
+        result += scan;
+    return result + QByteArray("\xFF\xD9", 2);
 }
 
 QByteArray JpegClaiming(int width, int height)

@@ -20,6 +20,10 @@ QImage Stripes(int width, int height, bool columns);
 
 // The picture encoded as a file of the given format ("jpg", "bmp", "tiff").
 QByteArray Encode(const QImage &image, const char *format, bool progressive = false);
+// A CMYK JPEG of the four quarters, stored inverted as Adobe programs write CMYK.
+QByteArray CmykJpeg(int width, int height);
+// A progressive JPEG whose last scan is repeated until the file has more than scans scans.
+QByteArray JpegWithScans(int scans);
 // A JPEG whose frame header claims width x height; the data stay those of a small picture.
 QByteArray JpegClaiming(int width, int height);
 // An uncompressed RGB TIFF whose directory comes before its pixel data, so that cutting the file

@@ -257,6 +257,9 @@ INSTANTIATE_TEST_SUITE_P(
                  [] { return Encode(Quadrants(20, 10, QImage::Format_Indexed8), "tiff"); }, 20, 10,
                  8, 0},
         LoadCase{"TiffDirectoryFirst", "plain.tif", [] { return PlainTiff(7, 5); }, 7, 5, 24, -1},
+        LoadCase{"JpegCmyk", "cmyk.jpg", [] { return CmykJpeg(32, 24); }, 32, 24, 24, 12},
+        LoadCase{"JpegFewRepeatedScans", "scans.jpg", [] { return JpegWithScans(20); }, 64, 64, 24,
+                 -1},
         // The content decides, not the name.
         LoadCase{"JpegNamedBmp", "logo.bmp", [] { return Encode(Quadrants(64, 48), "jpg"); }, 64,
                  48, 24, 12},
@@ -432,6 +435,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadFromBadFile,
                                                              return WriteSample(d, "logo.jpg",
                                                                                 ScrambledJpeg());
                                                          }},
+                                             // Each scan is a pass over the whole picture: endless
+                                             // scans are an attack on the
+                                             // processor.
+                                             BadFileCase{"JpegEndlessScans",
+                                                         [](const QTemporaryDir &d) {
+                                                             return WriteSample(d, "scans.jpg",
+                                                                                JpegWithScans(600));
+                                                         }},
                                              // Refused from the frame header, before any pixel
                                              // memory is taken.
                                              BadFileCase{"JpegOverPixelLimit",
@@ -454,13 +465,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadFromBadFile,
                                                                               "bmp"),
                                                                        10));
                                                          }},
-                                             BadFileCase{
-                                                 "BmpHeadersOnly",
-                                                 [](const QTemporaryDir &d) {
-                                                     return WriteSample(
-                                                         d, "logo.bmp",
-                                                         Encode(Quadrants(30, 20), "bmp").left(60));
-                                                 }},
+                                             BadFileCase{"BmpHeadersOnly",
+                                                         [](const QTemporaryDir &d) {
+                                                             return WriteSample(
+                                                                 d, "logo.bmp",
+                                                                 Encode(Quadrants(30, 20), "bmp")
+                                                                     .left(60));
+                                                         }},
                                              BadFileCase{"BmpCutInHeader",
                                                          [](const QTemporaryDir &d) {
                                                              return WriteSample(
