@@ -100,6 +100,40 @@ TDIBHandle TrueColourFromImage(const QImage &image)
     return dib;
 }
 
+QList<QRgb> FullColourTable(const TDIBMemory &picture)
+{
+    // A full table, so that no index in the rows can point past it.
+    QList<QRgb> table(1 << picture.BitCount(), qRgb(0, 0, 0));
+    for (int i = 0; i < picture.ColourCount(); ++i)
+        table[i] = picture.Colour(i);
+    return table;
+}
+
+// The stored rows as an image without copying them. The rows lie bottom-up, so the image is
+// upside down. Null for 4 bits, which QImage cannot hold.
+QImage StoredRows(const TDIBMemory &picture)
+{
+    QImage::Format format;
+    switch (picture.BitCount()) {
+    case 24:
+        format = QImage::Format_BGR888;
+        break;
+    case 8:
+        format = QImage::Format_Indexed8;
+        break;
+    case 1:
+        format = QImage::Format_Mono;
+        break;
+    default:
+        return {};
+    }
+    QImage rows(picture.Bits(), picture.Width(), picture.Height(), qsizetype(picture.Stride()),
+                format);
+    if (format != QImage::Format_BGR888)
+        rows.setColorTable(FullColourTable(picture));
+    return rows;
+}
+
 } // namespace
 
 void TDIBMemory::TFree::operator()(std::uint8_t *p) const
@@ -240,20 +274,19 @@ TDIBHandle StretchDIB(const TDIBMemory *handle, int width, int height, int /*fla
 {
     if (!handle || width <= 0 || height <= 0 || std::int64_t(width) * height > MaxPixels)
         return {};
-    if (handle->BitCount() == 24) {
-        // Scale the rows as they lie, bottom-up, without a full-size copy, and turn the small
-        // result the right way up.
-        const QImage rows(handle->Bits(), handle->Width(), handle->Height(),
-                          qsizetype(handle->Stride()), QImage::Format_BGR888);
+    if (handle->BitCount() != 24) {
+        // Qt resamples only true colour smoothly; a palette would lose rows and columns.
+        const QImage image = DIBToImage(*handle).convertToFormat(QImage::Format_RGB32);
+        if (image.isNull())
+            return {};
         return ImageToDIB(
-            rows.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                .mirrored(false, true));
+            image.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
     }
-    const QImage source = DIBToImage(*handle);
-    if (source.isNull())
-        return {};
-    return ImageToDIB(
-        source.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+    // Scale the rows as they lie, bottom-up, without a full-size copy, and turn the small result
+    // the right way up.
+    return ImageToDIB(StoredRows(*handle)
+                          .scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                          .mirrored(false, true));
 }
 
 TDIBHandle RotateDIB(const TDIBMemory *handle, int tenthsOfDegree, QRgb background)
@@ -306,11 +339,10 @@ bool StretchDIBBlt(QPainter &dc, int x, int y, int width, int height, const TDIB
     // Colour on colour: whole rows and columns are dropped or repeated, never blended.
     dc.setRenderHint(QPainter::SmoothPixmapTransform, false);
     const QRect target(x, y, width, height);
-    if (handle->BitCount() == 24) {
+    const QImage rows = StoredRows(*handle);
+    if (!rows.isNull()) {
         // Draw straight from the rows, which lie bottom-up: mirror the destination about its
         // middle instead of copying the picture.
-        const QImage rows(handle->Bits(), handle->Width(), handle->Height(),
-                          qsizetype(handle->Stride()), QImage::Format_BGR888);
         dc.translate(0, 2.0 * y + height);
         dc.scale(1, -1);
         dc.drawImage(target, rows,
@@ -347,10 +379,8 @@ QImage DIBToImage(const TDIBMemory &picture)
     QImage image(w, h, QImage::Format_Indexed8);
     if (image.isNull())
         return {};
-    // A full table, so that no index in the rows can point past it.
-    QList<QRgb> table(256, qRgb(0, 0, 0));
-    for (int i = 0; i < picture.ColourCount(); ++i)
-        table[i] = picture.Colour(i);
+    QList<QRgb> table = FullColourTable(picture);
+    table.resize(256, qRgb(0, 0, 0));
     image.setColorTable(table);
     for (int y = 0; y < h; ++y) {
         const std::uint8_t *src = picture.ScanLine(y);

@@ -131,6 +131,8 @@ TDIBHandle ReadWithQt(TDescriptor &fd, const char *format)
         return {};
     }
     QImageReader reader(&file, format);
+    // The first bytes chose the format; no other reader gets to guess.
+    reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
     if (!size.isValid() || size.isEmpty() || std::int64_t(size.width()) * size.height() > MaxPixels)
         return {};

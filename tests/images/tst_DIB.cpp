@@ -523,6 +523,7 @@ struct DrawCase
     bool columns; // stripes that resampling in x (columns) or in y (rows) turns grey
     int w, h;
     bool resampled;
+    bool paletted = false;
 };
 
 void PrintTo(const DrawCase &c, std::ostream *os)
@@ -541,7 +542,10 @@ TEST_P(DrawOnDevice, ReducesOnlyForThePrinterAndOnlyWhereTheLogoIsLarger)
 {
     const DrawCase &c = GetParam();
     TDIB logo;
-    logo.SetHandle(DIBLib::ImageToDIB(Stripes(2000, 1000, c.columns)));
+    const QImage stripes = Stripes(2000, 1000, c.columns);
+    logo.SetHandle(DIBLib::ImageToDIB(c.paletted ? stripes.convertToFormat(QImage::Format_Indexed8)
+                                                 : stripes));
+    ASSERT_EQ(logo.Info().BitCount, c.paletted ? 8 : 24);
     QImage device(c.w + 20, c.h + 20, QImage::Format_RGB32);
     device.fill(qRgb(255, 0, 0));
     QPainter painter(&device);
@@ -580,7 +584,9 @@ INSTANTIATE_TEST_SUITE_P(
                       DrawCase{"PrinterLargerBoxRows", true, false, 3000, 1500, false},
                       DrawCase{"ScreenSmallerBoxColumns", false, true, 300, 150, false},
                       DrawCase{"ScreenSmallerBoxRows", false, false, 300, 150, false},
-                      DrawCase{"ScreenWideBoxRows", false, false, 3000, 100, false}),
+                      DrawCase{"ScreenWideBoxRows", false, false, 3000, 100, false},
+                      DrawCase{"PrinterSmallerBoxPaletted", true, true, 300, 150, true, true},
+                      DrawCase{"ScreenSmallerBoxPaletted", false, true, 300, 150, false, true}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TDIBDraw, DrawsNothingWithoutPictureOrArea)

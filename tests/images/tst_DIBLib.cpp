@@ -259,13 +259,17 @@ TEST(ConvertDIB, LeavesTrueColourAloneAndRefusesOtherTargets)
 TEST(StretchDIB, ResamplesToTheAskedSize)
 {
     TDIBHandle dib = ImageToDIB(Quadrants(200, 100));
-    TDIBHandle small = StretchDIB(dib.get(), 20, 30, 0);
-    ASSERT_TRUE(small);
-    EXPECT_EQ(small->Width(), 20);
-    EXPECT_EQ(small->Height(), 30);
-    EXPECT_EQ(small->BitCount(), 24);
-    EXPECT_TRUE(Near(PixelOf(*small, 2, 2), TopLeft, 2));
-    EXPECT_TRUE(Near(PixelOf(*small, 17, 27), BottomRight, 2));
+    for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_Indexed8}) {
+        TDIBHandle source = ImageToDIB(Quadrants(200, 100, format));
+        TDIBHandle small = StretchDIB(source.get(), 20, 30, 0);
+        ASSERT_TRUE(small);
+        EXPECT_EQ(small->Width(), 20);
+        EXPECT_EQ(small->Height(), 30);
+        EXPECT_EQ(small->BitCount(), 24);
+        EXPECT_TRUE(Near(PixelOf(*small, 2, 2), TopLeft, 2)) << format;
+        EXPECT_TRUE(Near(PixelOf(*small, 17, 2), TopRight, 2)) << format;
+        EXPECT_TRUE(Near(PixelOf(*small, 17, 27), BottomRight, 2)) << format;
+    }
     EXPECT_FALSE(StretchDIB(dib.get(), 0, 30, 0));
     EXPECT_FALSE(StretchDIB(dib.get(), 20, -1, 0));
     EXPECT_FALSE(StretchDIB(nullptr, 20, 30, 0));
@@ -346,6 +350,7 @@ TEST_F(StretchBlt, FillsTheDestinationTheRightWayUp)
 {
     for (QImage::Format format : {QImage::Format_RGB32, QImage::Format_Indexed8}) {
         TDIBHandle dib = ImageToDIB(Quadrants(4, 2, format));
+        ASSERT_EQ(dib->BitCount(), format == QImage::Format_RGB32 ? 24 : 8);
         const QImage device = Draw(dib.get(), QRect(10, 20, 60, 40));
         EXPECT_EQ(QColor(device.pixel(10, 20)), TopLeft) << format;
         EXPECT_EQ(QColor(device.pixel(69, 20)), TopRight) << format;
@@ -356,6 +361,21 @@ TEST_F(StretchBlt, FillsTheDestinationTheRightWayUp)
         EXPECT_EQ(QColor(device.pixel(10, 60)), QColor(Qt::white)) << format;
         EXPECT_EQ(QColor(device.pixel(10, 19)), QColor(Qt::white)) << format;
     }
+}
+
+TEST_F(StretchBlt, DrawsOneBitPicturesTheRightWayUp)
+{
+    QImage mono(3, 2, QImage::Format_Mono);
+    mono.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    mono.fill(1);
+    mono.setPixel(0, 0, 0);
+    TDIBHandle dib = ImageToDIB(mono);
+    ASSERT_EQ(dib->BitCount(), 1);
+    const QImage device = Draw(dib.get(), QRect(10, 20, 60, 40));
+    EXPECT_EQ(device.pixel(10, 20), qRgb(0, 0, 0));
+    EXPECT_EQ(device.pixel(29, 39), qRgb(0, 0, 0));
+    EXPECT_EQ(device.pixel(30, 20), qRgb(255, 255, 255));
+    EXPECT_EQ(device.pixel(10, 40), qRgb(255, 255, 255));
 }
 
 TEST_F(StretchBlt, RepeatsPixelsWithoutBlending)
