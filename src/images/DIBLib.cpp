@@ -58,10 +58,10 @@ TDIBHandle PalettedFromImage(const QImage &image, int bitCount, const QList<QRgb
         return {};
     for (int i = 0; i < int(table.size()); ++i)
         dib->SetColour(i, FlattenOnWhite(table[i]));
-    const std::size_t rowBytes = std::size_t(RowStride(image.width(), bitCount));
+    // The used bytes only: the padding stays zero.
+    const std::size_t rowBytes = (std::size_t(image.width()) * bitCount + 7) / 8;
     for (int y = 0; y < image.height(); ++y)
-        std::memcpy(dib->ScanLine(y), image.constScanLine(y),
-                    std::min<std::size_t>(rowBytes, std::size_t(image.bytesPerLine())));
+        std::memcpy(dib->ScanLine(y), image.constScanLine(y), rowBytes);
     return dib;
 }
 
@@ -256,11 +256,12 @@ bool ConvertDIB(TDIBHandle &handle, int bitCount, int /*flags*/)
         return false;
     const TBitmapInfoHeader header = handle->Header();
     converted->SetResolution(header.XPelsPerMeter, header.YPelsPerMeter);
+    const QList<QRgb> table = FullColourTable(*handle);
     for (int y = 0; y < handle->Height(); ++y) {
         const std::uint8_t *src = handle->ScanLine(y);
         std::uint8_t *dst = converted->ScanLine(y);
         for (int x = 0; x < handle->Width(); ++x, dst += 3) {
-            const QRgb c = handle->Colour(IndexAt(src, x, handle->BitCount()));
+            const QRgb c = table[IndexAt(src, x, handle->BitCount())];
             dst[0] = std::uint8_t(qBlue(c));
             dst[1] = std::uint8_t(qGreen(c));
             dst[2] = std::uint8_t(qRed(c));

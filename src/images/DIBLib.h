@@ -111,9 +111,9 @@ bool ConvertDIB(TDIBHandle &handle, int bitCount, int flags);
 TDIBHandle StretchDIB(const TDIBMemory *handle, int width, int height, int flags);
 
 // A new picture turned by tenths of a degree, counter-clockwise positive on the page, enlarged
-// to the turned bounds with the uncovered area in background. Quarter turns are exact and keep
-// the bit depth; other angles are resampled smoothly and give 24 bits. The input stays the
-// caller's.
+// to the turned bounds with the uncovered area in background. Quarter turns move pixels exactly
+// (a palette stays a palette, at 8 bits); other angles are resampled smoothly and give 24 bits.
+// The input stays the caller's.
 TDIBHandle RotateDIB(const TDIBMemory *handle, int tenthsOfDegree, QRgb background);
 
 // Draws the source rectangle (sx, sy, sw, sh; pixels, counted from the picture's top) into the
