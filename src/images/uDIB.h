@@ -1,0 +1,70 @@
+#pragma once
+
+#include "images/DIBLib.h"
+
+#include <QString>
+
+#include <functional>
+
+class QPainter;
+
+// A logo bitmap: empty, or one device-independent picture that it owns, with the file it came
+// from and a notification after every change of the picture. The card document keeps four: the
+// front and back logos and their faded copies.
+class TDIB
+{
+public:
+    using TNotifyEvent = std::function<void(TDIB &sender)>;
+
+    TDIB() = default;
+    ~TDIB();
+    TDIB(const TDIB &) = delete;
+    TDIB &operator=(const TDIB &) = delete;
+
+    // Imports a BMP, JPEG or TIFF file. On failure the bitmap is left empty without a
+    // notification and EZettaroError carries the localised "cannot read picture" text.
+    void LoadFromFile(const QString &name);
+    // Becomes an independent copy of source (empty when source is), then notifies.
+    void Assign(const TDIB &source);
+    // Takes ownership of handle (null empties the bitmap), then notifies.
+    void SetHandle(DIBLib::TDIBHandle handle);
+    // Empties the bitmap, then notifies.
+    void Clear();
+    // Releases the picture and the file name, without a notification.
+    void FreeImage();
+    // Converts the picture to 24 bits per pixel if it has another depth; no notification.
+    void MakeTrueColor();
+    // Raises OnChange if it is set.
+    void Changed();
+
+    // Turns the picture by angle degrees, clockwise on the page, for a layout that is turned
+    // into its card slot. The picture grows to the turned bounds and the uncovered corners are
+    // white. Renderers turn a temporary copy (Assign, then Turn) and draw it into the bounding
+    // box of the turned destination.
+    void Turn(float angle);
+
+    // Draws the whole picture stretched into the device rectangle (x1, y1, w, h) without
+    // blending pixels. On a printer, a picture larger than the rectangle in either direction
+    // is first resampled down to fit (at most the rectangle's size), so the printer never has
+    // to drop pixels; the screen always stretches directly. Nothing is drawn without a picture
+    // or for an empty rectangle.
+    void DrawOnDevice(QPainter &painter, int x1, int y1, int w, int h, bool printer) const;
+
+    const DIBLib::TBitmapInfoHeader &Info() const { return FInfo; }
+    DIBLib::TDIBMemory *Handle() { return FHandle.get(); }
+    const DIBLib::TDIBMemory *Handle() const { return FHandle.get(); }
+    const QString &FileName() const { return FFileName; }
+    bool Empty() const { return !FHandle; }
+    int Width() const { return FHandle ? FInfo.Width : 0; }
+    int Height() const { return FHandle ? FInfo.Height : 0; }
+
+    // Raised after every change of the picture, if set.
+    TNotifyEvent OnChange;
+
+private:
+    void ReadInfo();
+
+    DIBLib::TBitmapInfoHeader FInfo;
+    DIBLib::TDIBHandle FHandle;
+    QString FFileName;
+};
