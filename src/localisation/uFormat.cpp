@@ -4,8 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-namespace
-{
+namespace {
 
 // Widths and precisions beyond this are not a text of ours; they would only eat memory.
 constexpr int MaxFieldSize = 4096;
@@ -205,25 +204,24 @@ private:
                 break;
             }
             if (type == u'f') {
-                text = withSeparator(QString::number(v, 'f', precision < 0 ? 2 : precision),
-                                     FLocale);
+                text =
+                    withSeparator(QString::number(v, 'f', precision < 0 ? 2 : precision), FLocale);
             } else if (type == u'n') {
-                const QString plain = QString::number(std::fabs(v), 'f',
-                                                      precision < 0 ? 2 : precision);
+                const QString plain =
+                    QString::number(std::fabs(v), 'f', precision < 0 ? 2 : precision);
                 const qsizetype dot = plain.indexOf(u'.');
                 QString whole = dot < 0 ? plain : plain.left(dot);
                 text = groupDigits(whole, FLocale);
                 if (dot >= 0)
                     text += firstChar(FLocale.decimalPoint(), u'.') + plain.mid(dot + 1);
                 // "-0.00" would show a sign on a zero.
-                const bool anyDigit =
-                    std::any_of(plain.begin(), plain.end(),
-                                [](QChar c) { return c >= u'1' && c <= u'9'; });
+                const bool anyDigit = std::any_of(plain.begin(), plain.end(),
+                                                  [](QChar c) { return c >= u'1' && c <= u'9'; });
                 if (v < 0 && anyDigit)
                     text.prepend(u'-');
             } else if (type == u'e') {
-                text = withSeparator(scientific(v, precision < 0 ? 15 : qMax(1, precision)),
-                                     FLocale);
+                text =
+                    withSeparator(scientific(v, precision < 0 ? 15 : qMax(1, precision)), FLocale);
             } else {
                 text = withSeparator(general(v, precision < 0 ? 15 : precision), FLocale);
             }
@@ -255,8 +253,7 @@ private:
 
 } // namespace
 
-namespace TextFormat
-{
+namespace TextFormat {
 
 std::optional<QString> TryFormat(const QString &format, const TFormatArgs &args,
                                  const QLocale &locale)

@@ -13,8 +13,7 @@
 using TFormatArg = std::variant<qlonglong, double, QString>;
 using TFormatArgs = std::vector<TFormatArg>;
 
-namespace TextFormat
-{
+namespace TextFormat {
 // Placeholders: "%" [index ":"] ["-"] [width] ["." precision] type, where index, width and
 // precision are decimal numbers or "*" (taken from the next integer argument), and type is
 //   d  integer, precision = minimum digits ("%.2d" of 5 is "05")

@@ -39,8 +39,7 @@
 //   Items    combo box and list widget entries;  Lines  plain-text and rich-text edit lines
 // Other objects take any QString property named Caption, Hint, Text or Title and any
 // QStringList property, without regard to case.
-namespace
-{
+namespace {
 
 struct TScalarProperty
 {
@@ -121,8 +120,8 @@ std::vector<TScalarProperty> scalarProperties(QObject *o)
     std::vector<TScalarProperty> list;
 
     if (auto *a = qobject_cast<QAction *>(o)) {
-        list.push_back({caption, [a] { return a->text(); },
-                        [a](const QString &v) { a->setText(v); }});
+        list.push_back(
+            {caption, [a] { return a->text(); }, [a](const QString &v) { a->setText(v); }});
         list.push_back({hint,
                         [a] {
                             const QString tip = a->toolTip();
@@ -147,17 +146,17 @@ std::vector<TScalarProperty> scalarProperties(QObject *o)
     }
 
     if (auto *m = qobject_cast<QMenu *>(w)) {
-        list.push_back({caption, [m] { return m->title(); },
-                        [m](const QString &v) { m->setTitle(v); }});
+        list.push_back(
+            {caption, [m] { return m->title(); }, [m](const QString &v) { m->setTitle(v); }});
     } else if (auto *b = qobject_cast<QAbstractButton *>(w)) {
-        list.push_back({caption, [b] { return b->text(); },
-                        [b](const QString &v) { b->setText(v); }});
+        list.push_back(
+            {caption, [b] { return b->text(); }, [b](const QString &v) { b->setText(v); }});
     } else if (auto *l = qobject_cast<QLabel *>(w)) {
-        list.push_back({caption, [l] { return l->text(); },
-                        [l](const QString &v) { l->setText(v); }});
+        list.push_back(
+            {caption, [l] { return l->text(); }, [l](const QString &v) { l->setText(v); }});
     } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
-        list.push_back({caption, [g] { return g->title(); },
-                        [g](const QString &v) { g->setTitle(v); }});
+        list.push_back(
+            {caption, [g] { return g->title(); }, [g](const QString &v) { g->setTitle(v); }});
     } else if (QTabWidget *tabs = tabWidgetOfPage(w)) {
         list.push_back({caption, [tabs, w] { return tabs->tabText(tabs->indexOf(w)); },
                         [tabs, w](const QString &v) { tabs->setTabText(tabs->indexOf(w), v); }});
@@ -169,15 +168,14 @@ std::vector<TScalarProperty> scalarProperties(QObject *o)
                         [w](const QString &v) { w->setWindowTitle(v); }});
     }
 
-    list.push_back({hint, [w] { return w->toolTip(); },
-                    [w](const QString &v) { w->setToolTip(v); }});
+    list.push_back(
+        {hint, [w] { return w->toolTip(); }, [w](const QString &v) { w->setToolTip(v); }});
 
     if (auto *e = qobject_cast<QLineEdit *>(w)) {
-        list.push_back({text, [e] { return e->text(); },
-                        [e](const QString &v) { e->setText(v); }});
+        list.push_back({text, [e] { return e->text(); }, [e](const QString &v) { e->setText(v); }});
     } else if (auto *c = qobject_cast<QComboBox *>(w); c && c->isEditable()) {
-        list.push_back({text, [c] { return c->currentText(); },
-                        [c](const QString &v) { c->setEditText(v); }});
+        list.push_back(
+            {text, [c] { return c->currentText(); }, [c](const QString &v) { c->setEditText(v); }});
     }
     return list;
 }
@@ -361,8 +359,7 @@ void EnsureLocalizerUi()
         InstallLocalizerUi(Localizer());
 }
 
-TLocalizerForm::TLocalizerForm(QWidget *parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags)
+TLocalizerForm::TLocalizerForm(QWidget *parent, Qt::WindowFlags flags) : QMainWindow(parent, flags)
 {
     EnsureLocalizerUi();
 }

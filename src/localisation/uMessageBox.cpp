@@ -5,8 +5,7 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 
-namespace
-{
+namespace {
 
 TMessageBoxHandler &handler()
 {
@@ -21,10 +20,10 @@ struct TButtonText
 };
 
 const TButtonText ButtonTexts[] = {
-    {QMessageBox::Yes, "IDS_mbYes"},       {QMessageBox::No, "IDS_mbNo"},
-    {QMessageBox::Ok, "IDS_mbOK"},         {QMessageBox::Cancel, "IDS_mbCancel"},
-    {QMessageBox::Help, "IDS_mbHelp"},     {QMessageBox::Abort, "IDS_mbAbort"},
-    {QMessageBox::Retry, "IDS_mbRetry"},   {QMessageBox::Ignore, "IDS_mbIgnore"},
+    {QMessageBox::Yes, "IDS_mbYes"},         {QMessageBox::No, "IDS_mbNo"},
+    {QMessageBox::Ok, "IDS_mbOK"},           {QMessageBox::Cancel, "IDS_mbCancel"},
+    {QMessageBox::Help, "IDS_mbHelp"},       {QMessageBox::Abort, "IDS_mbAbort"},
+    {QMessageBox::Retry, "IDS_mbRetry"},     {QMessageBox::Ignore, "IDS_mbIgnore"},
     {QMessageBox::NoToAll, "IDS_mbNoToAll"}, {QMessageBox::YesToAll, "IDS_mbYesToAll"},
 };
 

@@ -25,8 +25,7 @@ const std::array<TLangData, LanguageCount> Languages = {{
     {"slk", 27, "sk"},
 }};
 
-namespace
-{
+namespace {
 
 const QString DefaultSection = QStringLiteral("Default");
 const QString LocalizerSection = QStringLiteral("Localizer");
@@ -47,24 +46,15 @@ struct TKeyNameText
 };
 
 const TKeyNameText KeyNameTexts[] = {
-    {"XSmkcBkSp", "Rück", {"Backspace"}},
-    {"XSmkcTab", "Tab", {"Tab"}},
-    {"XSmkcEsc", "Esc", {"Esc"}},
-    {"XSmkcEnter", "Enter", {"Return", "Enter"}},
-    {"XSmkcSpace", "Leertaste", {"Space"}},
-    {"XSmkcPgUp", "BildAuf", {"PgUp"}},
-    {"XSmkcPgDn", "BildAb", {"PgDown"}},
-    {"XSmkcEnd", "Ende", {"End"}},
-    {"XSmkcHome", "Pos1", {"Home"}},
-    {"XSmkcLeft", "Links", {"Left"}},
-    {"XSmkcUp", "Nach oben", {"Up"}},
-    {"XSmkcRight", "Rechts", {"Right"}},
-    {"XSmkcDown", "Nach unten", {"Down"}},
-    {"XSmkcIns", "Einfg", {"Ins"}},
-    {"XSmkcDel", "Entf", {"Del"}},
-    {"XSmkcShift", "Umsch+", {"Shift"}},
-    {"XSmkcCtrl", "Strg+", {"Ctrl"}},
-    {"XSmkcAlt", "Alt+", {"Alt"}},
+    {"XSmkcBkSp", "Rück", {"Backspace"}},   {"XSmkcTab", "Tab", {"Tab"}},
+    {"XSmkcEsc", "Esc", {"Esc"}},           {"XSmkcEnter", "Enter", {"Return", "Enter"}},
+    {"XSmkcSpace", "Leertaste", {"Space"}}, {"XSmkcPgUp", "BildAuf", {"PgUp"}},
+    {"XSmkcPgDn", "BildAb", {"PgDown"}},    {"XSmkcEnd", "Ende", {"End"}},
+    {"XSmkcHome", "Pos1", {"Home"}},        {"XSmkcLeft", "Links", {"Left"}},
+    {"XSmkcUp", "Nach oben", {"Up"}},       {"XSmkcRight", "Rechts", {"Right"}},
+    {"XSmkcDown", "Nach unten", {"Down"}},  {"XSmkcIns", "Einfg", {"Ins"}},
+    {"XSmkcDel", "Entf", {"Del"}},          {"XSmkcShift", "Umsch+", {"Shift"}},
+    {"XSmkcCtrl", "Strg+", {"Ctrl"}},       {"XSmkcAlt", "Alt+", {"Alt"}},
 };
 
 // Answers Qt's own names of keys in shortcut texts ("Ctrl+Del") from the localiser's texts.
@@ -166,12 +156,11 @@ const QStringList &TLocalizer::StandardTextKeys()
             k << QLatin1String(t.Key);
         k << QStringLiteral("IDS_mtWarning") << QStringLiteral("IDS_mtError")
           << QStringLiteral("IDS_mtInformation") << QStringLiteral("IDS_mtConfimation")
-          << QStringLiteral("IDS_mbYes") << QStringLiteral("IDS_mbNo")
-          << QStringLiteral("IDS_mbOK") << QStringLiteral("IDS_mbCancel")
-          << QStringLiteral("IDS_mbHelp") << QStringLiteral("IDS_mbAbort")
-          << QStringLiteral("IDS_mbRetry") << QStringLiteral("IDS_mbIgnore")
-          << QStringLiteral("IDS_mbAll") << QStringLiteral("IDS_mbNoToAll")
-          << QStringLiteral("IDS_mbYesToAll");
+          << QStringLiteral("IDS_mbYes") << QStringLiteral("IDS_mbNo") << QStringLiteral("IDS_mbOK")
+          << QStringLiteral("IDS_mbCancel") << QStringLiteral("IDS_mbHelp")
+          << QStringLiteral("IDS_mbAbort") << QStringLiteral("IDS_mbRetry")
+          << QStringLiteral("IDS_mbIgnore") << QStringLiteral("IDS_mbAll")
+          << QStringLiteral("IDS_mbNoToAll") << QStringLiteral("IDS_mbYesToAll");
         return k;
     }();
     return keys;
@@ -352,8 +341,7 @@ void TLocalizer::WriteTextFile()
     file.SaveToFile(path);
 }
 
-namespace
-{
+namespace {
 std::unique_ptr<TLocalizer> &globalLocalizer()
 {
     static std::unique_ptr<TLocalizer> instance;

@@ -20,9 +20,9 @@ class QTranslator;
 // One row of the language table; the row index is the language index used everywhere.
 struct TLangData
 {
-    const char *Code;          // three letters, e.g. "deu"
-    quint16 PrimaryLanguage;   // the Windows primary language id
-    const char *IsoCode;       // ISO 639-1, how the user's locale is matched here
+    const char *Code;        // three letters, e.g. "deu"
+    quint16 PrimaryLanguage; // the Windows primary language id
+    const char *IsoCode;     // ISO 639-1, how the user's locale is matched here
 };
 
 inline constexpr int LanguageCount = 10;

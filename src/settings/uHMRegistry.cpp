@@ -9,8 +9,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 
 const QString ProductKey = QStringLiteral("Software\\Velto\\Zettaro");
 
@@ -22,8 +21,7 @@ QChar userDecimalSeparator()
 
 } // namespace
 
-namespace RegistryFormat
-{
+namespace RegistryFormat {
 
 QString FloatToText(double value, QChar decimalSeparator)
 {
@@ -164,8 +162,7 @@ int THMRegIniFile::ReadInteger(const QString &section, const QString &name, int 
     if (!ValueExists(section, name))
         return def;
     int value = 0;
-    return RegistryFormat::TextToInteger(ReadString(section, name, QString()), value) ? value
-                                                                                     : def;
+    return RegistryFormat::TextToInteger(ReadString(section, name, QString()), value) ? value : def;
 }
 
 bool THMRegIniFile::ReadBool(const QString &section, const QString &name, bool def) const
@@ -176,14 +173,12 @@ bool THMRegIniFile::ReadBool(const QString &section, const QString &name, bool d
 double THMRegIniFile::ReadFloat(const QString &section, const QString &name, double def) const
 {
     const QChar separator = userDecimalSeparator();
-    const QString text =
-        ReadString(section, name, RegistryFormat::FloatToText(def, separator));
+    const QString text = ReadString(section, name, RegistryFormat::FloatToText(def, separator));
     double value = 0;
     return RegistryFormat::TextToFloat(text, separator, value) ? value : def;
 }
 
-void THMRegIniFile::WriteString(const QString &section, const QString &name,
-                                const QString &value)
+void THMRegIniFile::WriteString(const QString &section, const QString &name, const QString &value)
 {
     FStore->setValue(storeKey(section, name), value);
     checkWritten();
@@ -217,8 +212,8 @@ void THMRegIniFile::DeleteValue(const QString &section, const QString &name)
 
 void THMRegIniFile::WriteInstallDir()
 {
-    QString dir = QCoreApplication::instance() ? QCoreApplication::applicationDirPath()
-                                               : QDir::currentPath();
+    QString dir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
     dir = QDir::toNativeSeparators(dir);
     if (!dir.endsWith(QDir::separator()))
         dir += QDir::separator();

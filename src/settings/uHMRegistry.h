@@ -55,8 +55,7 @@ THMRegIniFile &Settings();
 
 // Text encodings of the stored numbers, with an explicit decimal separator. The store itself
 // uses the separator of the user's locale (QLocale()).
-namespace RegistryFormat
-{
+namespace RegistryFormat {
 // General format, up to 15 significant digits: -1.5 with ',' gives "-1,5".
 QString FloatToText(double value, QChar decimalSeparator);
 // Blanks around the number are allowed; anything else that is not part of the number fails.

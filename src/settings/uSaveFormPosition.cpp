@@ -1,7 +1,6 @@
 #include "uSaveFormPosition.h"
 
-namespace FormPlacement
-{
+namespace FormPlacement {
 
 TBounds FirstStartBounds(const QRect &workArea)
 {

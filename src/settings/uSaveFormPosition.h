@@ -12,8 +12,7 @@ void SaveFormPosition(QWidget *form, const QString &section);
 void RestoreFormPosition(QWidget *form, const QString &section);
 
 // The arithmetic of restoring, free of screens and windows.
-namespace FormPlacement
-{
+namespace FormPlacement {
 // "Left" read with this default means nothing was stored.
 constexpr int NoStoredLeft = -3599;
 constexpr int FirstStartWidth = 795;

@@ -6,8 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 
-namespace
-{
+namespace {
 
 int stateCode(Qt::WindowStates state)
 {

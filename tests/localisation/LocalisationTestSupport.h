@@ -71,6 +71,6 @@ public:
     QPlainTextEdit *meBeruf;
     TTestHelpWindow *HelpWindow;
 
-    QStringList Calls;     // "RegisterTexts", "TextsApplied" in the order they ran
+    QStringList Calls;       // "RegisterTexts", "TextsApplied" in the order they ran
     QString TitleAtRegister; // the caption when RegisterTexts ran
 };

@@ -5,8 +5,7 @@
 #include <optional>
 #include <ostream>
 
-namespace
-{
+namespace {
 
 struct FormatRow
 {
@@ -34,8 +33,9 @@ TEST_P(TryFormat, FormatsOrRefuses)
         TextFormat::TryFormat(QString::fromUtf8(row.format), row.args, locale);
     ASSERT_EQ(result.has_value(), row.expected.has_value())
         << (result ? result->toStdString() : std::string("<refused>"));
-    if (result)
+    if (result) {
         EXPECT_EQ(*result, QString::fromUtf8(*row.expected));
+    }
 }
 
 const auto De = QLocale::German;
@@ -60,26 +60,27 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     Floats, TryFormat,
-    ::testing::Values(
-        FormatRow{"OneDecimalGerman", "um %.1f mm", {20.0}, De, "um 20,0 mm"},
-        FormatRow{"OneDecimalEnglish", "um %.1f mm", {0.5}, En, "um 0.5 mm"},
-        FormatRow{"DefaultTwoDecimals", "%f", {1.0}, De, "1,00"},
-        FormatRow{"Thousands", "%n", {1234567.891}, De, "1.234.567,89"},
-        FormatRow{"ThousandsNegative", "%.0n", {-1234.0}, En, "-1,234"},
-        FormatRow{"Scientific", "%e", {1234.5}, En, "1.23450000000000E+003"},
-        FormatRow{"General", "%g", {0.5}, De, "0,5"}),
+    ::testing::Values(FormatRow{"OneDecimalGerman", "um %.1f mm", {20.0}, De, "um 20,0 mm"},
+                      FormatRow{"OneDecimalEnglish", "um %.1f mm", {0.5}, En, "um 0.5 mm"},
+                      FormatRow{"DefaultTwoDecimals", "%f", {1.0}, De, "1,00"},
+                      FormatRow{"Thousands", "%n", {1234567.891}, De, "1.234.567,89"},
+                      FormatRow{"ThousandsNegative", "%.0n", {-1234.0}, En, "-1,234"},
+                      FormatRow{"Scientific", "%e", {1234.5}, En, "1.23450000000000E+003"},
+                      FormatRow{"General", "%g", {0.5}, De, "0,5"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
     Strings, TryFormat,
-    ::testing::Values(
-        FormatRow{"Path", "Die Datei \"%s\" fehlt.", {u"/tmp/ä.pdf"_qs}, De,
-                  "Die Datei \"/tmp/ä.pdf\" fehlt."},
-        FormatRow{"Truncated", "%.3s", {u"abcdef"_qs}, De, "abc"},
-        FormatRow{"Indexed", "%1:s %0:s", {u"a"_qs, u"b"_qs}, De, "b a"},
-        FormatRow{"IndexThenNext", "%1:s %s", {u"a"_qs, u"b"_qs, u"c"_qs}, De, "b c"},
-        FormatRow{"Percent", "100%% %s", {u"x"_qs}, De, "100% x"},
-        FormatRow{"NoPlaceholders", "Zettaro", {}, De, "Zettaro"}),
+    ::testing::Values(FormatRow{"Path",
+                                "Die Datei \"%s\" fehlt.",
+                                {u"/tmp/ä.pdf"_qs},
+                                De,
+                                "Die Datei \"/tmp/ä.pdf\" fehlt."},
+                      FormatRow{"Truncated", "%.3s", {u"abcdef"_qs}, De, "abc"},
+                      FormatRow{"Indexed", "%1:s %0:s", {u"a"_qs, u"b"_qs}, De, "b a"},
+                      FormatRow{"IndexThenNext", "%1:s %s", {u"a"_qs, u"b"_qs, u"c"_qs}, De, "b c"},
+                      FormatRow{"Percent", "100%% %s", {u"x"_qs}, De, "100% x"},
+                      FormatRow{"NoPlaceholders", "Zettaro", {}, De, "Zettaro"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(
@@ -94,8 +95,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatRow{"TrailingPercent", "50%", {}, De, std::nullopt},
                       FormatRow{"IndexBeyondArguments", "%3:d", {1}, De, std::nullopt},
                       FormatRow{"HugeWidth", "%999999999d", {1}, De, std::nullopt},
-                      FormatRow{"WidthArgumentNotInteger", "%*d", {u"x"_qs, 1}, De,
-                                std::nullopt}),
+                      FormatRow{"WidthArgumentNotInteger", "%*d", {u"x"_qs, 1}, De, std::nullopt}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(SafeFormat, ReturnsTheTextUnformattedOnMismatch)

@@ -9,8 +9,7 @@
 
 #include <ostream>
 
-namespace
-{
+namespace {
 
 QByteArray germanBytes()
 {
@@ -26,10 +25,12 @@ TEST(GermanResource, IsUtf16WithByteOrderMarkAndCrLf)
     const QString text = QString::fromUtf16(
         reinterpret_cast<const char16_t *>(bytes.constData() + 2), (bytes.size() - 2) / 2);
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\n')
+        if (text[i] == u'\n') {
             EXPECT_TRUE(i > 0 && text[i - 1] == u'\r') << "lone LF at " << i;
-        if (text[i] == u'\r')
+        }
+        if (text[i] == u'\r') {
             EXPECT_TRUE(i + 1 < text.size() && text[i + 1] == u'\n') << "lone CR at " << i;
+        }
     }
 }
 

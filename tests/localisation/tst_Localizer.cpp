@@ -3,14 +3,16 @@
 #include "base/ZettaroError.h"
 #include "settings/uHMRegistry.h"
 
+#include <QCoreApplication>
+#include <QFileInfo>
 #include <QKeySequence>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <ostream>
 
-namespace
-{
+namespace {
 
 QByteArray language(const QString &marker, const QStringList &extra = {})
 {
@@ -122,11 +124,27 @@ TEST_F(LocalizerTest, RegistersItsOwnDefaultsAtCreation)
 
 TEST(WriteModeSwitch, OnlyAsFirstParameterAndWithoutCase)
 {
-    EXPECT_TRUE(TLocalizer({u"zettaro"_qs, u"/reswrite"_qs}).WriteMode());
-    EXPECT_TRUE(TLocalizer({u"zettaro"_qs, u"/RESWRITE"_qs, u"x"_qs}).WriteMode());
-    EXPECT_FALSE(TLocalizer({u"zettaro"_qs, u"x"_qs, u"/RESWRITE"_qs}).WriteMode());
-    EXPECT_FALSE(TLocalizer({u"/RESWRITE"_qs}).WriteMode());
-    EXPECT_FALSE(TLocalizer({u"zettaro"_qs, u"/RESWRITEX"_qs}).WriteMode());
+    QTemporaryDir dir;
+    const auto writeMode = [&dir](const QStringList &arguments) {
+        TLocalizer loc(arguments);
+        // A write-mode localiser writes its file when it ends; keep that out of the build tree.
+        loc.SetTextFilePath(dir.filePath(u"texts.txt"_qs));
+        return loc.WriteMode();
+    };
+    EXPECT_TRUE(writeMode({u"zettaro"_qs, u"/reswrite"_qs}));
+    EXPECT_TRUE(writeMode({u"zettaro"_qs, u"/RESWRITE"_qs, u"x"_qs}));
+    EXPECT_FALSE(writeMode({u"zettaro"_qs, u"x"_qs, u"/RESWRITE"_qs}));
+    EXPECT_FALSE(writeMode({u"/RESWRITE"_qs}));
+    EXPECT_FALSE(writeMode({u"zettaro"_qs, u"/RESWRITEX"_qs}));
+}
+
+TEST(WriteModeSwitch, TextFileLiesBesideTheProgram)
+{
+    TLocalizer loc;
+    EXPECT_EQ(loc.TextFilePath(),
+              QFileInfo(QCoreApplication::applicationFilePath()).absolutePath() + u'/' +
+                  QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName() +
+                  u".txt"_qs);
 }
 
 struct SwitchRow
@@ -189,8 +207,8 @@ TEST_F(LocalizerTest, UnreadableResourceRaisesAndLeavesTheStoreEmpty)
 
 TEST_F(LocalizerTest, LoadingReplacesTheWholeStore)
 {
-    FLoc.SetLanguageSource(FakeSource({{101, language(u"101"_qs, {u"Nur101=x"_qs})},
-                                       {102, language(u"102"_qs)}}));
+    FLoc.SetLanguageSource(
+        FakeSource({{101, language(u"101"_qs, {u"Nur101=x"_qs})}, {102, language(u"102"_qs)}}));
     FLoc.SwitchLanguage(1);
     FLoc.SwitchLanguage(2);
     EXPECT_EQ(FLoc.GetText(u"Default"_qs, u"Nur101"_qs), u"kein Defaultwert definiert"_qs);
@@ -211,9 +229,9 @@ struct StartRow
     const char *name;
     std::optional<const char *> stored; // text stored as "Sprache"
     QLocale::Language locale;
-    std::vector<int> available;          // resource ids present and readable
-    std::vector<int> unreadable;         // resource ids present but unreadable
-    std::optional<int> loaded;           // the resource whose texts are in force afterwards
+    std::vector<int> available;  // resource ids present and readable
+    std::vector<int> unreadable; // resource ids present but unreadable
+    std::optional<int> loaded;   // the resource whose texts are in force afterwards
     int languageIndex;
 };
 
@@ -241,10 +259,11 @@ TEST_P(StartLanguage, ChoosesAndLoads)
 
     EXPECT_NO_THROW(FLoc.SelectStartLanguage());
     const QString marker = FLoc.GetText(u"Default"_qs, u"Marker"_qs);
-    if (row.loaded)
+    if (row.loaded) {
         EXPECT_EQ(marker, QString::number(*row.loaded));
-    else
+    } else {
         EXPECT_EQ(marker, u"kein Defaultwert definiert"_qs);
+    }
     EXPECT_EQ(FLoc.LanguageIndex(), row.languageIndex);
     EXPECT_EQ(FLoc.StandardText(u"IDS_mbYes"_qs).has_value(), row.loaded.has_value());
 }
@@ -253,29 +272,31 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, StartLanguage,
     ::testing::Values(
         StartRow{"FrenchLocaleLoadsFrench", {}, QLocale::French, {100, 102}, {}, 102, 2},
-        StartRow{"FrenchLocaleWithoutFrenchLoadsNothing", {}, QLocale::French, {100}, {},
-                 std::nullopt, 0},
+        StartRow{"FrenchLocaleWithoutFrenchLoadsNothing",
+                 {},
+                 QLocale::French,
+                 {100},
+                 {},
+                 std::nullopt,
+                 0},
         StartRow{"JapaneseLocaleLoadsGerman", {}, QLocale::Japanese, {100, 102}, {}, 100, 0},
         StartRow{"SlovakLocale", {}, QLocale::Slovak, {100, 109}, {}, 109, 9},
         StartRow{"StoredWinsOverLocale", "1", QLocale::French, {100, 101, 102}, {}, 101, 1},
-        StartRow{"StoredTwelveLoadsNothing", "12", QLocale::German, {100}, {}, std::nullopt,
-                 0},
-        StartRow{"StoredButMissingLoadsNothing", "3", QLocale::German, {100}, {},
-                 std::nullopt, 0},
-        StartRow{"StoredTextIsLikeNothingStored", "Englisch", QLocale::French, {100, 102}, {},
-                 102, 2},
-        StartRow{"UnreadableIsSwallowed", "4", QLocale::German, {100}, {104}, std::nullopt,
-                 4}),
+        StartRow{"StoredTwelveLoadsNothing", "12", QLocale::German, {100}, {}, std::nullopt, 0},
+        StartRow{"StoredButMissingLoadsNothing", "3", QLocale::German, {100}, {}, std::nullopt, 0},
+        StartRow{
+            "StoredTextIsLikeNothingStored", "Englisch", QLocale::French, {100, 102}, {}, 102, 2},
+        StartRow{"UnreadableIsSwallowed", "4", QLocale::German, {100}, {104}, std::nullopt, 4}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LocalizerTest, StandardTextsFollowEveryLoad)
 {
-    FLoc.SetLanguageSource(FakeSource(
-        {{100, LanguageBytes({u"[Default]"_qs, u"IDS_mbYes=Ja"_qs, u"XSmkcCtrl=Strg+"_qs,
-                              u"XSmkcDel=Entf"_qs, u"XSmkcShift=Umsch+"_qs,
-                              u"XSmkcPgUp=BildAuf"_qs, u"XSmkcEnter=Eingabe"_qs})},
-         {101, LanguageBytes({u"[Default]"_qs, u"IDS_mbYes=Yes"_qs, u"XSmkcCtrl=Ctrl+"_qs,
-                              u"XSmkcDel=Del"_qs})}}));
+    FLoc.SetLanguageSource(
+        FakeSource({{100, LanguageBytes({u"[Default]"_qs, u"IDS_mbYes=Ja"_qs, u"XSmkcCtrl=Strg+"_qs,
+                                         u"XSmkcDel=Entf"_qs, u"XSmkcShift=Umsch+"_qs,
+                                         u"XSmkcPgUp=BildAuf"_qs, u"XSmkcEnter=Eingabe"_qs})},
+                    {101, LanguageBytes({u"[Default]"_qs, u"IDS_mbYes=Yes"_qs,
+                                         u"XSmkcCtrl=Ctrl+"_qs, u"XSmkcDel=Del"_qs})}}));
     EXPECT_FALSE(FLoc.StandardText(u"IDS_mbYes"_qs).has_value());
     EXPECT_EQ(QKeySequence(Qt::CTRL | Qt::Key_Delete).toString(QKeySequence::NativeText),
               u"Ctrl+Del"_qs);
@@ -309,11 +330,62 @@ TEST(UnitFunctions, WorkOnTheLocalizerOfTheRun)
     EXPECT_EQ(FormatDefaultText(u"ID_NOLOGOFILE"_qs, {u"/a.bmp"_qs}),
               u"Die Logodatei /a.bmp fehlt."_qs);
     EXPECT_EQ(FormatDefaultText(u"ID_NOLOGOFILE"_qs, {7}), u"Die Logodatei %s fehlt."_qs);
-    EXPECT_EQ(GetSectionText(u"adresse"_qs, u"Adresse"_qs),
-              u"Alleestr. 95\r\n98765 Musterdorf"_qs);
+    EXPECT_EQ(GetSectionText(u"adresse"_qs, u"Adresse"_qs), u"Alleestr. 95\r\n98765 Musterdorf"_qs);
     EXPECT_EQ(Localizer().DefaultStore().ReadString(u"Adresse"_qs, u"Adresse"_qs, {}),
               u"Alleestr. 95#13#1098765 Musterdorf"_qs);
     ResetLocalizer({u"zettaro"_qs});
 }
+
+} // namespace
+
+namespace {
+
+struct KeyNameRow
+{
+    const char *name;
+    QKeySequence keys;
+    const char *german;
+};
+
+void PrintTo(const KeyNameRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class GermanKeyNames : public ::testing::TestWithParam<KeyNameRow>
+{
+};
+
+TEST_P(GermanKeyNames, ShowInShortcutTexts)
+{
+    TLocalizer loc;
+    loc.SwitchLanguage(0);
+    EXPECT_EQ(GetParam().keys.toString(QKeySequence::NativeText),
+              QString::fromUtf8(GetParam().german));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, GermanKeyNames,
+    ::testing::Values(KeyNameRow{"Backspace", QKeySequence(Qt::Key_Backspace), "Rück"},
+                      KeyNameRow{"Tab", QKeySequence(Qt::Key_Tab), "Tab"},
+                      KeyNameRow{"Esc", QKeySequence(Qt::Key_Escape), "Esc"},
+                      KeyNameRow{"Return", QKeySequence(Qt::Key_Return), "Enter"},
+                      KeyNameRow{"Enter", QKeySequence(Qt::Key_Enter), "Enter"},
+                      KeyNameRow{"Space", QKeySequence(Qt::Key_Space), "Leertaste"},
+                      KeyNameRow{"PageUp", QKeySequence(Qt::Key_PageUp), "BildAuf"},
+                      KeyNameRow{"PageDown", QKeySequence(Qt::Key_PageDown), "BildAb"},
+                      KeyNameRow{"End", QKeySequence(Qt::Key_End), "Ende"},
+                      KeyNameRow{"Home", QKeySequence(Qt::Key_Home), "Pos1"},
+                      KeyNameRow{"Left", QKeySequence(Qt::Key_Left), "Links"},
+                      KeyNameRow{"Up", QKeySequence(Qt::Key_Up), "Nach oben"},
+                      KeyNameRow{"Right", QKeySequence(Qt::Key_Right), "Rechts"},
+                      KeyNameRow{"Down", QKeySequence(Qt::Key_Down), "Nach unten"},
+                      KeyNameRow{"Insert", QKeySequence(Qt::Key_Insert), "Einfg"},
+                      KeyNameRow{"Delete", QKeySequence(Qt::Key_Delete), "Entf"},
+                      KeyNameRow{"ShiftCtrlAlt",
+                                 QKeySequence(Qt::SHIFT | Qt::CTRL | Qt::ALT | Qt::Key_S),
+                                 "Strg+Alt+Umsch+S"},
+                      KeyNameRow{"LetterUnchanged", QKeySequence(Qt::CTRL | Qt::Key_N), "Strg+N"}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

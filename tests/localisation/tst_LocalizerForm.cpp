@@ -7,8 +7,7 @@
 #include <functional>
 #include <ostream>
 
-namespace
-{
+namespace {
 
 // The localiser of the run, with made-up language resources.
 class LocalizerFormTest : public ::testing::Test
@@ -38,8 +37,8 @@ TEST_F(LocalizerFormTest, LoadRunsTheHooksAndKeepsDesignTextsWithoutLanguage)
 
 TEST_F(LocalizerFormTest, RegisteredTextIsReplacedByTheLanguageAndFormatted)
 {
-    UseLanguages({{101, LanguageBytes({u"[TTestForm]"_qs, u"Anzahl=%d cards"_qs,
-                                       u"Falsch=%s cards"_qs})}});
+    UseLanguages(
+        {{101, LanguageBytes({u"[TTestForm]"_qs, u"Anzahl=%d cards"_qs, u"Falsch=%s cards"_qs})}});
     TTestForm form;
     form.RegisterText(u"Anzahl"_qs, u"%d Karten"_qs);
     form.RegisterText(u"Falsch"_qs, u"%d Karten"_qs);
@@ -71,7 +70,7 @@ TEST_P(KeyMapping, PutsTheTextOnTheQtProperty)
 {
     const MappingRow &row = GetParam();
     UseLanguages({{101, LanguageBytes({u"[TTestForm]"_qs, QString::fromUtf8(row.key) + u'=' +
-                                                                QString::fromUtf8(row.value)})}});
+                                                              QString::fromUtf8(row.value)})}});
     TTestForm form;
     Localizer().SwitchLanguage(1);
     EXPECT_EQ(row.read(form), TLocalizer::UnescapeText(QString::fromUtf8(row.value)));
@@ -79,44 +78,44 @@ TEST_P(KeyMapping, PutsTheTextOnTheQtProperty)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, KeyMapping,
-    ::testing::Values(
-        MappingRow{"WindowCaption", "Master.Caption", "Cards",
-                   [](TTestForm &f) { return f.windowTitle(); }},
-        MappingRow{"ButtonCaption", "BtnWeiter.Caption", "Next >>",
-                   [](TTestForm &f) { return f.BtnWeiter->text(); }},
-        MappingRow{"LabelCaption", "laName.Caption", "Name:",
-                   [](TTestForm &f) { return f.laName->text(); }},
-        MappingRow{"GroupBoxCaption", "gbPersDaten.Caption", "Personal data",
-                   [](TTestForm &f) { return f.gbPersDaten->title(); }},
-        MappingRow{"EditText", "edTitel.Text", "Prof.",
-                   [](TTestForm &f) { return f.edTitel->text(); }},
-        MappingRow{"ChildOfUnnamedPanel", "chLinien.Caption", "Print lines",
-                   [](TTestForm &f) { return f.chLinien->text(); }},
-        MappingRow{"TabCaption", "tsLayout.Caption", "Design",
-                   [](TTestForm &f) { return f.pcMain->tabText(1); }},
-        MappingRow{"MenuCaption", "mnuDatei.Caption", "&File",
-                   [](TTestForm &f) { return f.mnuDatei->title(); }},
-        MappingRow{"ActionCaption", "mnuDateiNeu.Caption", "&New",
-                   [](TTestForm &f) { return f.mnuDateiNeu->text(); }},
-        MappingRow{"Hint", "BtnDruckPosUp.Hint", "move up",
-                   [](TTestForm &f) { return f.BtnDruckPosUp->toolTip(); }},
-        MappingRow{"ComboItem", "cbDrucker.Items0", "one",
-                   [](TTestForm &f) { return f.cbDrucker->itemText(0); }},
-        MappingRow{"MemoLine", "meBeruf.Lines0", "first",
-                   [](TTestForm &f) { return f.meBeruf->toPlainText().split(u'\n')[0]; }},
-        MappingRow{"KeyCaseIgnored", "BTNWEITER.CAPTION", "Next",
-                   [](TTestForm &f) { return f.BtnWeiter->text(); }},
-        MappingRow{"LineBreakInCaption", "laName.Caption", "first#13#10second",
-                   [](TTestForm &f) { return f.laName->text(); }},
-        MappingRow{"UnknownComponentChangesNothing", "Gibtsnicht.Caption", "Weiter >>",
-                   [](TTestForm &f) { return f.BtnWeiter->text(); }}),
+    ::testing::Values(MappingRow{"WindowCaption", "Master.Caption", "Cards",
+                                 [](TTestForm &f) { return f.windowTitle(); }},
+                      MappingRow{"ButtonCaption", "BtnWeiter.Caption", "Next >>",
+                                 [](TTestForm &f) { return f.BtnWeiter->text(); }},
+                      MappingRow{"LabelCaption", "laName.Caption",
+                                 "Name:", [](TTestForm &f) { return f.laName->text(); }},
+                      MappingRow{"GroupBoxCaption", "gbPersDaten.Caption", "Personal data",
+                                 [](TTestForm &f) { return f.gbPersDaten->title(); }},
+                      MappingRow{"EditText", "edTitel.Text", "Prof.",
+                                 [](TTestForm &f) { return f.edTitel->text(); }},
+                      MappingRow{"ChildOfUnnamedPanel", "chLinien.Caption", "Print lines",
+                                 [](TTestForm &f) { return f.chLinien->text(); }},
+                      MappingRow{"TabCaption", "tsLayout.Caption", "Design",
+                                 [](TTestForm &f) { return f.pcMain->tabText(1); }},
+                      MappingRow{"MenuCaption", "mnuDatei.Caption", "&File",
+                                 [](TTestForm &f) { return f.mnuDatei->title(); }},
+                      MappingRow{"ActionCaption", "mnuDateiNeu.Caption", "&New",
+                                 [](TTestForm &f) { return f.mnuDateiNeu->text(); }},
+                      MappingRow{"Hint", "BtnDruckPosUp.Hint", "move up",
+                                 [](TTestForm &f) { return f.BtnDruckPosUp->toolTip(); }},
+                      MappingRow{"ComboItem", "cbDrucker.Items0", "one",
+                                 [](TTestForm &f) { return f.cbDrucker->itemText(0); }},
+                      MappingRow{
+                          "MemoLine", "meBeruf.Lines0", "first",
+                          [](TTestForm &f) { return f.meBeruf->toPlainText().split(u'\n')[0]; }},
+                      MappingRow{"KeyCaseIgnored", "BTNWEITER.CAPTION", "Next",
+                                 [](TTestForm &f) { return f.BtnWeiter->text(); }},
+                      MappingRow{"LineBreakInCaption", "laName.Caption", "first#13#10second",
+                                 [](TTestForm &f) { return f.laName->text(); }},
+                      MappingRow{"UnknownComponentChangesNothing", "Gibtsnicht.Caption",
+                                 "Weiter >>", [](TTestForm &f) { return f.BtnWeiter->text(); }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(LocalizerFormTest, OwnedWindowIsTranslatedWithItsOwnSection)
 {
-    UseLanguages({{101, LanguageBytes({u"[TTestForm]"_qs, u"HelpWindow.Caption=Wrong"_qs,
-                                       u"[TTestHelpWindow]"_qs,
-                                       u"HelpWindow.Caption=Wizard"_qs})}});
+    UseLanguages(
+        {{101, LanguageBytes({u"[TTestForm]"_qs, u"HelpWindow.Caption=Wrong"_qs,
+                              u"[TTestHelpWindow]"_qs, u"HelpWindow.Caption=Wizard"_qs})}});
     TTestForm form;
     Localizer().SwitchLanguage(1);
     EXPECT_EQ(form.HelpWindow->windowTitle(), u"Wizard"_qs);

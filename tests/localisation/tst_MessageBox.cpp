@@ -8,8 +8,7 @@
 
 #include <ostream>
 
-namespace
-{
+namespace {
 
 class MessageBoxTest : public ::testing::Test
 {
@@ -60,12 +59,11 @@ TEST_P(GermanBoxes, TakeCaptionAndButtonsFromTheLanguage)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, GermanBoxes,
-    ::testing::Values(BoxRow{"Warning", TMsgDlgType::mtWarning, "Achtung", QMessageBox::Warning},
-                      BoxRow{"Error", TMsgDlgType::mtError, "Fehler", QMessageBox::Critical},
-                      BoxRow{"Information", TMsgDlgType::mtInformation, "Information",
-                             QMessageBox::Information},
-                      BoxRow{"Confirmation", TMsgDlgType::mtConfirmation, "Frage",
-                             QMessageBox::Question}),
+    ::testing::Values(
+        BoxRow{"Warning", TMsgDlgType::mtWarning, "Achtung", QMessageBox::Warning},
+        BoxRow{"Error", TMsgDlgType::mtError, "Fehler", QMessageBox::Critical},
+        BoxRow{"Information", TMsgDlgType::mtInformation, "Information", QMessageBox::Information},
+        BoxRow{"Confirmation", TMsgDlgType::mtConfirmation, "Frage", QMessageBox::Question}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MessageBoxTest, BeforeAnyLoadTheToolkitTextsShow)

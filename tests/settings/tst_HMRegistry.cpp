@@ -10,8 +10,7 @@
 #include <optional>
 #include <ostream>
 
-namespace
-{
+namespace {
 
 // Restores the default locale a test changed.
 class LocaleGuard
@@ -80,11 +79,12 @@ TEST_P(TextToFloat, ParsesOnlyWithTheGivenSeparator)
 {
     const TextFloatRow &row = GetParam();
     double value = -777;
-    const bool ok = RegistryFormat::TextToFloat(QString::fromUtf8(row.text),
-                                                QChar(row.separator), value);
+    const bool ok =
+        RegistryFormat::TextToFloat(QString::fromUtf8(row.text), QChar(row.separator), value);
     ASSERT_EQ(ok, row.expected.has_value());
-    if (ok)
+    if (ok) {
         EXPECT_DOUBLE_EQ(value, *row.expected);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,22 +123,23 @@ TEST_P(TextToInteger, ParsesDecimalIn32Bits)
     int value = -777;
     const bool ok = RegistryFormat::TextToInteger(QString::fromUtf8(row.text), value);
     ASSERT_EQ(ok, row.expected.has_value());
-    if (ok)
+    if (ok) {
         EXPECT_EQ(value, *row.expected);
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Rows, TextToInteger,
-    ::testing::Values(TextIntegerRow{"Plain", "12", 12}, TextIntegerRow{"Negative", "-7", -7},
-                      TextIntegerRow{"Blanks", " 5 ", 5},
-                      TextIntegerRow{"Lowest", "-2147483648", -2147483647 - 1},
-                      TextIntegerRow{"Highest", "2147483647", 2147483647},
-                      TextIntegerRow{"TooLarge", "2147483648", std::nullopt},
-                      TextIntegerRow{"Word", "abc", std::nullopt},
-                      TextIntegerRow{"Decimal", "1.5", std::nullopt},
-                      TextIntegerRow{"Empty", "", std::nullopt},
-                      TextIntegerRow{"SignOnly", "-", std::nullopt}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Rows, TextToInteger,
+                         ::testing::Values(TextIntegerRow{"Plain", "12", 12},
+                                           TextIntegerRow{"Negative", "-7", -7},
+                                           TextIntegerRow{"Blanks", " 5 ", 5},
+                                           TextIntegerRow{"Lowest", "-2147483648", -2147483647 - 1},
+                                           TextIntegerRow{"Highest", "2147483647", 2147483647},
+                                           TextIntegerRow{"TooLarge", "2147483648", std::nullopt},
+                                           TextIntegerRow{"Word", "abc", std::nullopt},
+                                           TextIntegerRow{"Decimal", "1.5", std::nullopt},
+                                           TextIntegerRow{"Empty", "", std::nullopt},
+                                           TextIntegerRow{"SignOnly", "-", std::nullopt}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 class HMRegIniFile : public ::testing::Test
 {
@@ -156,9 +157,12 @@ TEST_F(HMRegIniFile, KeyPathNamesTheProductKey)
 
 TEST_F(HMRegIniFile, TextsRoundTripThroughTheFile)
 {
-    const QStringList texts{u"Grüße aus Köln – ß"_qs, u"Alleestr. 95\r\n98765 Musterdorf\r\n"_qs,
-                            u"a, b, c"_qs,           u"@Variant(x)"_qs,
-                            u"  blanks kept  "_qs,   u"semi;colon = equals"_qs,
+    const QStringList texts{u"Grüße aus Köln – ß"_qs,
+                            u"Alleestr. 95\r\n98765 Musterdorf\r\n"_qs,
+                            u"a, b, c"_qs,
+                            u"@Variant(x)"_qs,
+                            u"  blanks kept  "_qs,
+                            u"semi;colon = equals"_qs,
                             QString()};
     {
         THMRegIniFile store(FPath);
@@ -236,7 +240,8 @@ TEST(SettingsAccessor, LivesUnderTheConfigFolderAndWritesInstallDir)
     EXPECT_EQ(&store, &Settings());
     const QString configHome = qEnvironmentVariable("XDG_CONFIG_HOME");
     ASSERT_FALSE(configHome.isEmpty());
-    EXPECT_TRUE(store.Store().fileName().startsWith(configHome)) << store.Store().fileName().toStdString();
+    EXPECT_TRUE(store.Store().fileName().startsWith(configHome))
+        << store.Store().fileName().toStdString();
     EXPECT_TRUE(store.Store().fileName().endsWith(u"Velto/Zettaro.ini"_qs));
     const QString installDir = store.ReadString(QString(), u"InstallDir"_qs, {});
     EXPECT_TRUE(installDir.endsWith(QDir::separator()));
