@@ -13,11 +13,6 @@ namespace {
 
 using FormPlacement::TBounds;
 
-std::ostream &operator<<(std::ostream &os, const TBounds &b)
-{
-    return os << b.Left << "," << b.Top << " " << b.Width << "x" << b.Height;
-}
-
 struct ClampRow
 {
     const char *name;
