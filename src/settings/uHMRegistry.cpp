@@ -1,0 +1,231 @@
+#include "uHMRegistry.h"
+
+#include "base/ZettaroError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLocale>
+#include <QStringList>
+
+#include <cmath>
+
+namespace {
+
+const QString ProductKey = QStringLiteral("Software\\Velto\\Zettaro");
+
+QChar userDecimalSeparator()
+{
+    const QString point = QLocale().decimalPoint();
+    return point.isEmpty() ? QChar(u'.') : point.front();
+}
+
+} // namespace
+
+namespace RegistryFormat {
+
+QString FloatToText(double value, QChar decimalSeparator)
+{
+    if (std::isnan(value))
+        return QStringLiteral("NAN");
+    if (std::isinf(value))
+        return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
+    QString text = QString::number(value, 'g', 15);
+    if (decimalSeparator != u'.')
+        text.replace(u'.', decimalSeparator);
+    return text;
+}
+
+bool TextToFloat(const QString &raw, QChar decimalSeparator, double &value)
+{
+    const QString text = raw.trimmed();
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    QString normalized;
+    normalized.reserve(n);
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        normalized += text[i++];
+    int digits = 0;
+    bool seenSeparator = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c >= u'0' && c <= u'9') {
+            normalized += c;
+            ++digits;
+        } else if (c == decimalSeparator && !seenSeparator) {
+            seenSeparator = true;
+            normalized += u'.';
+        } else {
+            break;
+        }
+    }
+    if (digits == 0)
+        return false;
+    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
+        normalized += u'e';
+        ++i;
+        if (i < n && (text[i] == u'+' || text[i] == u'-'))
+            normalized += text[i++];
+        int expDigits = 0;
+        for (; i < n && text[i] >= u'0' && text[i] <= u'9'; ++i, ++expDigits)
+            normalized += text[i];
+        if (expDigits == 0)
+            return false;
+    }
+    if (i != n)
+        return false;
+    bool ok = false;
+    const double d = normalized.toDouble(&ok);
+    if (!ok || !std::isfinite(d))
+        return false;
+    value = d;
+    return true;
+}
+
+bool TextToInteger(const QString &raw, int &value)
+{
+    const QString text = raw.trimmed();
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    bool negative = false;
+    if (i < n && (text[i] == u'+' || text[i] == u'-'))
+        negative = text[i++] == u'-';
+    if (i >= n)
+        return false;
+    qint64 acc = 0;
+    for (; i < n; ++i) {
+        if (text[i] < u'0' || text[i] > u'9')
+            return false;
+        acc = acc * 10 + (text[i].unicode() - u'0');
+        if (acc > 0x80000000LL)
+            return false;
+    }
+    if (negative)
+        acc = -acc;
+    if (acc > 0x7FFFFFFFLL)
+        return false;
+    value = static_cast<int>(acc);
+    return true;
+}
+
+} // namespace RegistryFormat
+
+THMRegIniFile::THMRegIniFile()
+    : FStore(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                         QStringLiteral("Velto"), QStringLiteral("Zettaro")))
+{
+}
+
+THMRegIniFile::THMRegIniFile(const QString &iniFileName)
+    : FStore(std::make_unique<QSettings>(iniFileName, QSettings::IniFormat))
+{
+}
+
+THMRegIniFile::~THMRegIniFile() = default;
+
+QString THMRegIniFile::KeyPath(const QString &section)
+{
+    return section.isEmpty() ? ProductKey : ProductKey + u'\\' + section;
+}
+
+// The INI file already is the product key; sections become groups below it, and a "\" in a
+// section is one more group level.
+QString THMRegIniFile::storeKey(const QString &section, const QString &name)
+{
+    QString path = section;
+    path.replace(u'\\', u'/');
+    const QStringList levels = path.split(u'/', Qt::SkipEmptyParts);
+    return levels.isEmpty() ? name : levels.join(u'/') + u'/' + name;
+}
+
+void THMRegIniFile::checkWritten() const
+{
+    FStore->sync();
+    if (FStore->status() == QSettings::AccessError)
+        throw EZettaroError(QStringLiteral("Die Einstellungen können nicht gespeichert werden: %1")
+                                .arg(FStore->fileName()));
+}
+
+QString THMRegIniFile::ReadString(const QString &section, const QString &name,
+                                  const QString &def) const
+{
+    const QVariant value = FStore->value(storeKey(section, name));
+    if (!value.isValid())
+        return def;
+    // A hand-edited value with commas comes back from the INI parser as a list.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+
+int THMRegIniFile::ReadInteger(const QString &section, const QString &name, int def) const
+{
+    if (!ValueExists(section, name))
+        return def;
+    int value = 0;
+    return RegistryFormat::TextToInteger(ReadString(section, name, QString()), value) ? value : def;
+}
+
+bool THMRegIniFile::ReadBool(const QString &section, const QString &name, bool def) const
+{
+    return ReadInteger(section, name, def ? 1 : 0) != 0;
+}
+
+double THMRegIniFile::ReadFloat(const QString &section, const QString &name, double def) const
+{
+    const QChar separator = userDecimalSeparator();
+    const QString text = ReadString(section, name, RegistryFormat::FloatToText(def, separator));
+    double value = 0;
+    return RegistryFormat::TextToFloat(text, separator, value) ? value : def;
+}
+
+void THMRegIniFile::WriteString(const QString &section, const QString &name, const QString &value)
+{
+    FStore->setValue(storeKey(section, name), value);
+    checkWritten();
+}
+
+void THMRegIniFile::WriteInteger(const QString &section, const QString &name, int value)
+{
+    WriteString(section, name, QString::number(value));
+}
+
+void THMRegIniFile::WriteBool(const QString &section, const QString &name, bool value)
+{
+    WriteString(section, name, value ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void THMRegIniFile::WriteFloat(const QString &section, const QString &name, double value)
+{
+    WriteString(section, name, RegistryFormat::FloatToText(value, userDecimalSeparator()));
+}
+
+bool THMRegIniFile::ValueExists(const QString &section, const QString &name) const
+{
+    return FStore->contains(storeKey(section, name));
+}
+
+void THMRegIniFile::DeleteValue(const QString &section, const QString &name)
+{
+    FStore->remove(storeKey(section, name));
+    checkWritten();
+}
+
+void THMRegIniFile::WriteInstallDir()
+{
+    QString dir =
+        QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QDir::currentPath();
+    dir = QDir::toNativeSeparators(dir);
+    if (!dir.endsWith(QDir::separator()))
+        dir += QDir::separator();
+    WriteString(QString(), QStringLiteral("InstallDir"), dir);
+}
+
+THMRegIniFile &Settings()
+{
+    static const std::unique_ptr<THMRegIniFile> store = [] {
+        auto s = std::make_unique<THMRegIniFile>();
+        s->WriteInstallDir();
+        return s;
+    }();
+    return *store;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+class QWidget;
+
+// A window's placement is stored in a settings section as "WindowState" (0 normal,
+// 1 minimised, 2 maximised) and, unless maximised, "Left", "Top", "Width", "Height" in pixels.
+void SaveFormPosition(QWidget *form, const QString &section);
+void RestoreFormPosition(QWidget *form, const QString &section);
+
+// The arithmetic of restoring, free of screens and windows.
+namespace FormPlacement {
+// "Left" read with this default means nothing was stored.
+constexpr int NoStoredLeft = -3599;
+constexpr int FirstStartWidth = 795;
+constexpr int FirstStartHeight = 579;
+
+struct TBounds
+{
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+    friend bool operator==(const TBounds &, const TBounds &) = default;
+};
+
+// First start: 795 x 579 centred in the work area (divisions truncate toward zero).
+TBounds FirstStartBounds(const QRect &workArea);
+// Stored bounds brought onto a screen of the given full size: too large becomes the screen's
+// size, a far edge at or past the screen's edge moves the window back, then negative left or
+// top becomes 0.
+TBounds ClampToScreen(TBounds bounds, const QSize &screen);
+} // namespace FormPlacement

@@ -1,0 +1,78 @@
+#include "uSaveFormPosition.h"
+
+#include "settings/uHMRegistry.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+namespace {
+
+int stateCode(Qt::WindowStates state)
+{
+    if (state & Qt::WindowMinimized)
+        return 1;
+    if (state & (Qt::WindowMaximized | Qt::WindowFullScreen))
+        return 2;
+    return 0;
+}
+
+Qt::WindowStates stateFromCode(int code)
+{
+    switch (code) {
+    case 1:
+        return Qt::WindowMinimized;
+    case 2:
+        return Qt::WindowMaximized;
+    default:
+        return Qt::WindowNoState;
+    }
+}
+
+} // namespace
+
+void SaveFormPosition(QWidget *form, const QString &section)
+{
+    THMRegIniFile &settings = Settings();
+    const int state = stateCode(form->windowState());
+    settings.WriteInteger(section, QStringLiteral("WindowState"), state);
+    if (state == 2)
+        return;
+    // Left/Top are where move() puts the window, Width/Height what resize() takes, so that a
+    // restore puts the window back exactly.
+    settings.WriteInteger(section, QStringLiteral("Left"), form->x());
+    settings.WriteInteger(section, QStringLiteral("Top"), form->y());
+    settings.WriteInteger(section, QStringLiteral("Width"), form->width());
+    settings.WriteInteger(section, QStringLiteral("Height"), form->height());
+}
+
+void RestoreFormPosition(QWidget *form, const QString &section)
+{
+    using namespace FormPlacement;
+    THMRegIniFile &settings = Settings();
+    QScreen *screen = QGuiApplication::primaryScreen();
+
+    if (settings.ReadInteger(section, QStringLiteral("Left"), NoStoredLeft) == NoStoredLeft) {
+        const QRect workArea = screen ? screen->availableGeometry() : QRect();
+        const TBounds b = FirstStartBounds(workArea);
+        form->move(b.Left, b.Top);
+        form->resize(b.Width, b.Height);
+        return;
+    }
+
+    const int state = settings.ReadInteger(section, QStringLiteral("WindowState"),
+                                           stateCode(form->windowState()));
+    form->setWindowState(stateFromCode(state));
+    if (stateFromCode(state) != Qt::WindowNoState)
+        return;
+
+    TBounds b;
+    b.Left = settings.ReadInteger(section, QStringLiteral("Left"), form->x());
+    b.Top = settings.ReadInteger(section, QStringLiteral("Top"), form->y());
+    b.Width = settings.ReadInteger(section, QStringLiteral("Width"), form->width());
+    b.Height = settings.ReadInteger(section, QStringLiteral("Height"), form->height());
+    if (screen)
+        b = ClampToScreen(b, screen->geometry().size());
+    form->move(b.Left, b.Top);
+    form->resize(b.Width, b.Height);
+}
