@@ -82,6 +82,12 @@ int RoundHalfAway(double v)
     return ClampToInt(std::round(v));
 }
 
+void EnableLargeGlyphCache(int maxPixels)
+{
+    if (!qEnvironmentVariableIsSet("QT_MAX_CACHED_GLYPH_SIZE"))
+        qputenv("QT_MAX_CACHED_GLYPH_SIZE", QByteArray::number(maxPixels));
+}
+
 double ScreenLogicalDpiX()
 {
     if (qGuiApp)

@@ -79,6 +79,12 @@ struct TPrinterMetrics
     int OffsetY = 0;
 };
 
+// Qt rasterises glyphs larger than 64 pixels from their outlines at every draw; text on a
+// bitmap at printer resolution (a 9-point line at 1200 dpi has 150-pixel glyphs) then costs
+// milliseconds per line. Called before the application object is made, this lets Qt cache
+// glyphs up to the given size. Does nothing when the environment already says otherwise.
+void EnableLargeGlyphCache(int maxPixels = 512);
+
 // The screen's logical resolution (96 when there is no screen).
 double ScreenLogicalDpiX();
 double ScreenLogicalDpiY();

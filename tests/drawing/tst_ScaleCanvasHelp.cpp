@@ -229,6 +229,29 @@ const EdgeRow kEdges[] = {
 INSTANTIATE_TEST_SUITE_P(ScaleCanvasHelp, InkEdge, ::testing::ValuesIn(kEdges),
                          [](const auto &info) { return std::string(info.param.name); });
 
+TEST(ScaleCanvasHelp, EveryLineOfARightAlignedBlockEndsAtTheEdge)
+{
+    const QStringList lines{"Dr. Jürgen Wolf", "Geschäftsführer", "Hauptstraße 10",
+                            "12345 Köln", "Tel. 0221 / 47110", "jw@wolf.de"};
+    const float top = 4, right = 80;
+    PrinterPage page(85, 55);
+    page.canvas.SetFont(Font(kArial, 14));
+    TScaleCanvasHelper &helper = ScaleCanvasHelper();
+    helper.DrawTextLines(page.canvas, lines, 5, top, right, 50, 2, 0, {}, 0);
+    MaybeSave(page.image, QStringLiteral("right_aligned_block"));
+    const float lh = helper.MeasureText(page.canvas, "x").Height;
+    for (int i = 0; i < lines.size(); ++i) {
+        // The middle rows of line i: they keep out the neighbours' accents and tails, so the
+        // lines end in letters whose rightmost ink lies there.
+        const int y0 = page.canvas.MMToDeviceY(top + (i + 0.3f) * lh);
+        const int y1 = page.canvas.MMToDeviceY(top + (i + 0.7f) * lh);
+        const QImage band = page.image.copy(0, y0, page.image.width(), y1 - y0);
+        const QRect ink = InkBounds(band);
+        ASSERT_FALSE(ink.isEmpty()) << i;
+        EXPECT_NEAR(ink.right() + 1, page.canvas.MMToDeviceX(right), 1) << lines[i].toStdString();
+    }
+}
+
 TEST(ScaleCanvasHelp, CentredLineSitsInTheMiddle)
 {
     PrinterPage page(50, 25, 300);
