@@ -10,8 +10,7 @@
 
 #include <cmath>
 
-namespace
-{
+namespace {
 
 const QStringList kAddress{QStringLiteral("Dr. Jürgen Wolf"),
                            QStringLiteral("Geschäftsführer"),

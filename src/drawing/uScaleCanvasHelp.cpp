@@ -9,8 +9,7 @@
 #include <array>
 #include <cmath>
 
-namespace
-{
+namespace {
 // Metrics of one character in font design units.
 struct TCharMetrics
 {
@@ -45,10 +44,11 @@ template <typename F> void ForEachCodePoint(QStringView s, F &&f)
 }
 } // namespace
 
+namespace {
 // Design-unit metrics per family and style. The outline font is opened once at a pixel size of
 // one em, where its unhinted advances and outlines are the design values; every point size then
 // follows by plain scaling, and each character is measured once for the life of the program.
-class TScaleCanvasHelper::TFaceCache
+class TFaceCache
 {
 public:
     struct TFace
@@ -95,21 +95,11 @@ public:
         }
     };
 
-    TFaceCache()
+    static TFaceCache &Instance()
     {
-        if (qGuiApp) {
-            QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
-                             [this] { FFaces.clear(); });
-            // Raw fonts must go before the application's font database does.
-            qAddPostRoutine(&TFaceCache::ClearAtExit);
-            Current = this;
-        }
-    }
-
-    ~TFaceCache()
-    {
-        if (Current == this)
-            Current = nullptr;
+        static TFaceCache cache;
+        cache.Attach();
+        return cache;
     }
 
     TFace &Face(const QString &name, TFontStyles styles)
@@ -123,8 +113,7 @@ public:
         const QRawFont probe = CachedRawFont(name, styles, 100.0, QFont::PreferNoHinting);
         if (probe.isValid()) {
             face->UnitsPerEm = probe.unitsPerEm() > 0 ? probe.unitsPerEm() : 2048.0;
-            face->Design =
-                CachedRawFont(name, styles, face->UnitsPerEm, QFont::PreferNoHinting);
+            face->Design = CachedRawFont(name, styles, face->UnitsPerEm, QFont::PreferNoHinting);
             face->LineHeight =
                 face->Design.ascent() + face->Design.descent() + face->Design.leading();
         }
@@ -132,25 +121,33 @@ public:
     }
 
 private:
-    static void ClearAtExit()
+    void Attach()
     {
-        if (Current)
-            Current->FFaces.clear();
+        if (FAttached || !qGuiApp)
+            return;
+        FAttached = true;
+        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
+                         [] { Instance().FFaces.clear(); });
+        // Raw fonts must go before the application's font database does.
+        qAddPostRoutine([] {
+            Instance().FFaces.clear();
+            Instance().FAttached = false;
+        });
     }
 
-    static inline TFaceCache *Current = nullptr;
     QHash<QString, std::shared_ptr<TFace>> FFaces;
+    bool FAttached = false;
 };
 
 // The reference canvas of one operation: the canvas's logical font (name, style) at its size in
 // whole points, measured at 1440 units per inch.
-class TScaleCanvasHelper::TReference
+class TReference
 {
 public:
-    TReference(TFaceCache &faces, const TScaleCanvas &canvas)
+    explicit TReference(const TScaleCanvas &canvas)
     {
         const TLogicalFont &font = canvas.LogicalFont();
-        FFace = &faces.Face(font.Name(), font.Styles());
+        FFace = &TFaceCache::Instance().Face(font.Name(), font.Styles());
         // A font of P points is 20 P units high at 1440 units per inch.
         FScale = 20.0 * font.Size() / FFace->UnitsPerEm;
     }
@@ -162,7 +159,10 @@ public:
     const TCharMetrics &Char(char32_t c) const { return FFace->Char(c); }
 
     // Character height plus external leading, mm.
-    float LineHeight() const { return ReferenceToMM(FFace->LineHeight * FScale); }
+    float LineHeight() const
+    {
+        return TScaleCanvasHelper::ReferenceToMM(FFace->LineHeight * FScale);
+    }
 
     // Advance width of the whole string, reference units.
     double Extent(QStringView text) const
@@ -176,10 +176,7 @@ private:
     TFaceCache::TFace *FFace = nullptr;
     double FScale = 0.0;
 };
-
-TScaleCanvasHelper::TScaleCanvasHelper() : FFaces(std::make_unique<TFaceCache>()) {}
-
-TScaleCanvasHelper::~TScaleCanvasHelper() = default;
+} // namespace
 
 float TScaleCanvasHelper::ReferenceToMM(double n)
 {
@@ -198,7 +195,7 @@ TTextSize TScaleCanvasHelper::MeasureLines(TScaleCanvas &canvas, const QStringLi
 {
     if (lines.isEmpty())
         return {};
-    const TReference ref(*FFaces, canvas);
+    const TReference ref(canvas);
     double widest = 0.0;
     for (const QString &line : lines)
         widest = std::max(widest, ref.Extent(line));
@@ -217,7 +214,7 @@ float TScaleCanvasHelper::LinesWidth(TScaleCanvas &canvas, const QStringList &li
 
 TSingleArray TScaleCanvasHelper::CharWidths(TScaleCanvas &canvas, const QString &text)
 {
-    const TReference ref(*FFaces, canvas);
+    const TReference ref(canvas);
     std::vector<const TCharMetrics *> chars;
     chars.reserve(size_t(text.size()));
     ForEachCodePoint(text, [&](char32_t c) { chars.push_back(&ref.Char(c)); });
@@ -254,8 +251,8 @@ TIntegerArray TScaleCanvasHelper::WidthsToAdvances(const TScaleCanvas &canvas,
     return advances;
 }
 
-bool TScaleCanvasHelper::TextOutWidths(TScaleCanvas &canvas, float x, float y,
-                                       const QString &text, const TSingleArray &widths)
+bool TScaleCanvasHelper::TextOutWidths(TScaleCanvas &canvas, float x, float y, const QString &text,
+                                       const TSingleArray &widths)
 {
     if (text.isEmpty())
         return true;
@@ -283,7 +280,7 @@ void TScaleCanvasHelper::DrawTextLines(TScaleCanvas &canvas, const QStringList &
         return;
     canvas.SetBrushStyle(Qt::NoBrush);
 
-    const TReference ref(*FFaces, canvas);
+    const TReference ref(canvas);
     const float lh = ref.LineHeight();
     const float n = float(lines.size());
     float y = top;
@@ -326,8 +323,8 @@ void TScaleCanvasHelper::DrawTextLines(TScaleCanvas &canvas, const QStringList &
     canvas.SetFontAngle(0.0f);
 }
 
-void TScaleCanvasHelper::TextOutAligned(TScaleCanvas &canvas, const QString &text, float x,
-                                        float y, std::uint8_t halign, std::uint8_t valign)
+void TScaleCanvasHelper::TextOutAligned(TScaleCanvas &canvas, const QString &text, float x, float y,
+                                        std::uint8_t halign, std::uint8_t valign)
 {
     const TTextSize size = MeasureText(canvas, text);
     const TSingleArray widths = CharWidths(canvas, text);
@@ -346,8 +343,7 @@ void TScaleCanvasHelper::TextOutAligned(TScaleCanvas &canvas, const QString &tex
     canvas.TextOutDevice(px, py, text, advances);
 }
 
-void TScaleCanvasHelper::FitFontToWidth(TScaleCanvas &canvas, const QStringList &lines,
-                                        float width)
+void TScaleCanvasHelper::FitFontToWidth(TScaleCanvas &canvas, const QStringList &lines, float width)
 {
     for (;;) {
         if (LinesWidth(canvas, lines) <= width)

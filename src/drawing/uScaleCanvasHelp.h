@@ -16,7 +16,6 @@
 #include <QStringList>
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 // Character widths in millimetres.
@@ -30,14 +29,11 @@ struct TTextSize
     float Height = 0.0f;
 };
 
+// Stateless: the measured metrics live in a cache shared by the whole program (each character
+// of each family and style is measured once), so every operation is plain arithmetic on it.
 class TScaleCanvasHelper
 {
 public:
-    TScaleCanvasHelper();
-    ~TScaleCanvasHelper();
-    TScaleCanvasHelper(const TScaleCanvasHelper &) = delete;
-    TScaleCanvasHelper &operator=(const TScaleCanvasHelper &) = delete;
-
     // Lays the lines out in the box (left, top, right, bottom) with horizontal alignment
     // (0 left, 1 centred, 2 right) and vertical alignment (0 top, 1 centred, 2 bottom), and
     // turns the block by angle degrees about centre. Each line is trimmed; with halign 0 the
@@ -70,12 +66,6 @@ public:
 
     // n reference units (1440 per inch) in millimetres.
     static float ReferenceToMM(double n);
-
-    class TReference;
-
-private:
-    class TFaceCache;
-    std::unique_ptr<TFaceCache> FFaces;
 };
 
 // The single text helper, made on first use.

@@ -50,8 +50,7 @@ float ClampSingle(float value, float min, float max)
     return value;
 }
 
-namespace
-{
+namespace {
 int ClampToInt(double v)
 {
     if (std::isnan(v))
@@ -272,7 +271,8 @@ void TCustomScaler::SetPixelsPerMMY(float value)
 
 TLogicalFont::TLogicalFont() : TLogicalFont(RoundHalfAway(ScreenLogicalDpiY())) {}
 
-TLogicalFont::TLogicalFont(int pixelsPerInch) : FPixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96)
+TLogicalFont::TLogicalFont(int pixelsPerInch)
+    : FPixelsPerInch(pixelsPerInch > 0 ? pixelsPerInch : 96)
 {
 }
 
@@ -375,8 +375,7 @@ void TLogicalFont::Changed()
 // ---------------------------------------------------------------------------------------------
 // Raw font cache
 
-namespace
-{
+namespace {
 struct TRawFontKey
 {
     QString Family;
@@ -404,8 +403,7 @@ public:
                  QFont::HintingPreference hinting)
     {
         Attach();
-        const TRawFontKey key{family,
-                              (styles.Bold ? 1 : 0) | (styles.Italic ? 2 : 0),
+        const TRawFontKey key{family, (styles.Bold ? 1 : 0) | (styles.Italic ? 2 : 0),
                               qint64(std::llround(pixelSize * 64.0)), int(hinting)};
         if (auto it = FFonts.constFind(key); it != FFonts.constEnd())
             return *it;
@@ -485,9 +483,8 @@ void TScaleCanvas::Init()
     FLogicalFont->SetName(current.family());
     FLogicalFont->SetStyles(TFontStyles{current.bold(), current.italic(), current.underline()});
     if (current.pixelSize() > 0)
-        FLogicalFont->SetHeight(-RoundHalfAway(current.pixelSize() *
-                                               double(FLogicalFont->PixelsPerInch()) /
-                                               DeviceResolution()));
+        FLogicalFont->SetHeight(-RoundHalfAway(
+            current.pixelSize() * double(FLogicalFont->PixelsPerInch()) / DeviceResolution()));
     else
         FLogicalFont->SetHeight(
             -RoundHalfAway(current.pointSizeF() * FLogicalFont->PixelsPerInch() / 72.0));
@@ -522,8 +519,7 @@ TPrinterMetrics TScaleCanvas::PrinterMetrics() const
     // mode, where the page layout has no margins); the shift puts millimetre 0 at the paper's
     // edge.
     if (auto *paged = dynamic_cast<QPagedPaintDevice *>(device)) {
-        const QPoint offset =
-            paged->pageLayout().paintRectPixels(device->logicalDpiX()).topLeft();
+        const QPoint offset = paged->pageLayout().paintRectPixels(device->logicalDpiX()).topLeft();
         metrics.OffsetX = offset.x();
         metrics.OffsetY = offset.y();
         if (auto *printer = dynamic_cast<QPrinter *>(device); printer && printer->fullPage())
@@ -565,9 +561,8 @@ TLogicalFont &TScaleCanvas::GetFont()
     if (!(FDeviceFont.Styles == font.Styles()))
         font.SetStyles(FDeviceFont.Styles);
     const double res = FDeviceFont.PixelsPerInch;
-    const int expected =
-        ClampToInt(std::trunc(double(font.Height()) * double(ZoomFactor()) * res /
-                              font.PixelsPerInch()));
+    const int expected = ClampToInt(
+        std::trunc(double(font.Height()) * double(ZoomFactor()) * res / font.PixelsPerInch()));
     if (expected != FDeviceFont.Height && ZoomFactor() != 0.0f && res > 0)
         font.SetHeight(ClampToInt(std::trunc(double(FDeviceFont.Height) / double(ZoomFactor()) /
                                              res * font.PixelsPerInch())));
@@ -688,10 +683,16 @@ void TScaleCanvas::Rectangle(float l, float t, float r, float b)
 {
     if (!FCanvas)
         return;
-    const TDeviceRect d = MMRectToDevice(l, t, r, b);
+    TDeviceRect d = MMRectToDevice(l, t, r, b);
+    if (d.Right < d.Left)
+        std::swap(d.Left, d.Right);
+    if (d.Bottom < d.Top)
+        std::swap(d.Top, d.Bottom);
     // Without a pen only the inside is filled, like a rectangle whose outline is not drawn.
     if (FCanvas->pen().style() == Qt::NoPen) {
-        FillRect(l, t, r, b);
+        if (FCanvas->brush().style() != Qt::NoBrush && d.Right > d.Left && d.Bottom > d.Top)
+            FCanvas->fillRect(QRect(d.Left, d.Top, d.Right - d.Left, d.Bottom - d.Top),
+                              FCanvas->brush());
         return;
     }
     // Qt strokes a QRect of width w over w + 1 pixels: columns Left .. Right inclusive.
@@ -709,8 +710,8 @@ QRawFont TScaleCanvas::DeviceRawFont()
         if (cell > 0)
             pixelSize = FDeviceFont.Height * 100.0 / cell;
     }
-    if (!FDeviceRawValid || FDeviceRawPixelSize != pixelSize || FDeviceRawName != FDeviceFont.Name ||
-        !(FDeviceRawStyles == FDeviceFont.Styles)) {
+    if (!FDeviceRawValid || FDeviceRawPixelSize != pixelSize ||
+        FDeviceRawName != FDeviceFont.Name || !(FDeviceRawStyles == FDeviceFont.Styles)) {
         // Vertical hinting keeps small text crisp on screen without moving anything sideways,
         // so the glyphs stay where the advances put them.
         FDeviceRaw = CachedRawFont(FDeviceFont.Name, FDeviceFont.Styles, pixelSize,

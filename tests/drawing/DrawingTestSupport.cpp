@@ -2,8 +2,7 @@
 
 #include <QDir>
 
-namespace DrawingTest
-{
+namespace DrawingTest {
 
 QImage WhiteImage(int width, int height, double dpi)
 {

@@ -8,8 +8,7 @@
 #include <ostream>
 
 // Helpers for measuring what a canvas drew on a bitmap.
-namespace DrawingTest
-{
+namespace DrawingTest {
 // A white bitmap whose logical resolution is dpi.
 QImage WhiteImage(int width, int height, double dpi = 96.0);
 // A logical font at the 96-dpi logical resolution.

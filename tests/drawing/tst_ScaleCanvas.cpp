@@ -13,8 +13,7 @@
 
 using namespace DrawingTest;
 
-namespace
-{
+namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Which pixels the rectangle operations cover
@@ -81,6 +80,8 @@ const CoverageRow kCoverage[] = {
          c.FillRect(0, 0, 2, 2);
      },
      QRect(QPoint(5, 3), QPoint(6, 4)), 4},
+    {"RectangleGivenBackwardsIsTheSame", [](auto &c) { c.Rectangle(20, 15, 10, 10); },
+     QRect(QPoint(10, 10), QPoint(20, 15)), 11 * 6},
     {"LineIncludesBothEnds", [](auto &c) { c.Line(3, 7, 30, 7); },
      QRect(QPoint(3, 7), QPoint(30, 7)), 28},
 };
@@ -165,12 +166,9 @@ TEST_P(DeviceFontHeight, FollowsZoomAndResolutionTruncated)
 }
 
 const DeviceFontRow kDeviceFonts[] = {
-    {"ScreenTrueSize", 96, 1.0f, 7, -9},
-    {"Printer600", 600, 1.0f, 7, -56},
-    {"Printer1200", 1200, 1.0f, 14, -237},
-    {"ZoomFifth", 96, 0.2f, 7, -1},
-    {"ZoomTenthIsTooSmall", 96, 0.1f, 7, 0},
-    {"ZoomedIn", 96, 3.0f, 7, -27},
+    {"ScreenTrueSize", 96, 1.0f, 7, -9},     {"Printer600", 600, 1.0f, 7, -56},
+    {"Printer1200", 1200, 1.0f, 14, -237},   {"ZoomFifth", 96, 0.2f, 7, -1},
+    {"ZoomTenthIsTooSmall", 96, 0.1f, 7, 0}, {"ZoomedIn", 96, 3.0f, 7, -27},
 };
 
 INSTANTIATE_TEST_SUITE_P(ScaleCanvas, DeviceFontHeight, ::testing::ValuesIn(kDeviceFonts),

@@ -10,8 +10,7 @@
 
 using namespace DrawingTest;
 
-namespace
-{
+namespace {
 
 const QString kArial = QStringLiteral("Arial");
 
@@ -19,8 +18,8 @@ const QString kArial = QStringLiteral("Arial");
 struct PrinterPage
 {
     PrinterPage(float wmm, float hmm, double dpi = 600.0)
-        : image(WhiteImage(int(std::ceil(wmm * dpi / 25.4)), int(std::ceil(hmm * dpi / 25.4)),
-                           dpi)),
+        : image(
+              WhiteImage(int(std::ceil(wmm * dpi / 25.4)), int(std::ceil(hmm * dpi / 25.4)), dpi)),
           canvas(&image)
     {
         canvas.SetPrinterMetrics(TPrinterMetrics{dpi, dpi, 0, 0});
@@ -52,15 +51,16 @@ class Advances : public ::testing::TestWithParam<AdvanceRow>
 
 TEST_P(Advances, EndEachCharacterOnTheNearestPixel)
 {
-    TScaler scaler;
-    TScaleCanvas canvas(static_cast<QPainter *>(nullptr));
+    QImage image = WhiteImage(1, 1);
+    TScaleCanvas canvas(&image);
     canvas.SetPixelsPerMMY(GetParam().pixelsPerMM);
-    EXPECT_EQ(ScaleCanvasHelper().WidthsToAdvances(canvas, GetParam().widths),
-              GetParam().expected);
+    EXPECT_EQ(ScaleCanvasHelper().WidthsToAdvances(canvas, GetParam().widths), GetParam().expected);
 }
 
 const AdvanceRow kAdvances[] = {
-    {"TwelveThirdsOfAMillimetreAt96Dpi", TSingleArray(12, 0.3f), float(96 / 25.4),
+    {"TwelveThirdsOfAMillimetreAt96Dpi",
+     TSingleArray(12, 0.3f),
+     float(96 / 25.4),
      {1, 1, 1, 2, 1, 1, 1, 1, 1, 1, 1, 2}},
     // Ends at 2.5, 5, 7.5 and 10 pixels: 2, 5, 8, 10.
     {"HalvesGoToEven", {0.25f, 0.25f, 0.25f, 0.25f}, 10.0f, {2, 3, 3, 2}},
@@ -196,8 +196,8 @@ TEST_P(InkEdge, TouchesTheBoxEdgeAt600Dpi)
     page.canvas.SetFont(Font(kArial, 36, row.styles));
     TScaleCanvasHelper &helper = ScaleCanvasHelper();
     if (row.aligned)
-        helper.TextOutAligned(page.canvas, row.text, row.halign == 2 ? right : left, 5,
-                              row.halign, 0);
+        helper.TextOutAligned(page.canvas, row.text, row.halign == 2 ? right : left, 5, row.halign,
+                              0);
     else
         helper.DrawTextLines(page.canvas, {row.text}, left, 5, right, 20, row.halign, 0, {}, 0);
     MaybeSave(page.image, QStringLiteral("edge_%1").arg(QLatin1String(row.name)));
@@ -231,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(ScaleCanvasHelp, InkEdge, ::testing::ValuesIn(kEdges),
 
 TEST(ScaleCanvasHelp, EveryLineOfARightAlignedBlockEndsAtTheEdge)
 {
-    const QStringList lines{"Dr. Jürgen Wolf", "Geschäftsführer", "Hauptstraße 10",
-                            "12345 Köln", "Tel. 0221 / 47110", "jw@wolf.de"};
+    const QStringList lines{"Dr. Jürgen Wolf", "Geschäftsführer",   "Hauptstraße 10",
+                            "12345 Köln",      "Tel. 0221 / 47110", "jw@wolf.de"};
     const float top = 4, right = 80;
     PrinterPage page(85, 55);
     page.canvas.SetFont(Font(kArial, 14));
@@ -251,6 +251,51 @@ TEST(ScaleCanvasHelp, EveryLineOfARightAlignedBlockEndsAtTheEdge)
         EXPECT_NEAR(ink.right() + 1, page.canvas.MMToDeviceX(right), 1) << lines[i].toStdString();
     }
 }
+
+// TextOutAligned moves the whole string by its ink width and its line height.
+struct AnchorRow
+{
+    const char *name;
+    std::uint8_t halign, valign;
+    float dxInWidths, dyInHeights; // shift from the top-left anchored string
+};
+
+void PrintTo(const AnchorRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class Anchor : public ::testing::TestWithParam<AnchorRow>
+{
+};
+
+TEST_P(Anchor, ShiftsTheStringByItsSize)
+{
+    const AnchorRow &row = GetParam();
+    const QString text = QStringLiteral("Vorderseite");
+    QRect ink[2];
+    float width = 0, height = 0;
+    for (int i = 0; i < 2; ++i) {
+        PrinterPage page(80, 40, 300);
+        page.canvas.SetFont(Font(kArial, 16));
+        TScaleCanvasHelper &helper = ScaleCanvasHelper();
+        width = TScaleCanvasHelper::SumOf(helper.CharWidths(page.canvas, text));
+        height = helper.MeasureText(page.canvas, text).Height;
+        helper.TextOutAligned(page.canvas, text, 40, 20, i ? row.halign : 0, i ? row.valign : 0);
+        ink[i] = InkBounds(page.image);
+    }
+    const double px = 300 / 25.4;
+    EXPECT_NEAR(ink[1].left() - ink[0].left(), -row.dxInWidths * width * px, 1);
+    EXPECT_NEAR(ink[1].top() - ink[0].top(), -row.dyInHeights * height * px, 1);
+}
+
+const AnchorRow kAnchors[] = {
+    {"Centred", 1, 0, 0.5f, 0}, {"Right", 2, 0, 1, 0},   {"Middle", 0, 1, 0, 0.5f},
+    {"Bottom", 0, 2, 0, 1},     {"Unknown", 5, 5, 0, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(ScaleCanvasHelp, Anchor, ::testing::ValuesIn(kAnchors),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(ScaleCanvasHelp, CentredLineSitsInTheMiddle)
 {
@@ -292,8 +337,8 @@ TEST_P(Block, StartsWhereTheAlignmentSaysAndCutsBelowTheBox)
     const float lh = helper.MeasureText(page.canvas, "H").Height;
     const float top = 10;
     const QStringList lines(row.lines, QStringLiteral("H"));
-    helper.DrawTextLines(page.canvas, lines, 5, top, 55, top + row.boxInLines * lh, 0,
-                         row.valign, {}, 0);
+    helper.DrawTextLines(page.canvas, lines, 5, top, 55, top + row.boxInLines * lh, 0, row.valign,
+                         {}, 0);
     const auto bands = InkBands(page.image);
     ASSERT_EQ(bands.size(), row.drawn);
     // The top of a capital H of Liberation Sans (the stand-in for Arial) lies
@@ -364,8 +409,7 @@ TEST_P(RotatedBlock, TurnsTheWholeBlockAboutTheCentre)
         PrinterPage page(80, 80, 300);
         page.canvas.SetFont(Font(kArial, 18));
         const float angle = i == 0 ? 0.0f : GetParam().angle;
-        ScaleCanvasHelper().DrawTextLines(page.canvas, lines, 22, 28, 70, 50, 0, 0, centre,
-                                          angle);
+        ScaleCanvasHelper().DrawTextLines(page.canvas, lines, 22, 28, 70, 50, 0, 0, centre, angle);
         EXPECT_EQ(page.canvas.DeviceFont().Escapement, 0);
         EXPECT_EQ(page.canvas.Brush().style(), Qt::NoBrush);
         if (i == 1)
@@ -424,8 +468,8 @@ TEST_P(SmallText, BecomesGreyBarsThenNothing)
         canvas.Reset(stScreen);
         canvas.SetZoomFactor(row.zoom);
         canvas.SetFont(Font(kArial, 7));
-        ScaleCanvasHelper().DrawTextLines(canvas, {"Max Mustermann", "Hauptstr. 1"}, 10, 10, 80,
-                                          40, 0, 0, {}, 0);
+        ScaleCanvasHelper().DrawTextLines(canvas, {"Max Mustermann", "Hauptstr. 1"}, 10, 10, 80, 40,
+                                          0, 0, {}, 0);
         EXPECT_EQ(canvas.Brush().style(), Qt::NoBrush);
     }
     const int nonWhite = CountNonWhite(image);
@@ -505,10 +549,8 @@ TEST_P(FitFont, StopsAtTheFirstSizeThatFits)
 }
 
 const FitRow kFits[] = {
-    {"AlreadyFits", 14, 200, 14},
-    {"ShrinksPointByPoint", 14, 30, 0},
-    {"ShrinksOnePoint", 14, 58, 0},
-    {"NeverFitsStopsAtOnePoint", 14, 0.5f, 1},
+    {"AlreadyFits", 14, 200, 14},   {"ShrinksPointByPoint", 14, 30, 0},
+    {"ShrinksOnePoint", 14, 58, 0}, {"NeverFitsStopsAtOnePoint", 14, 0.5f, 1},
     {"OnePointStays", 1, 0.5f, 1},
 };
 
@@ -566,8 +608,8 @@ TEST(ScaleCanvasHelp, DrawsEachLineWithOneCall)
         TScaleCanvas canvas(static_cast<QPaintDevice *>(&device));
         canvas.Reset(stScreen);
         canvas.SetFont(Font(kArial, 10));
-        ScaleCanvasHelper().DrawTextLines(canvas, {"Max Mustermann", "", "Hauptstr. 1", "Köln"},
-                                          5, 5, 80, 50, 0, 0, {}, 0);
+        ScaleCanvasHelper().DrawTextLines(canvas, {"Max Mustermann", "", "Hauptstr. 1", "Köln"}, 5,
+                                          5, 80, 50, 0, 0, {}, 0);
     }
     EXPECT_EQ(device.engine.textItems, 3);
 }

@@ -6,8 +6,7 @@
 #include <functional>
 #include <limits>
 
-namespace
-{
+namespace {
 
 // ---------------------------------------------------------------------------------------------
 // Conversions
@@ -115,9 +114,8 @@ TEST(Scaler, DeviceToMMInvertsTheMapping)
     EXPECT_NEAR(s.DeviceToMMX(s.MMToDeviceX(42.0f)), 42.0f, 0.5f / 23.6f);
     EXPECT_NEAR(s.DeviceToMMY(s.MMToDeviceY(17.5f)), 17.5f, 0.5f / 11.8f);
     EXPECT_FLOAT_EQ(s.DeviceToMMSize(118), 118.0f / 11.811024f);
-    EXPECT_EQ(s.MMRectToDevice(0, 0, 85, 55),
-              (TDeviceRect{s.MMToDeviceX(0), s.MMToDeviceY(0), s.MMToDeviceX(85),
-                           s.MMToDeviceY(55)}));
+    EXPECT_EQ(s.MMRectToDevice(0, 0, 85, 55), (TDeviceRect{s.MMToDeviceX(0), s.MMToDeviceY(0),
+                                                           s.MMToDeviceX(85), s.MMToDeviceY(55)}));
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -340,8 +338,9 @@ TEST_P(LogicalFontSize, HeightAndSizeConvertBothWays)
 }
 
 const FontSizeRow kFontSizes[] = {
-    {"Seven", 96, 7, -9},          {"Twelve", 96, 12, -16},  {"Fourteen", 96, 14, -19},
-    {"HalfPixelRoundsAway", 96, 3, -4}, {"At120Dpi", 120, 7, -12}, {"OnePoint", 96, 1, -1},
+    {"Seven", 96, 7, -9},      {"Twelve", 96, 12, -16},
+    {"Fourteen", 96, 14, -19}, {"HalfPixelRoundsAway", 96, 3, -4},
+    {"At120Dpi", 120, 7, -12}, {"OnePoint", 96, 1, -1},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scaler, LogicalFontSize, ::testing::ValuesIn(kFontSizes),
