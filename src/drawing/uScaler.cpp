@@ -741,7 +741,7 @@ bool TScaleCanvas::TextOutDevice(int x, int y, QStringView text,
     const double ascent = std::round(raw.ascent());
     long long pen = 0;
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
-        positions.append(QPointF(double(pen), ascent));
+        positions.append(QPointF(double(pen), 0.0));
         if (size_t(i) < advances.size())
             pen += advances[size_t(i)];
     }
@@ -750,7 +750,6 @@ bool TScaleCanvas::TextOutDevice(int x, int y, QStringView text,
     run.setRawFont(raw);
     run.setGlyphIndexes(glyphs);
     run.setPositions(positions);
-    run.setUnderline(FDeviceFont.Styles.Underline);
 
     FCanvas->save();
     FCanvas->translate(x, y);
@@ -762,7 +761,14 @@ bool TScaleCanvas::TextOutDevice(int x, int y, QStringView text,
         FCanvas->fillRect(QRectF(0, 0, double(pen), cell), brush);
     }
     FCanvas->setPen(QPen(FDeviceFont.Color));
-    FCanvas->drawGlyphRun(QPointF(0, 0), run);
+    FCanvas->drawGlyphRun(QPointF(0, ascent), run);
+    if (FDeviceFont.Styles.Underline) {
+        // Drawn here rather than by the glyph run, which leaves it out on some engines; it
+        // spans the advances, as the cell does.
+        const double thickness = std::max(1.0, std::round(raw.lineThickness()));
+        const double below = std::max(1.0, std::round(raw.underlinePosition()));
+        FCanvas->fillRect(QRectF(0, ascent + below, double(pen), thickness), FDeviceFont.Color);
+    }
     FCanvas->restore();
     return true;
 }

@@ -335,3 +335,26 @@ TEST(ScaleCanvas, SolidBrushPaintsTheTextCell)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ScaleCanvas, UnderlineRunsBelowTheWholeLine)
+{
+    QRect ink[2];
+    for (int underline = 0; underline < 2; ++underline) {
+        QImage image = WhiteImage(300, 80);
+        const int advances[] = {25, 25, 25, 25};
+        {
+            TScaleCanvas canvas(&image);
+            canvas.SetFont(
+                Font(QStringLiteral("Arial"), 24, TFontStyles{false, false, bool(underline)}));
+            canvas.TextOutDevice(10, 10, u"xxxx", advances);
+        }
+        ink[underline] = InkBounds(image);
+    }
+    EXPECT_GT(ink[1].bottom(), ink[0].bottom());
+    EXPECT_LE(ink[1].left(), 10);
+    EXPECT_GE(ink[1].right(), 10 + 100 - 2);
+}
+
+} // namespace

@@ -1,8 +1,10 @@
 #include "DrawingTestSupport.h"
 #include "drawing/uScaleCanvasHelp.h"
 
+#include <QBuffer>
 #include <QPaintEngine>
 #include <QPainter>
+#include <QPdfWriter>
 
 #include <gtest/gtest.h>
 
@@ -612,6 +614,23 @@ TEST(ScaleCanvasHelp, DrawsEachLineWithOneCall)
                                           5, 80, 50, 0, 0, {}, 0);
     }
     EXPECT_EQ(device.engine.textItems, 3);
+}
+
+TEST(ScaleCanvasHelp, PrintedTextStaysTextWithItsFont)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter pdf(&buffer);
+        pdf.setResolution(600);
+        TScaleCanvas canvas(static_cast<QPaintDevice *>(&pdf));
+        canvas.Reset(stPrinter);
+        canvas.SetFont(Font(kArial, 9, TFontStyles{true, false, false}));
+        ScaleCanvasHelper().DrawTextLines(canvas, {"Max Mustermann"}, 20, 20, 100, 40, 2, 0, {}, 0);
+    }
+    // Glyphs went out as text in the embedded font, not as outlines or pixels.
+    EXPECT_TRUE(buffer.data().contains("/FontFile2"));
+    EXPECT_TRUE(buffer.data().contains("LiberationSans-Bold"));
 }
 
 } // namespace
