@@ -42,9 +42,7 @@ template <typename F> void ForEachCodePoint(QStringView s, F &&f)
         f(c);
     }
 }
-} // namespace
 
-namespace {
 // Design-unit metrics per family and style. The outline font is opened once at a pixel size of
 // one em, where its unhinted advances and outlines are the design values; every point size then
 // follows by plain scaling, and each character is measured once for the life of the program.
@@ -55,6 +53,7 @@ public:
     {
         QRawFont Design;
         double UnitsPerEm = 2048.0;
+        double CellHeight = 0.0; // ascent + descent
         double LineHeight = 0.0; // ascent + descent + leading
         std::array<TCharMetrics, 256> Latin{};
         QHash<char32_t, TCharMetrics> Other;
@@ -114,8 +113,8 @@ public:
         if (probe.isValid()) {
             face->UnitsPerEm = probe.unitsPerEm() > 0 ? probe.unitsPerEm() : 2048.0;
             face->Design = CachedRawFont(name, styles, face->UnitsPerEm, QFont::PreferNoHinting);
-            face->LineHeight =
-                face->Design.ascent() + face->Design.descent() + face->Design.leading();
+            face->CellHeight = face->Design.ascent() + face->Design.descent();
+            face->LineHeight = face->CellHeight + face->Design.leading();
         }
         return *FFaces.insert(key, std::shared_ptr<TFace>(std::move(face))).value();
     }
@@ -148,8 +147,12 @@ public:
     {
         const TLogicalFont &font = canvas.LogicalFont();
         FFace = &TFaceCache::Instance().Face(font.Name(), font.Styles());
-        // A font of P points is 20 P units high at 1440 units per inch.
-        FScale = 20.0 * font.Size() / FFace->UnitsPerEm;
+        // A font of P points is 20 P units high at 1440 units per inch. A negative size comes
+        // from a positive (cell) height: then the cell, not the em, is that high.
+        const int size = font.Size();
+        FScale = 20.0 * std::abs(size) / FFace->UnitsPerEm;
+        if (size < 0 && FFace->CellHeight > 0)
+            FScale = 20.0 * -size / FFace->CellHeight;
     }
 
     double A(const TCharMetrics &m) const { return m.InkLeft * FScale; }

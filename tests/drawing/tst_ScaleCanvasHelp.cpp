@@ -114,6 +114,20 @@ TEST(ScaleCanvasHelp, LineHeightIsTheFontsLineSpacing)
               helper.MeasureText(canvas, "abc").Width);
 }
 
+TEST(ScaleCanvasHelp, PositiveHeightIsTheCellNotTheEm)
+{
+    QImage image = WhiteImage(10, 10);
+    TScaleCanvas canvas(&image);
+    TLogicalFont font = Font(kArial, 12);
+    canvas.SetFont(font);
+    const float em = ScaleCanvasHelper().MeasureText(canvas, "Hamburg").Width;
+    font.SetHeight(-font.Height());
+    canvas.SetFont(font);
+    const float cell = ScaleCanvasHelper().MeasureText(canvas, "Hamburg").Width;
+    // Liberation Sans: ascent + descent = 2288 of 2048 units per em.
+    EXPECT_NEAR(cell / em, 2048.0 / 2288.0, 1e-4);
+}
+
 // CharWidths trims the first glyph's left and the last glyph's right bearing: their sum is the
 // ink width, which the drawn text must show.
 struct InkWidthRow
