@@ -1,7 +1,9 @@
 #include "images/uDIB.h"
 
 #include "base/ZettaroError.h"
+#include "drawing/uScaler.h"
 #include "images/ImageImport.h"
+#include "localisation/ulocalize.h"
 
 #include <QPainter>
 
@@ -23,10 +25,19 @@ constexpr TUnitText IDS_CANNOTREADPICT{"IDS_CANNOTREADPICT",
 
 QString UnitText(const TUnitText &text)
 {
-    return QString::fromUtf8(text.Default);
+    // Registered again on use: the look-up then never lacks its German default, whoever
+    // reset the localiser since program start.
+    RegisterDefaultText(QString::fromUtf8(text.Id), QString::fromUtf8(text.Default));
+    return GetDefaultText(QString::fromUtf8(text.Id));
 }
 
 } // namespace
+
+void TDIB::RegisterDefaults()
+{
+    RegisterDefaultText(QString::fromUtf8(IDS_CANNOTREADPICT.Id),
+                        QString::fromUtf8(IDS_CANNOTREADPICT.Default));
+}
 
 TDIB::~TDIB()
 {
@@ -129,4 +140,14 @@ void TDIB::DrawOnDevice(QPainter &painter, int x1, int y1, int w, int h, bool pr
 void TDIB::ReadInfo()
 {
     DIBLib::DIBInfo(FHandle.get(), &FInfo, sizeof FInfo);
+}
+
+void TDIB::Draw(TScaleCanvas &canvas, float left, float top, float right, float bottom) const
+{
+    if (Empty() || !canvas.DeviceCanvas())
+        return;
+    const int x1 = canvas.MMToDeviceX(left);
+    const int y1 = canvas.MMToDeviceY(top);
+    DrawOnDevice(*canvas.DeviceCanvas(), x1, y1, canvas.MMToDeviceX(right) - x1,
+                 canvas.MMToDeviceY(bottom) - y1, canvas.IsPrinter());
 }

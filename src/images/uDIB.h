@@ -11,12 +11,16 @@ class QPainter;
 // A logo bitmap: empty, or one device-independent picture that it owns, with the file it came
 // from and a notification after every change of the picture. The card document keeps four: the
 // front and back logos and their faded copies.
+class TScaleCanvas;
+
 class TDIB
 {
 public:
     using TNotifyEvent = std::function<void(TDIB &sender)>;
 
     TDIB() = default;
+    // Registers the unit's message texts with the localiser; once at program start.
+    static void RegisterDefaults();
     ~TDIB();
     TDIB(const TDIB &) = delete;
     TDIB &operator=(const TDIB &) = delete;
@@ -49,6 +53,8 @@ public:
     // to drop pixels; the screen always stretches directly. Nothing is drawn without a picture
     // or for an empty rectangle.
     void DrawOnDevice(QPainter &painter, int x1, int y1, int w, int h, bool printer) const;
+    // Draws the whole picture stretched into the millimetre rectangle of the canvas.
+    void Draw(TScaleCanvas &canvas, float left, float top, float right, float bottom) const;
 
     const DIBLib::TBitmapInfoHeader &Info() const { return FInfo; }
     DIBLib::TDIBMemory *Handle() { return FHandle.get(); }

@@ -1,5 +1,14 @@
+#include "base/ZettaroError.h"
+#include "images/uDIB.h"
+#include "localisation/uLocalizerForm.h"
+#include "localisation/ulocalize.h"
+#include "model/uDocument.h"
+#include "settings/uHMRegistry.h"
+
 #include <QApplication>
 #include <QMainWindow>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -7,9 +16,28 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Velto"));
     QApplication::setApplicationName(QStringLiteral("Zettaro"));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Zettaro"));
-    window.resize(925, 725);
-    window.show();
-    return app.exec();
+    // The modules in their start order: settings (writes "InstallDir"), the localiser (reads
+    // "/RESWRITE"), then the units that register their German texts.
+    Settings();
+    Localizer();
+    EnsureLocalizerUi();
+    TDIB::RegisterDefaults();
+    TDocument::RegisterDefaults();
+
+    int result = 0;
+    {
+        QMainWindow window;
+        window.setWindowTitle(QStringLiteral("Zettaro"));
+        window.resize(925, 725);
+        window.show();
+        result = app.exec();
+    }
+
+    try {
+        FinalizeLocalizer();
+    } catch (const EZettaroError &error) {
+        std::fprintf(stderr, "%s\n", error.Message().toLocal8Bit().constData());
+        result = result ? result : 1;
+    }
+    return result;
 }

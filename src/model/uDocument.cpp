@@ -1,0 +1,553 @@
+#include "uDocument.h"
+
+#include "base/ZettaroError.h"
+#include "base/uMessageSink.h"
+#include "base/uTextCodec.h"
+#include "localisation/ulocalize.h"
+#include "model/uMemIni.h"
+#include "images/uDIBFilter.h"
+#include "settings/uHMRegistry.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <array>
+#include <cmath>
+#include <unistd.h>
+
+namespace
+{
+
+const QString NoEntry = QStringLiteral("##NOENTRY##");
+const QString SecDaten = QStringLiteral("Daten");
+TDocumentFileDialogs *GFileDialogs = nullptr;
+
+// One key per line, numbered from 0 without gaps; an empty list writes nothing.
+void writeLines(TMyMemIniFile &ini, const QString &keyFormat, const QStringList &lines)
+{
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        ini.WriteString(SecDaten, keyFormat.arg(i), lines[i]);
+}
+
+// Reads numbered keys from 0 up to the first missing one; empty lines are kept.
+QStringList readLines(const TMyMemIniFile &ini, const QString &keyFormat)
+{
+    QStringList lines;
+    for (int n = 0;; ++n) {
+        const QString text = ini.ReadString(SecDaten, keyFormat.arg(n), NoEntry);
+        if (text == NoEntry)
+            break;
+        lines.append(text);
+    }
+    return lines;
+}
+
+// Stored multi-line values: every line followed by CR LF.
+QString joinLines(const QStringList &lines)
+{
+    QString text;
+    for (const QString &line : lines)
+        text += line + QStringLiteral("\r\n");
+    return text;
+}
+
+// Splits at CR LF, CR or LF; a final break adds no empty line, an empty text gives no lines.
+QStringList splitLines(const QString &text)
+{
+    QStringList lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        lines.append(text.mid(start));
+    return lines;
+}
+
+QString cardSection(const QString &slot)
+{
+    return QStringLiteral("Daten\\") + slot;
+}
+
+} // namespace
+
+TDocument::TDocument()
+    : FLogo(std::make_unique<TDIB>()), FLogoRueckseite(std::make_unique<TDIB>()),
+      FLogoWatermark(std::make_unique<TDIB>()), FLogoRueckseiteWatermark(std::make_unique<TDIB>())
+{
+    LoadTemplates(false);
+    if (FKartenlayouts.Count() > 0)
+        FKartenlayout.Assign(*FKartenlayouts.Items(0));
+    FBogenlayout.SetStandard();
+    FLogo->OnChange = [this](TDIB &) { UpdateWatermark(*FLogo, *FLogoWatermark); };
+    FLogoRueckseite->OnChange = [this](TDIB &) {
+        UpdateWatermark(*FLogoRueckseite, *FLogoRueckseiteWatermark);
+    };
+}
+
+TDocument::~TDocument()
+{
+    // The logos call back into the document while they are freed; cut the link first.
+    FLogo->OnChange = nullptr;
+    FLogoRueckseite->OnChange = nullptr;
+}
+
+void TDocument::RegisterDefaults()
+{
+    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("Titel"),
+                        QStringLiteral("Dr. med."));
+    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("Name"),
+                        QStringLiteral("Heinz Mustermann"));
+    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("Beruf"),
+                        QStringLiteral("Arzt für Allgemeinmedizin"));
+    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("Adresse"),
+                        QStringLiteral("Alleestr. 95\r\n98765 Musterdorf"));
+    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("TelefonFax"),
+                        QStringLiteral("Tel: 0199/12345678\r\nFax: 0199/12345679\r\n"
+                                       "E-Mail: heinz.mustermann@musterdorf.example"));
+    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("BackText1"), QString());
+    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("BackText2"), QString());
+
+    RegisterDefaultText(QStringLiteral("ID_NOLOGOFILE"),
+                        QStringLiteral("Die Logodatei %s konnte nicht gefunden werden."));
+    RegisterDefaultText(QStringLiteral("ID_CANNOTOPENLOGOFILE"),
+                        QStringLiteral("Die Logodatei %s konnte nicht geöffnet werden"));
+    RegisterDefaultText(QStringLiteral("ID_ALLEDATEIEN"), QStringLiteral("Alle Dateien"));
+    RegisterDefaultText(QStringLiteral("ID_OPENFILE"), QStringLiteral("Datei öffnen"));
+    RegisterDefaultText(QStringLiteral("ID_SAVEFILE"), QStringLiteral("Datei speichern unter"));
+    RegisterDefaultText(QStringLiteral("ID_CANNOTWRITEFILE"),
+                        QStringLiteral("Die Datei %s konnte nicht gespeichert werden:\r\n%s"));
+}
+
+void TDocument::SetTitel(const QString &value)
+{
+    FTitel = value;
+    FModified = true;
+}
+
+void TDocument::SetName(const QString &value)
+{
+    FName = value;
+    FModified = true;
+}
+
+void TDocument::SetBeruf(const QStringList &lines)
+{
+    FBeruf = lines;
+    FModified = true;
+}
+
+void TDocument::SetAdresse(const QStringList &lines)
+{
+    FAdresse = lines;
+    FModified = true;
+}
+
+void TDocument::SetTelefonFax(const QStringList &lines)
+{
+    FTelefonFax = lines;
+    FModified = true;
+}
+
+void TDocument::SetBackText1(const QStringList &lines)
+{
+    FBackText1 = lines;
+    FModified = true;
+}
+
+void TDocument::SetBackText2(const QStringList &lines)
+{
+    FBackText2 = lines;
+    FModified = true;
+}
+
+void TDocument::SetKlappTextInnen(const QStringList &lines)
+{
+    FKlappTextInnen = lines;
+    FModified = true;
+}
+
+void TDocument::SetKlappTextAussen(const QStringList &lines)
+{
+    FKlappTextAussen = lines;
+    FModified = true;
+}
+
+void TDocument::SetMitRueckseite(bool value)
+{
+    FMitRueckseite = value;
+    FModified = true;
+}
+
+void TDocument::SetKartentyp(quint8 kind)
+{
+    FKartentyp = kind;
+    if (kind == 1)
+        FBogenlayout.SetFolded();
+    else
+        FBogenlayout.SetStandard();
+}
+
+void TDocument::SelectLayout(const TKartenlayout &layout)
+{
+    if (&layout != &FKartenlayout)
+        FKartenlayout.Assign(layout);
+}
+
+void TDocument::LoadTemplates(bool landscapeOnly)
+{
+    const QString error = ::LoadTemplates(FKartenlayouts, landscapeOnly);
+    if (!error.isEmpty())
+        MessageSink::ShowError(error);
+}
+
+void TDocument::ResolveDataFields(const QStringList &names, QStringList &lines) const
+{
+    struct Field
+    {
+        const char16_t *name;
+        const QString *single;
+        const QStringList *list;
+    };
+    const Field fields[] = {
+        {u"Titel", &FTitel, nullptr},
+        {u"Name", &FName, nullptr},
+        {u"Beruf", nullptr, &FBeruf},
+        {u"Adresse", nullptr, &FAdresse},
+        {u"TelefonFax", nullptr, &FTelefonFax},
+        {u"Firma", &FFirma, nullptr},
+        {u"BackText1", nullptr, &FBackText1},
+        {u"BackText2", nullptr, &FBackText2},
+        {u"KlappTextInnen1", nullptr, &FKlappTextInnen},
+        {u"KlappTextAussen1", nullptr, &FKlappTextAussen},
+    };
+    for (const QString &name : names) {
+        for (const Field &f : fields) {
+            if (name.compare(QStringView(f.name), Qt::CaseInsensitive) != 0)
+                continue;
+            if (f.single)
+                lines.append(*f.single);
+            else
+                lines.append(*f.list);
+            break;
+        }
+    }
+}
+
+void TDocument::Clear()
+{
+    FFileName.clear();
+    FTitel.clear();
+    FName.clear();
+    FFirma.clear();
+    for (QStringList *list : {&FBeruf, &FAdresse, &FTelefonFax, &FBackText1, &FBackText2,
+                              &FKlappTextInnen, &FKlappTextAussen})
+        list->clear();
+    FLogo->Clear();
+    FLogoRueckseite->Clear();
+    FModified = false;
+}
+
+const TLookupTable &TDocument::WatermarkTable()
+{
+    static const TLookupTable table = [] {
+        TLookupTable t{};
+        for (int v = 0; v < 256; ++v)
+            t[v] = ClampToByte(static_cast<float>(0.15 * v + 216.75));
+        return t;
+    }();
+    return table;
+}
+
+void TDocument::UpdateWatermark(const TDIB &logo, TDIB &watermark)
+{
+    watermark.Assign(logo);
+    if (watermark.Width() == 0)
+        return;
+    watermark.MakeTrueColor();
+    ApplyLookupTable(watermark, WatermarkTable());
+}
+
+QString TDocument::BackupPath(const QString &path)
+{
+    const qsizetype slash = path.lastIndexOf(u'/');
+    const qsizetype dot = path.lastIndexOf(u'.');
+    if (dot > slash)
+        return path.left(dot) + QStringLiteral(".bak");
+    return path + QStringLiteral(".bak");
+}
+
+bool TDocument::WriteToFile(const QString &path)
+{
+    FFileName = path;
+    FLastWriteError.clear();
+
+    TMyMemIniFile ini;
+    ini.WriteString(SecDaten, QStringLiteral("Name"), FName);
+    ini.WriteString(SecDaten, QStringLiteral("Titel"), FTitel);
+    ini.WriteString(SecDaten, QStringLiteral("Firma"), FFirma);
+    writeLines(ini, QStringLiteral("Beruf%1"), FBeruf);
+    writeLines(ini, QStringLiteral("Adresse%1"), FAdresse);
+    writeLines(ini, QStringLiteral("TelefonFaxEMail%1"), FTelefonFax);
+    ini.WriteBool(SecDaten, QStringLiteral("MitRueckseite"), FMitRueckseite);
+    ini.WriteInteger(SecDaten, QStringLiteral("Kartentyp"), FKartentyp);
+    writeLines(ini, QStringLiteral("BackText1_%1"), FBackText1);
+    writeLines(ini, QStringLiteral("BackText2_%1"), FBackText2);
+    writeLines(ini, QStringLiteral("KlappVisitenkartenTextInnen%1"), FKlappTextInnen);
+    writeLines(ini, QStringLiteral("KlappVisitenkartenTextAussen%1"), FKlappTextAussen);
+    ini.WriteString(QStringLiteral("Layout"), QStringLiteral("Name"), FKartenlayout.Name);
+    if (!Fontname.isEmpty())
+        ini.WriteString(QStringLiteral("Font"), QStringLiteral("Name"), Fontname);
+    ini.WriteBool(QStringLiteral("Linien"), QStringLiteral("Anzeigen"), LinienAnzeigen);
+    ini.WriteBool(QStringLiteral("Rückseite"), QStringLiteral("TextZentrierenRückseite"),
+                  TextZentrierenRueckseite);
+    if (!FLogo->FileName().isEmpty())
+        ini.WriteString(SecDaten, QStringLiteral("Logodatei"), FLogo->FileName());
+    if (!FLogoRueckseite->FileName().isEmpty())
+        ini.WriteString(SecDaten, QStringLiteral("LogodateiRückseite"),
+                        FLogoRueckseite->FileName());
+
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        ini.SaveToStream(buffer);
+    }
+
+    // The new card is complete on disk before the old one is touched.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(false);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
+        FLastWriteError = file.errorString();
+        file.cancelWriting();
+        return false;
+    }
+    // The previous version becomes the backup. A hard link keeps the user's file at its path
+    // until the new one replaces it in one step; where links are impossible, a copy serves.
+    const QString backup = BackupPath(path);
+    if (QFileInfo::exists(path)) {
+        if (QFileInfo::exists(backup))
+            QFile::remove(backup);
+        const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(backup);
+        if (::link(from.constData(), to.constData()) != 0)
+            QFile::copy(path, backup);
+    }
+    if (!file.commit()) {
+        FLastWriteError = file.errorString();
+        return false;
+    }
+    FModified = false;
+    return true;
+}
+
+void TDocument::SelectLayoutByName(const QString &name)
+{
+    const int index = FKartenlayouts.IndexOfName(name);
+    if (index >= 0)
+        SelectLayout(*FKartenlayouts.Items(index));
+}
+
+void TDocument::LoadLogo(TDIB &logo, const QString &path)
+{
+    if (!path.isEmpty() && QFileInfo::exists(path)) {
+        try {
+            logo.LoadFromFile(path);
+        } catch (const EZettaroError &) {
+            MessageSink::ShowError(
+                FormatDefaultText(QStringLiteral("ID_CANNOTOPENLOGOFILE"), {TFormatArg(path)}));
+            logo.Clear();
+        }
+        return;
+    }
+    logo.Clear();
+    if (!path.isEmpty())
+        MessageSink::ShowError(FormatDefaultText(QStringLiteral("ID_NOLOGOFILE"), {TFormatArg(path)}));
+}
+
+bool TDocument::ReadFromFile(const QString &path)
+{
+    TMyMemIniFile ini;
+    try {
+        ini.LoadFromFile(path);
+    } catch (const EZettaroError &) {
+        return false;
+    }
+    const QString name = ini.ReadString(SecDaten, QStringLiteral("Name"), NoEntry);
+    if (name == NoEntry)
+        return false;
+
+    FFileName = path;
+    FName = name;
+    FTitel = ini.ReadString(SecDaten, QStringLiteral("Titel"), QString());
+    FFirma = ini.ReadString(SecDaten, QStringLiteral("Firma"), QString());
+    FAdresse = readLines(ini, QStringLiteral("Adresse%1"));
+    FBeruf = readLines(ini, QStringLiteral("Beruf%1"));
+    FTelefonFax = readLines(ini, QStringLiteral("TelefonFaxEMail%1"));
+    SetMitRueckseite(ini.ReadBool(SecDaten, QStringLiteral("MitRueckseite"), false));
+    FKartentyp =
+        static_cast<quint8>(ini.ReadInteger(SecDaten, QStringLiteral("Kartentyp"), FKartentyp));
+    FBackText1 = readLines(ini, QStringLiteral("BackText1_%1"));
+    FBackText2 = readLines(ini, QStringLiteral("BackText2_%1"));
+    FKlappTextInnen = readLines(ini, QStringLiteral("KlappVisitenkartenTextInnen%1"));
+    FKlappTextAussen = readLines(ini, QStringLiteral("KlappVisitenkartenTextAussen%1"));
+    SelectLayoutByName(ini.ReadString(QStringLiteral("Layout"), QStringLiteral("Name"), QString()));
+    Fontname = ini.ReadString(QStringLiteral("Font"), QStringLiteral("Name"), QString());
+    LinienAnzeigen = ini.ReadBool(QStringLiteral("Linien"), QStringLiteral("Anzeigen"), true);
+    TextZentrierenRueckseite = ini.ReadBool(
+        QStringLiteral("Rückseite"), QStringLiteral("TextZentrierenRückseite"), false);
+    LoadLogo(*FLogo, ini.ReadString(SecDaten, QStringLiteral("Logodatei"), QString()));
+    LoadLogo(*FLogoRueckseite,
+             ini.ReadString(SecDaten, QStringLiteral("LogodateiRückseite"), QString()));
+    FModified = false;
+    return true;
+}
+
+void TDocument::SetFileDialogs(TDocumentFileDialogs *dialogs)
+{
+    GFileDialogs = dialogs;
+}
+
+bool TDocument::Open()
+{
+    if (!GFileDialogs)
+        return false;
+    const QString path = GFileDialogs->GetOpenFileName(
+        GetDefaultText(QStringLiteral("ID_OPENFILE")), GetDefaultText(QStringLiteral("ID_ALLEDATEIEN")));
+    if (path.isEmpty())
+        return false;
+    const bool ok = ReadFromFile(path);
+    if (ok)
+        FModified = false;
+    return ok;
+}
+
+bool TDocument::SaveAs()
+{
+    if (!GFileDialogs)
+        return false;
+    const QString path = GFileDialogs->GetSaveFileName(
+        GetDefaultText(QStringLiteral("ID_SAVEFILE")), GetDefaultText(QStringLiteral("ID_ALLEDATEIEN")));
+    if (path.isEmpty())
+        return false;
+    if (WriteToFile(path))
+        return true;
+    GFileDialogs->ShowWriteError(path, FLastWriteError);
+    return false;
+}
+
+bool TDocument::Save()
+{
+    if (FFileName.isEmpty())
+        return SaveAs();
+    if (WriteToFile(FFileName))
+        return true;
+    if (GFileDialogs)
+        GFileDialogs->ShowWriteError(FFileName, FLastWriteError);
+    else
+        MessageSink::ShowError(FLastWriteError);
+    return false;
+}
+
+void TDocument::LoadSampleData()
+{
+    auto text = [](const char16_t *key) {
+        return GetSectionText(QStringLiteral("Adresse"), QString::fromUtf16(key));
+    };
+    FTitel = text(u"Titel");
+    FName = text(u"Name");
+    FBeruf = splitLines(text(u"Beruf"));
+    FAdresse = splitLines(text(u"Adresse"));
+    FTelefonFax = splitLines(text(u"TelefonFax"));
+    FBackText1 = splitLines(text(u"BackText1"));
+    FBackText2 = splitLines(text(u"BackText2"));
+    FKlappTextInnen.clear();
+    FKlappTextAussen.clear();
+    FMitRueckseite = false;
+    FKartentyp = 0;
+    if (FKartenlayouts.Count() > 0)
+        FKartenlayout.Assign(*FKartenlayouts.Items(0));
+}
+
+void TDocument::LoadFromRegistry(const QString &slot)
+{
+    THMRegIniFile &s = Settings();
+    const QString sec = cardSection(slot);
+    const QString name = s.ReadString(sec, QStringLiteral("VorNachname"), NoEntry);
+    if (name == NoEntry) {
+        LoadSampleData();
+        FModified = false;
+        return;
+    }
+    FAdresse = splitLines(s.ReadString(sec, QStringLiteral("Adresse"), QString()));
+    FTelefonFax = splitLines(s.ReadString(sec, QStringLiteral("TelefonFax"), QString()));
+    FTitel = s.ReadString(sec, QStringLiteral("Titel"), QString());
+    FFirma = s.ReadString(sec, QStringLiteral("Firma"), QString());
+    FBeruf = splitLines(s.ReadString(sec, QStringLiteral("Beruf"), QString()));
+    FName = name;
+    FMitRueckseite = s.ReadBool(sec, QStringLiteral("MitRueckseite"), false);
+    FBackText1 = splitLines(s.ReadString(sec, QStringLiteral("BackText1"), QString()));
+    FBackText2 = splitLines(s.ReadString(sec, QStringLiteral("BackText2"), QString()));
+    FKartentyp = static_cast<quint8>(s.ReadInteger(sec, QStringLiteral("Kartentyp"), FKartentyp));
+    FKlappTextInnen =
+        splitLines(s.ReadString(sec, QStringLiteral("KlappVisitenkartenTextInnen"), QString()));
+    FKlappTextAussen =
+        splitLines(s.ReadString(sec, QStringLiteral("KlappVisitenkartenTextAussen"), QString()));
+    SelectLayoutByName(s.ReadString(sec, QStringLiteral("Kartenlayout"), QString()));
+    LoadLogo(*FLogo, s.ReadString(sec, QStringLiteral("Logodatei"), QString()));
+    LoadLogo(*FLogoRueckseite, s.ReadString(sec, QStringLiteral("LogodateiRückseite"), QString()));
+    Fontname = s.ReadString(sec, QStringLiteral("Fontname"), QString());
+    LinienAnzeigen = s.ReadBool(sec, QStringLiteral("LinienAnzeigen"), true);
+    TextZentrierenRueckseite = s.ReadBool(sec, QStringLiteral("TextZentrierenRückseite"), false);
+    FModified = false;
+}
+
+void TDocument::SaveToRegistry(const QString &slot)
+{
+    THMRegIniFile &s = Settings();
+    const QString sec = cardSection(slot);
+    s.WriteString(sec, QStringLiteral("Adresse"), joinLines(FAdresse));
+    s.WriteString(sec, QStringLiteral("TelefonFax"), joinLines(FTelefonFax));
+    s.WriteString(sec, QStringLiteral("Titel"), FTitel);
+    s.WriteString(sec, QStringLiteral("Firma"), FFirma);
+    s.WriteString(sec, QStringLiteral("Beruf"), joinLines(FBeruf));
+    s.WriteString(sec, QStringLiteral("VorNachname"), FName);
+    s.WriteBool(sec, QStringLiteral("MitRueckseite"), FMitRueckseite);
+    s.WriteString(sec, QStringLiteral("BackText1"), joinLines(FBackText1));
+    s.WriteString(sec, QStringLiteral("BackText2"), joinLines(FBackText2));
+    s.WriteInteger(sec, QStringLiteral("Kartentyp"), FKartentyp);
+    s.WriteString(sec, QStringLiteral("KlappVisitenkartenTextInnen"), joinLines(FKlappTextInnen));
+    s.WriteString(sec, QStringLiteral("KlappVisitenkartenTextAussen"), joinLines(FKlappTextAussen));
+    s.WriteString(sec, QStringLiteral("Kartenlayout"), FKartenlayout.Name);
+    s.WriteString(sec, QStringLiteral("Fontname"), Fontname);
+    s.WriteString(sec, QStringLiteral("Logodatei"), FLogo->FileName());
+    s.WriteString(sec, QStringLiteral("LogodateiRückseite"), FLogoRueckseite->FileName());
+    s.WriteBool(sec, QStringLiteral("LinienAnzeigen"), LinienAnzeigen);
+    s.WriteBool(sec, QStringLiteral("TextZentrierenRückseite"), TextZentrierenRueckseite);
+    FModified = false;
+}
+
+void TDocument::LoadDefault()
+{
+    LoadFromRegistry(QStringLiteral("Default"));
+    FModified = false;
+}
+
+void TDocument::SaveDefault()
+{
+    SaveToRegistry(QStringLiteral("Default"));
+    FModified = false;
+}
+
+bool TDocument::IsRotated(const TKartenlayout &layout, const TBogenlayout &sheet)
+{
+    return ::IsRotated(layout, sheet);
+}

@@ -1,0 +1,140 @@
+#pragma once
+
+#include "images/uDIB.h"
+#include "images/uDIBFilter.h"
+#include "model/uBogenlayout.h"
+#include "model/uKartenlayout.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+
+// What the document needs of a file dialog. The wizard installs one over QFileDialog; without
+// one (command line, tests) every dialog counts as cancelled.
+class TDocumentFileDialogs
+{
+public:
+    virtual ~TDocumentFileDialogs() = default;
+    // The chosen path, or an empty string when the user cancelled.
+    virtual QString GetOpenFileName(const QString &title, const QString &allFilesText) = 0;
+    virtual QString GetSaveFileName(const QString &title, const QString &allFilesText) = 0;
+    // Tells the user that a card could not be written; `reason` says why.
+    virtual void ShowWriteError(const QString &path, const QString &reason) = 0;
+};
+
+// The card being designed: the personal data, the two logos with their faded copies, the
+// printing options, every built-in template with a copy of the chosen one, and the sheet
+// geometry. Exactly one exists; the main window owns it.
+class TDocument
+{
+public:
+    TDocument();
+    ~TDocument();
+    TDocument(const TDocument &) = delete;
+    TDocument &operator=(const TDocument &) = delete;
+
+    // Registers the sample card and the card-file messages with the localiser. Runs once at
+    // program start, before any language is loaded.
+    static void RegisterDefaults();
+
+    const QString &Titel() const { return FTitel; }
+    const QString &Name() const { return FName; }
+    const QString &Firma() const { return FFirma; }
+    const QStringList &Beruf() const { return FBeruf; }
+    const QStringList &Adresse() const { return FAdresse; }
+    const QStringList &TelefonFax() const { return FTelefonFax; }
+    const QStringList &BackText1() const { return FBackText1; }
+    const QStringList &BackText2() const { return FBackText2; }
+    const QStringList &KlappTextInnen() const { return FKlappTextInnen; }
+    const QStringList &KlappTextAussen() const { return FKlappTextAussen; }
+    bool MitRueckseite() const { return FMitRueckseite; }
+    quint8 Kartentyp() const { return FKartentyp; }
+    bool Modified() const { return FModified; }
+    const QString &FileName() const { return FFileName; }
+
+    // Setters of the typed data mark the card modified.
+    void SetTitel(const QString &value);
+    void SetName(const QString &value);
+    void SetBeruf(const QStringList &lines);
+    void SetAdresse(const QStringList &lines);
+    void SetTelefonFax(const QStringList &lines);
+    void SetBackText1(const QStringList &lines);
+    void SetBackText2(const QStringList &lines);
+    void SetKlappTextInnen(const QStringList &lines);
+    void SetKlappTextAussen(const QStringList &lines);
+    void SetMitRueckseite(bool value);
+    // Switches the sheet geometry with the kind; not a change of the card's content.
+    void SetKartentyp(quint8 kind);
+
+    // Options the wizard sets directly; they do not mark the card modified.
+    QString Fontname;
+    bool LinienAnzeigen = true;
+    bool TextZentrierenRueckseite = false;
+
+    TDIB &Logo() { return *FLogo; }
+    TDIB &LogoRueckseite() { return *FLogoRueckseite; }
+    TDIB &LogoWatermark() { return *FLogoWatermark; }
+    TDIB &LogoRueckseiteWatermark() { return *FLogoRueckseiteWatermark; }
+    const TDIB &Logo() const { return *FLogo; }
+    const TDIB &LogoRueckseite() const { return *FLogoRueckseite; }
+    const TDIB &LogoWatermark() const { return *FLogoWatermark; }
+    const TDIB &LogoRueckseiteWatermark() const { return *FLogoRueckseiteWatermark; }
+
+    TKartenlayoutList &Kartenlayouts() { return FKartenlayouts; }
+    const TKartenlayoutList &Kartenlayouts() const { return FKartenlayouts; }
+    TKartenlayout &Kartenlayout() { return FKartenlayout; }
+    const TKartenlayout &Kartenlayout() const { return FKartenlayout; }
+    TBogenlayout &Bogenlayout() { return FBogenlayout; }
+    const TBogenlayout &Bogenlayout() const { return FBogenlayout; }
+
+    void SelectLayout(const TKartenlayout &layout);
+    void LoadTemplates(bool landscapeOnly);
+    // Appends the text of each named data field, in order; names compare case-insensitively.
+    void ResolveDataFields(const QStringList &names, QStringList &lines) const;
+    // A new card: texts, logos and file name emptied; options and layout kept.
+    void Clear();
+
+    // The card data file. WriteToFile never leaves a half-written file at `path`: the new card
+    // goes to a temporary file first, the previous version is kept as ".bak", and only then the
+    // new file takes the path. On failure the old file is untouched and LastWriteError says why.
+    bool WriteToFile(const QString &path);
+    bool ReadFromFile(const QString &path);
+    const QString &LastWriteError() const { return FLastWriteError; }
+    static QString BackupPath(const QString &path);
+
+    bool Open();
+    bool Save();
+    bool SaveAs();
+    static void SetFileDialogs(TDocumentFileDialogs *dialogs);
+
+    // The card stored in the settings under "Daten\" + slot.
+    void LoadFromRegistry(const QString &slot);
+    void SaveToRegistry(const QString &slot);
+    void LoadDefault();
+    void SaveDefault();
+
+    static bool IsRotated(const TKartenlayout &layout, const TBogenlayout &sheet);
+
+    // Faded copy: every channel v becomes round-half-even(0.15 v + 216.75), at most 255.
+    static const TLookupTable &WatermarkTable();
+
+private:
+    void UpdateWatermark(const TDIB &logo, TDIB &watermark);
+    void LoadSampleData();
+    void SelectLayoutByName(const QString &name);
+    void LoadLogo(TDIB &logo, const QString &path);
+
+    QString FTitel, FName, FFirma;
+    QStringList FBeruf, FAdresse, FTelefonFax, FBackText1, FBackText2, FKlappTextInnen,
+        FKlappTextAussen;
+    bool FMitRueckseite = false;
+    quint8 FKartentyp = 0;
+    std::unique_ptr<TDIB> FLogo, FLogoRueckseite, FLogoWatermark, FLogoRueckseiteWatermark;
+    TKartenlayoutList FKartenlayouts;
+    TKartenlayout FKartenlayout;
+    TBogenlayout FBogenlayout;
+    QString FFileName;
+    bool FModified = false;
+    QString FLastWriteError;
+};
