@@ -118,6 +118,15 @@ TEST(FontComboList, LeavesBitmapFontsOut)
     EXPECT_EQ(combo.findText("ZettaroRaster"), -1);
 }
 
+TEST(ComboBoxEx, HeightFollowsTheFont)
+{
+    TComboBoxEx combo;
+    EXPECT_EQ(combo.height(), 25);
+    const QFont large(QStringLiteral("Liberation Sans"), 20);
+    combo.setFont(large);
+    EXPECT_EQ(combo.height(), QFontMetrics(large).height() + 6);
+}
+
 struct SelectRow
 {
     const char *name;
