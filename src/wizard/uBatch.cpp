@@ -25,6 +25,9 @@
 
 #include <cmath>
 #include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -496,6 +499,13 @@ void BatchQtMessages(QtMsgType type, const QMessageLogContext &context, const QS
 
 int BatchMain(int argc, char **argv)
 {
+#ifdef __GLIBC__
+    // The PDF engine takes and frees buffers of a few hundred kilobytes for every page it
+    // compresses. Left to mmap, each one costs fresh zeroed pages and a TLB flush, a third of
+    // a 99-sheet export; from the heap they are reused.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
     GQtHandler = qInstallMessageHandler(BatchQtMessages);
     // No window opens and no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
