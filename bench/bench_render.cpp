@@ -88,8 +88,7 @@ std::unique_ptr<TDocument> KeystrokeDocument()
 }
 
 // One layout-chooser cell, drawn as the wizard draws it.
-void DrawThumbnail(QImage &cell, TDocument &document, TMainView &view,
-                   const TKartenlayout &layout)
+void DrawThumbnail(QImage &cell, TDocument &document, TMainView &view, const TKartenlayout &layout)
 {
     cell.fill(Qt::white);
     const quint8 kind = document.Kartentyp();

@@ -115,8 +115,8 @@ private:
                 BottomUp = false;
                 return;
             }
-            Image = QImage(rows.Bits(), rows.Width(), rows.Height(), qsizetype(rows.Stride()),
-                           format);
+            Image =
+                QImage(rows.Bits(), rows.Width(), rows.Height(), qsizetype(rows.Stride()), format);
             if (format != QImage::Format_BGR888) {
                 QList<QRgb> table(1 << rows.BitCount(), qRgb(0, 0, 0));
                 for (int i = 0; i < rows.ColourCount(); ++i)
@@ -279,8 +279,8 @@ void TBaseView::DrawTextFigure(TScaleCanvas &canvas, const TDocument &document,
                          valign, centre, angle);
 }
 
-void TBaseView::DrawRectFigure(TScaleCanvas &, const TDocument &, const TRectFigure &,
-                               TFloatPoint, float)
+void TBaseView::DrawRectFigure(TScaleCanvas &, const TDocument &, const TRectFigure &, TFloatPoint,
+                               float)
 {
     // A rectangle figure only marks an area of the design; it is never drawn.
 }
@@ -290,8 +290,7 @@ void TBaseView::DrawLineFigure(TScaleCanvas &canvas, const TDocument &document,
 {
     if (!document.LinienAnzeigen)
         return;
-    const TFloatPoint p1 =
-        RotatePointAround(FloatPoint(figure.Left, figure.Top), centre, angle);
+    const TFloatPoint p1 = RotatePointAround(FloatPoint(figure.Left, figure.Top), centre, angle);
     const TFloatPoint p2 =
         RotatePointAround(FloatPoint(figure.Right, figure.Bottom), centre, angle);
     canvas.SetPenWidth(figure.Width);
@@ -305,8 +304,7 @@ void TBaseView::DrawPictureFigure(TScaleCanvas &canvas, const TDocument &documen
                                   std::uint8_t side)
 {
     const TDIB &logo = side == 0 ? document.Logo() : document.LogoRueckseite();
-    const TDIB &faded =
-        side == 0 ? document.LogoWatermark() : document.LogoRueckseiteWatermark();
+    const TDIB &faded = side == 0 ? document.LogoWatermark() : document.LogoRueckseiteWatermark();
     if (logo.Empty() || logo.Width() <= 0 || logo.Height() <= 0)
         return;
     const float boxW = figure.Right - figure.Left;
@@ -381,8 +379,8 @@ void TMainView::Draw(TScaleCanvas &canvas, const TDocument &document, std::uint8
     DrawWithLayout(canvas, document, side, document.Kartenlayout());
 }
 
-void TMainView::DrawWithLayout(TScaleCanvas &canvas, const TDocument &document,
-                               std::uint8_t side, const TKartenlayout &layout)
+void TMainView::DrawWithLayout(TScaleCanvas &canvas, const TDocument &document, std::uint8_t side,
+                               const TKartenlayout &layout)
 {
     DrawCardBackground(canvas, document, layout);
     DrawCardSideUpright(canvas, document, side, layout);
@@ -579,8 +577,7 @@ void PaintCardPreview(TScaleCanvas &canvas, const TDocument &document, TMainView
     const TFloatPoint shown = ShownCardSize(document, document.Kartenlayout());
     TScaleCanvasHelper &helper = ScaleCanvasHelper();
     SetLabelFont(canvas);
-    helper.TextOutAligned(canvas, PreviewText("Vorderseite"), shown.X / 2.0f, shown.Y + 0.5f, 1,
-                          0);
+    helper.TextOutAligned(canvas, PreviewText("Vorderseite"), shown.X / 2.0f, shown.Y + 0.5f, 1, 0);
     TOriginGuard origin(canvas);
     const float offset = document.Bogenlayout().CardHeight * 1.1f;
     if (IsRotated(document.Kartenlayout(), document.Bogenlayout()))
@@ -590,6 +587,5 @@ void PaintCardPreview(TScaleCanvas &canvas, const TDocument &document, TMainView
     view.Draw(canvas, document, 1);
     DrawBackGuides(canvas, document);
     SetLabelFont(canvas);
-    helper.TextOutAligned(canvas, PreviewText("Rückseite"), shown.X / 2.0f, shown.Y + 0.5f, 1,
-                          0);
+    helper.TextOutAligned(canvas, PreviewText("Rückseite"), shown.X / 2.0f, shown.Y + 0.5f, 1, 0);
 }

@@ -77,8 +77,8 @@ protected:
 private:
     void DrawList(TScaleCanvas &canvas, const TDocument &document, const TKartenlayout &layout,
                   const TFigureList &list, TFloatPoint centre, float angle, std::uint8_t side);
-    void DrawPicture(TScaleCanvas &canvas, const TDIB &picture, float left, float top,
-                     float right, float bottom, TFloatPoint centre, float angle);
+    void DrawPicture(TScaleCanvas &canvas, const TDIB &picture, float left, float top, float right,
+                     float bottom, TFloatPoint centre, float angle);
 };
 
 class TMainView : public TBaseView
@@ -88,8 +88,8 @@ public:
     virtual void Draw(TScaleCanvas &canvas, const TDocument &document, std::uint8_t side);
     // Card area, the side drawn upright, outline. The layout chooser calls it for each
     // thumbnail with the cell's layout (and the document's card kind set to standard).
-    virtual void DrawWithLayout(TScaleCanvas &canvas, const TDocument &document,
-                                std::uint8_t side, const TKartenlayout &layout);
+    virtual void DrawWithLayout(TScaleCanvas &canvas, const TDocument &document, std::uint8_t side,
+                                const TKartenlayout &layout);
 
     // White card area with a black outline; for folded cards the silver fold line, 1 mm wide.
     void DrawCardBackground(TScaleCanvas &canvas, const TDocument &document,

@@ -14,8 +14,7 @@
 namespace {
 
 // Runs a clean-up when the scope ends, also by an exception.
-template <typename F>
-class TFinally
+template <typename F> class TFinally
 {
 public:
     explicit TFinally(F f) : FF(std::move(f)) {}
@@ -281,8 +280,7 @@ void TMMWindow::ZoomTo(float z, float cx, float cy)
         canvas.SetZoomFactor(z);
         UpdateScrollBars(true);
         ScrollTo(0, canvas.MMToDeviceSize(cx) - canvas.DeviceShiftX() - viewport()->width() / 2);
-        ScrollTo(1,
-                 canvas.MMToDeviceSize(cy) - canvas.DeviceShiftY() - viewport()->height() / 2);
+        ScrollTo(1, canvas.MMToDeviceSize(cy) - canvas.DeviceShiftY() - viewport()->height() / 2);
     }
     FFitMode = fmFree;
     RaiseScroll();
@@ -298,10 +296,10 @@ void TMMWindow::ZoomAroundCentre(float z)
 void TMMWindow::FitTemplate()
 {
     const TScaleCanvas &canvas = *FScaleCanvas;
-    const float zx = float(viewport()->width() - 2 * FitMargin) /
-                     (FTemplateWidth * canvas.PixelsPerMMX());
-    const float zy = float(viewport()->height() - 2 * FitMargin) /
-                     (FTemplateHeight * canvas.PixelsPerMMY());
+    const float zx =
+        float(viewport()->width() - 2 * FitMargin) / (FTemplateWidth * canvas.PixelsPerMMX());
+    const float zy =
+        float(viewport()->height() - 2 * FitMargin) / (FTemplateHeight * canvas.PixelsPerMMY());
     ZoomTo(std::min(zx, zy), FTemplateWidth / 2.0f, FTemplateHeight / 2.0f);
     FFitMode = fmFitTemplate;
 }

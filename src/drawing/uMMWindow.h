@@ -44,8 +44,8 @@ public:
 
     static constexpr float MinZoom = 0.1f;
     static constexpr float MaxZoom = 3.0f;
-    static constexpr int LineStep = 20;   // pixels of one line step
-    static constexpr int FitMargin = 15;  // pixels to spare on each side in FitTemplate
+    static constexpr int LineStep = 20;  // pixels of one line step
+    static constexpr int FitMargin = 15; // pixels to spare on each side in FitTemplate
     static constexpr float WheelZoomStep = 1.2f;
 
     using TNotifyEvent = std::function<void(TMMWindow &sender)>;

@@ -44,8 +44,8 @@ struct TBatchText
     const char *Default;
 };
 
-constexpr TBatchText TxtCannotReadCard{"CannotReadCard",
-                                       "Die Visitenkartendatei \"%s\" konnte nicht gelesen werden."};
+constexpr TBatchText TxtCannotReadCard{
+    "CannotReadCard", "Die Visitenkartendatei \"%s\" konnte nicht gelesen werden."};
 constexpr TBatchText TxtNoFolder{"NoFolder", "Der Ordner \"%s\" existiert nicht."};
 constexpr TBatchText TxtBadNumber{"BadNumber", "Ungültiger Wert für %s: \"%s\""};
 constexpr TBatchText TxtOneMode{"OneMode",
@@ -59,18 +59,19 @@ constexpr TBatchText TxtDescription{
     "Description", "Zettaro: Visitenkarten als PDF, Testseite oder Vorschaubild ausgeben."};
 constexpr TBatchText TxtHelpPdf{"HelpPdf", "Bögen wie beim Drucken als PDF in <Datei> schreiben."};
 constexpr TBatchText TxtHelpTestPage{"HelpTestPage", "Die Testseite als PDF in <Datei> schreiben."};
-constexpr TBatchText TxtHelpPreview{"HelpPreview", "Die Vorschau als PNG-Bild in <Datei> schreiben."};
+constexpr TBatchText TxtHelpPreview{"HelpPreview",
+                                    "Die Vorschau als PNG-Bild in <Datei> schreiben."};
 constexpr TBatchText TxtHelpSheets{"HelpSheets", "Anzahl Bögen, 1 bis 99 (Vorgabe 1)."};
 constexpr TBatchText TxtHelpOffset{
     "HelpOffset", "Druckposition in mm, waagrecht und senkrecht, je -20 bis 20 (Vorgabe 0,0)."};
 constexpr TBatchText TxtHelpWidth{"HelpWidth", "Breite des Vorschaubilds in Pixeln (Vorgabe 800)."};
-constexpr TBatchText TxtHelpCard{"HelpCard",
-                                 "Visitenkartendatei (*.ztr); ohne sie die zuletzt bearbeitete Karte."};
+constexpr TBatchText TxtHelpCard{
+    "HelpCard", "Visitenkartendatei (*.ztr); ohne sie die zuletzt bearbeitete Karte."};
 
 constexpr const TBatchText *AllTexts[] = {
-    &TxtCannotReadCard, &TxtNoFolder,   &TxtBadNumber,   &TxtOneMode,      &TxtNotWithMode,
-    &TxtOneCard,        &TxtCannotWrite, &TxtDescription, &TxtHelpPdf,     &TxtHelpTestPage,
-    &TxtHelpPreview,    &TxtHelpSheets, &TxtHelpOffset,  &TxtHelpWidth,    &TxtHelpCard,
+    &TxtCannotReadCard, &TxtNoFolder,    &TxtBadNumber,   &TxtOneMode,   &TxtNotWithMode,
+    &TxtOneCard,        &TxtCannotWrite, &TxtDescription, &TxtHelpPdf,   &TxtHelpTestPage,
+    &TxtHelpPreview,    &TxtHelpSheets,  &TxtHelpOffset,  &TxtHelpWidth, &TxtHelpCard,
 };
 
 QString Text(const TBatchText &text)
@@ -172,8 +173,8 @@ TRequest ReadRequest(const QCommandLineParser &parser)
         throw TBatchError(Text(TxtOneMode));
 
     auto refuse = [&](const char *option) {
-        throw TBatchError(Text(TxtNotWithMode, {QStringLiteral("--") + QLatin1String(option),
-                                                modeName}));
+        throw TBatchError(
+            Text(TxtNotWithMode, {QStringLiteral("--") + QLatin1String(option), modeName}));
     };
     if (parser.isSet(QStringLiteral("sheets"))) {
         if (request.Mode != TMode::Pdf)
@@ -333,8 +334,7 @@ private:
 
 QString ProgramName(const QStringList &arguments)
 {
-    const QString name =
-        arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
+    const QString name = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
     return name.isEmpty() ? QStringLiteral("zettaro") : name;
 }
 
@@ -383,8 +383,7 @@ QImage RenderPreviewImage(const TDocument &document, TMainView &view, int width)
     const float zoom = std::clamp(float((width - 30) / (double(world.X) * ppmX)), 0.1f, 3.0f);
     const int worldHeight = int(std::lround(double(world.Y) * ppmY * zoom));
     // The side labels hang below the cards; on the image they get room of their own.
-    const int labels =
-        document.MitRueckseite() ? int(std::lround(LabelBandMM * ppmY * zoom)) : 0;
+    const int labels = document.MitRueckseite() ? int(std::lround(LabelBandMM * ppmY * zoom)) : 0;
     const int height = worldHeight + 30 + labels;
 
     QImage image(width, height, QImage::Format_RGB32);

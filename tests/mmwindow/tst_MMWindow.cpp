@@ -98,11 +98,13 @@ TEST_P(MMWindowWheelTest, CtrlWheelZoomsByOnePointTwoWithinTheLimits)
 
 INSTANTIATE_TEST_SUITE_P(
     Directions, MMWindowWheelTest,
-    ::testing::Values(
-        WheelRow{"towards_user_zooms_in", -120, 1.0f, {1.2f, 1.44f, 1.728f, 2.0736f, 2.48832f, 2.985984f, 3.0f, 3.0f}},
-        WheelRow{"away_zooms_out", 120, 1.0f, {1 / 1.2f, 1 / 1.44f, 1 / 1.728f}},
-        WheelRow{"stops_at_tenth", 120, 0.13f, {0.13f / 1.2f, 0.1f, 0.1f}},
-        WheelRow{"half_notches_add_up", -60, 1.0f, {1.0f, 1.2f, 1.2f, 1.44f}}),
+    ::testing::Values(WheelRow{"towards_user_zooms_in",
+                               -120,
+                               1.0f,
+                               {1.2f, 1.44f, 1.728f, 2.0736f, 2.48832f, 2.985984f, 3.0f, 3.0f}},
+                      WheelRow{"away_zooms_out", 120, 1.0f, {1 / 1.2f, 1 / 1.44f, 1 / 1.728f}},
+                      WheelRow{"stops_at_tenth", 120, 0.13f, {0.13f / 1.2f, 0.1f, 0.1f}},
+                      WheelRow{"half_notches_add_up", -60, 1.0f, {1.0f, 1.2f, 1.2f, 1.44f}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(MMWindowTest, ZoomIsClampedAndTheWorldThatFitsStaysCentred)

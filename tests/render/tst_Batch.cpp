@@ -146,7 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"sheets_word", {"--pdf", "%D/out.pdf", "--sheets=viele"}, "viele"},
         RefusedRow{"offset_beyond_limit", {"--pdf", "%D/out.pdf", "--offset", "20.5,0"}, "20.5,0"},
         RefusedRow{"offset_one_number", {"--pdf", "%D/out.pdf", "--offset", "3"}, "--offset"},
-        RefusedRow{"offset_three_numbers", {"--test-page", "%D/out.pdf", "--offset", "1,2,3"}, "1,2,3"},
+        RefusedRow{
+            "offset_three_numbers", {"--test-page", "%D/out.pdf", "--offset", "1,2,3"}, "1,2,3"},
         RefusedRow{"offset_not_a_number", {"--pdf", "%D/out.pdf", "--offset", "a,b"}, "a,b"},
         RefusedRow{"width_too_small", {"--preview", "%D/out.png", "--width", "5"}, "--width"},
         RefusedRow{"missing_folder", {"--pdf", "%D/nowhere/out.pdf"}, "nowhere"},
@@ -279,9 +280,9 @@ TEST_F(BatchTest, TenEqualLogosMakeOneImageObject)
     const QString logo = WriteLogo(QStringLiteral("logo.jpg"), QSize(400, 200));
     const QString card = WriteCard(QStringLiteral("card.ztr"), false, logo);
     const QString out = Path(QStringLiteral("out.pdf"));
-    ASSERT_EQ(Run({QStringLiteral("--pdf"), out, QStringLiteral("--sheets"), QStringLiteral("3"),
-                   card}),
-              BatchOk)
+    ASSERT_EQ(
+        Run({QStringLiteral("--pdf"), out, QStringLiteral("--sheets"), QStringLiteral("3"), card}),
+        BatchOk)
         << Err.toStdString();
     QFile file(out);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));

@@ -158,8 +158,7 @@ TEST_P(PortraitTurnTest, DesignTopLiesOnTheExpectedSlotEdge)
                 EXPECT_NEAR(ink.right(), slot.right() - 1 + 0.25, Tol);
                 EXPECT_NEAR(ink.left(), slot.right() - 10, Tol);
                 // The design's top-left corner lies at the slot's top-right corner.
-                const QRectF marker =
-                    sheet.InkMM(QRectF(slot.right() - 12, slot.top(), 10, 55));
+                const QRectF marker = sheet.InkMM(QRectF(slot.right() - 12, slot.top(), 10, 55));
                 EXPECT_NEAR(marker.top(), slot.top() + 1 - 0.25, Tol);
                 EXPECT_LT(marker.height(), 2.0);
             }
@@ -231,13 +230,12 @@ TEST_P(FoldedHalvesTest, MainListAndFoldListTakeOppositeHalves)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Halves, FoldedHalvesTest,
-    ::testing::Values(FoldRow{"landscape_front", false, 0, true},
-                      FoldRow{"landscape_back", false, 1, true},
-                      FoldRow{"portrait_front_pass", true, 0, true},
-                      FoldRow{"portrait_back_pass", true, 1, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Halves, FoldedHalvesTest,
+                         ::testing::Values(FoldRow{"landscape_front", false, 0, true},
+                                           FoldRow{"landscape_back", false, 1, true},
+                                           FoldRow{"portrait_front_pass", true, 0, true},
+                                           FoldRow{"portrait_back_pass", true, 1, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // --- Back-text centring -----------------------------------------------------------------------
 
@@ -285,12 +283,11 @@ TEST_P(BackCentringTest, BackMainListIsCentredOnTheDesignHeight)
         EXPECT_LT(ink.bottom() - slot.top(), 14.0 + Tol);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Options, BackCentringTest,
-    ::testing::Values(CentreRow{"off_keeps_box", false, false, false},
-                      CentreRow{"on_centres_back_list", true, false, true},
-                      CentreRow{"on_keeps_fold_list_box", true, true, false}),
-    [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Options, BackCentringTest,
+                         ::testing::Values(CentreRow{"off_keeps_box", false, false, false},
+                                           CentreRow{"on_centres_back_list", true, false, true},
+                                           CentreRow{"on_keeps_fold_list_box", true, true, false}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // --- Lines option, rectangles and foreign figures ------------------------------------------------
 
@@ -462,8 +459,8 @@ struct ScreenCardRow
     const char *name;
     bool folded;
     bool portrait;
-    QSizeF card;     // shown size, mm
-    bool vertical;   // fold line direction
+    QSizeF card;   // shown size, mm
+    bool vertical; // fold line direction
 };
 
 void PrintTo(const ScreenCardRow &row, std::ostream *os)
@@ -504,7 +501,8 @@ TEST_P(ScreenCardTest, CardAreaFrameAndFoldLine)
     // The silver fold line, 1 mm (5 px) wide, at 85 mm.
     int silver = 0;
     for (int i = -5; i <= 5; ++i) {
-        const QRgb p = row.vertical ? image.pixel(85 * 5 + i, h / 3) : image.pixel(w / 3, 85 * 5 + i);
+        const QRgb p =
+            row.vertical ? image.pixel(85 * 5 + i, h / 3) : image.pixel(w / 3, 85 * 5 + i);
         silver += p == qRgb(192, 192, 192) ? 1 : 0;
     }
     EXPECT_NEAR(silver, 5, 1);
@@ -673,8 +671,8 @@ public:
                     DrawCardSideUpright(canvas, document, side, document.Kartenlayout());
                 } else if (side == 0) {
                     canvas.SetCardOriginY(canvas.CardOriginY() + sheet.CardHeight);
-                    DrawCardSide(canvas, document, document.Kartenlayout(), FloatPoint(0, 0),
-                                 -90, side);
+                    DrawCardSide(canvas, document, document.Kartenlayout(), FloatPoint(0, 0), -90,
+                                 side);
                 } else {
                     canvas.SetCardOriginX(canvas.CardOriginX() + sheet.CardWidth);
                     DrawCardSide(canvas, document, document.Kartenlayout(), FloatPoint(0, 0), 90,
@@ -745,8 +743,8 @@ TEST_P(PictureCacheTest, SheetEqualsTheUncachedDrawingAndPreparesFewPictures)
                 ++differing;
                 where |= QRect(x, y, 1, 1);
             }
-    EXPECT_EQ(differing, 0) << "differing pixels within " << where.x() << "," << where.y()
-                            << " " << where.width() << "x" << where.height();
+    EXPECT_EQ(differing, 0) << "differing pixels within " << where.x() << "," << where.y() << " "
+                            << where.width() << "x" << where.height();
     // Per picture: one turned copy (for turned layouts) and one prepared image per drawn size;
     // slot positions can change a drawn size by a pixel, never more.
     const int pictures = row.watermark ? 2 : 1;
