@@ -6,6 +6,8 @@
 #include <QImage>
 #include <QPdfWriter>
 
+#include "BenchSupport.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -111,15 +113,7 @@ BENCHMARK(BM_MeasureLines);
 // ZETTARO_NO_GLYPH_CACHE=1 to see bitmap text at printer resolution without Qt's glyph cache.
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet("ZETTARO_NO_GLYPH_CACHE"))
         EnableLargeGlyphCache();
-    QGuiApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return RunBenchmarksInGuiApp(argc, argv);
 }

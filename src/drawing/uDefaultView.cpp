@@ -96,34 +96,10 @@ private:
         {
             // The rows as they lie in memory (bottom-up), in the bitmap's own pixel format,
             // as the bitmap library's stretch reads them.
-            QImage::Format format = QImage::Format_Invalid;
-            switch (rows.BitCount()) {
-            case 24:
-                format = QImage::Format_BGR888;
-                break;
-            case 8:
-                format = QImage::Format_Indexed8;
-                break;
-            case 1:
-                format = QImage::Format_Mono;
-                break;
-            default:
-                break;
-            }
-            if (format == QImage::Format_Invalid) {
+            Image = DIBLib::StoredRows(rows);
+            BottomUp = !Image.isNull();
+            if (!BottomUp)
                 Image = DIBLib::DIBToImage(rows);
-                BottomUp = false;
-                return;
-            }
-            Image =
-                QImage(rows.Bits(), rows.Width(), rows.Height(), qsizetype(rows.Stride()), format);
-            if (format != QImage::Format_BGR888) {
-                QList<QRgb> table(1 << rows.BitCount(), qRgb(0, 0, 0));
-                for (int i = 0; i < rows.ColourCount(); ++i)
-                    table[i] = rows.Colour(i);
-                Image.setColorTable(table);
-            }
-            BottomUp = true;
         }
     };
     // (picture block, tenths of a degree)

@@ -109,6 +109,8 @@ QList<QRgb> FullColourTable(const TDIBMemory &picture)
     return table;
 }
 
+} // namespace
+
 // The stored rows as an image without copying them. The rows lie bottom-up, so the image is
 // upside down. Null for 4 bits, which QImage cannot hold.
 QImage StoredRows(const TDIBMemory &picture)
@@ -133,8 +135,6 @@ QImage StoredRows(const TDIBMemory &picture)
         rows.setColorTable(FullColourTable(picture));
     return rows;
 }
-
-} // namespace
 
 void TDIBMemory::TFree::operator()(std::uint8_t *p) const
 {

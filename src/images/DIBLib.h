@@ -130,6 +130,9 @@ void DIBFree(TDIBHandle &handle);
 // and Format_Indexed8 with the colour table otherwise. ImageToDIB keeps 1- and 8-bit palettes
 // and gives 24 bits for everything else; transparency is laid over white, the colour of a card.
 QImage DIBToImage(const TDIBMemory &picture);
+// The stored rows as an image that shares the block's memory: bottom-up, so upside down.
+// Null for 4 bits per pixel, which QImage cannot hold. Valid while the block lives.
+QImage StoredRows(const TDIBMemory &picture);
 TDIBHandle ImageToDIB(const QImage &image);
 
 } // namespace DIBLib
