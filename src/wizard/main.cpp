@@ -4,9 +4,9 @@
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
+#include "wizard/FMaster.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 #include <cstdio>
 
@@ -26,9 +26,7 @@ int main(int argc, char *argv[])
 
     int result = 0;
     {
-        QMainWindow window;
-        window.setWindowTitle(QStringLiteral("Zettaro"));
-        window.resize(925, 725);
+        TMaster window;
         window.show();
         result = app.exec();
     }
