@@ -1,0 +1,548 @@
+#include "drawing/uDefaultView.h"
+
+#include "drawing/uScaleCanvasHelp.h"
+#include "images/DIBLib.h"
+#include "images/uDIB.h"
+#include "localisation/ulocalize.h"
+#include "model/uDocument.h"
+#include "model/uFigure.h"
+#include "model/uKartenlayout.h"
+
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <typeinfo>
+#include <vector>
+
+namespace {
+
+const QColor Black(0, 0, 0);
+const QColor White(255, 255, 255);
+const QColor Silver(192, 192, 192);
+
+// Remembers the canvas origin and puts it back, also when drawing throws.
+class TOriginGuard
+{
+public:
+    explicit TOriginGuard(TScaleCanvas &canvas)
+        : FCanvas(canvas), FX(canvas.OriginX()), FY(canvas.OriginY())
+    {
+    }
+    ~TOriginGuard() { Restore(); }
+    TOriginGuard(const TOriginGuard &) = delete;
+    TOriginGuard &operator=(const TOriginGuard &) = delete;
+    void Restore()
+    {
+        if (FCanvas.OriginX() != FX)
+            FCanvas.SetOriginX(FX);
+        if (FCanvas.OriginY() != FY)
+            FCanvas.SetOriginY(FY);
+    }
+
+private:
+    TScaleCanvas &FCanvas;
+    float FX;
+    float FY;
+};
+
+TLogicalFont FontOf(const TFontDesc &desc)
+{
+    TLogicalFont font;
+    font.SetName(desc.Name);
+    font.SetStyles(TFontStyles{desc.Bold, desc.Italic, desc.Underline});
+    font.SetColor(Black);
+    font.SetSize(desc.Size);
+    return font;
+}
+
+// The platform turns pictures in tenths of a degree, counter-clockwise positive.
+int TurnTenths(float angle)
+{
+    return -int(std::nearbyint(double(angle) * 10.0));
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+class TPictureCache
+{
+public:
+    void Draw(TScaleCanvas &canvas, const TDIB &picture, float left, float top, float right,
+              float bottom, float angle);
+    void Clear()
+    {
+        FTurned.clear();
+        FImages.clear();
+    }
+    int Prepared() const { return FPrepared; }
+
+private:
+    struct TImageEntry
+    {
+        QImage Image; // null when the reduction failed: the picture is left out
+    };
+    // (picture block, tenths of a degree)
+    std::map<std::pair<const void *, int>, std::unique_ptr<TDIB>> FTurned;
+    // (picture block, drawn width, drawn height)
+    std::map<std::tuple<const void *, int, int>, TImageEntry> FImages;
+    int FPrepared = 0;
+};
+
+void TPictureCache::Draw(TScaleCanvas &canvas, const TDIB &picture, float left, float top,
+                         float right, float bottom, float angle)
+{
+    QPainter *painter = canvas.DeviceCanvas();
+    if (picture.Empty() || !painter)
+        return;
+    const TDIB *source = &picture;
+    if (angle != 0.0f) {
+        std::unique_ptr<TDIB> &turned = FTurned[{picture.Handle(), TurnTenths(angle)}];
+        if (!turned) {
+            turned = std::make_unique<TDIB>();
+            turned->Assign(picture);
+            turned->Turn(angle);
+            ++FPrepared;
+        }
+        source = turned.get();
+        if (source->Empty())
+            return;
+    }
+    const int x1 = canvas.MMToDeviceX(left);
+    const int y1 = canvas.MMToDeviceY(top);
+    const int w = canvas.MMToDeviceX(right) - x1;
+    const int h = canvas.MMToDeviceY(bottom) - y1;
+    if (w <= 0 || h <= 0)
+        return;
+    // The printer gets a picture no larger than its box (resampled by the bitmap library,
+    // never thinned out by the device); a smaller one is sent as it is and the device
+    // stretches it.
+    const int bw = source->Width();
+    const int bh = source->Height();
+    const int rw = std::min(bw, w);
+    const int rh = std::min(bh, h);
+    TImageEntry &entry = FImages[{source->Handle(), rw, rh}];
+    if (entry.Image.isNull()) {
+        if (rw == bw && rh == bh) {
+            entry.Image = DIBLib::DIBToImage(*source->Handle());
+        } else {
+            const DIBLib::TDIBHandle reduced = DIBLib::StretchDIB(source->Handle(), rw, rh, 0);
+            if (reduced)
+                entry.Image = DIBLib::DIBToImage(*reduced);
+        }
+        ++FPrepared;
+        if (entry.Image.isNull())
+            return;
+    }
+    painter->save();
+    painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter->drawImage(QRect(x1, y1, w, h), entry.Image);
+    painter->restore();
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TBaseView::TBaseView() = default;
+TBaseView::~TBaseView() = default;
+
+void TBaseView::DrawCardSide(TScaleCanvas &canvas, const TDocument &document,
+                             const TKartenlayout &layout, TFloatPoint centre, float angle,
+                             std::uint8_t side)
+{
+    TOriginGuard origin(canvas);
+    if (document.Kartentyp() == 1) {
+        const float half = document.Bogenlayout().CardWidth / 2.0f;
+        if (IsRotated(layout, document.Bogenlayout())) {
+            if (angle == 0.0f)
+                canvas.SetOriginY(canvas.OriginY() + half);
+            else if (angle == 90.0f)
+                canvas.SetOriginX(canvas.OriginX() - half);
+            else if (angle == -90.0f)
+                canvas.SetOriginX(canvas.OriginX() + half);
+        } else {
+            canvas.SetOriginX(canvas.OriginX() + half);
+        }
+    }
+    DrawList(canvas, document, layout, side == 0 ? layout.Elements : layout.BackElements, centre,
+             angle, side);
+    origin.Restore();
+    if (document.Kartentyp() == 1) {
+        DrawList(canvas, document, layout,
+                 side == 0 ? layout.KlappElements : layout.BackKlappElements, centre, angle, side);
+        origin.Restore();
+    }
+}
+
+void TBaseView::DrawCardSideUpright(TScaleCanvas &canvas, const TDocument &document,
+                                    std::uint8_t side, const TKartenlayout &layout)
+{
+    DrawCardSide(canvas, document, layout, FloatPoint(0, 0), 0.0f, side);
+}
+
+void TBaseView::DrawList(TScaleCanvas &canvas, const TDocument &document,
+                         const TKartenlayout &layout, const TFigureList &list, TFloatPoint centre,
+                         float angle, std::uint8_t side)
+{
+    for (int i = 0; i < list.Count(); ++i) {
+        const TFigure *figure = list.Items(i);
+        if (!figure)
+            continue;
+        // By exact class: a subclass of a known figure is not one of ours and draws nothing.
+        const std::type_info &type = typeid(*figure);
+        if (type == typeid(TTextFigure))
+            DrawTextFigure(canvas, document, layout, static_cast<const TTextFigure &>(*figure),
+                           centre, angle);
+        else if (type == typeid(TRectFigure))
+            DrawRectFigure(canvas, document, static_cast<const TRectFigure &>(*figure), centre,
+                           angle);
+        else if (type == typeid(TLineFigure))
+            DrawLineFigure(canvas, document, static_cast<const TLineFigure &>(*figure), centre,
+                           angle);
+        else if (type == typeid(TPictureFigure))
+            DrawPictureFigure(canvas, document, static_cast<const TPictureFigure &>(*figure),
+                              centre, angle, side);
+    }
+}
+
+void TBaseView::DrawTextFigure(TScaleCanvas &canvas, const TDocument &document,
+                               const TKartenlayout &layout, const TTextFigure &figure,
+                               TFloatPoint centre, float angle)
+{
+    QStringList lines;
+    canvas.SetFont(FontOf(figure.Font));
+    if (!document.Fontname.isEmpty())
+        canvas.GetFont().SetName(document.Fontname);
+    document.ResolveDataFields(figure.DataFields, lines);
+    TScaleCanvasHelper &helper = ScaleCanvasHelper();
+    if (figure.ScaleDownToBox)
+        helper.FitFontToWidth(canvas, lines, figure.Right - figure.Left);
+    float top = figure.Top;
+    float bottom = figure.Bottom;
+    std::uint8_t valign = figure.VAlign;
+    if (document.TextZentrierenRueckseite && layout.BackElements.IndexOf(&figure) >= 0) {
+        top = 0.0f;
+        bottom = layout.DesignHeight;
+        valign = 1;
+    }
+    helper.DrawTextLines(canvas, lines, figure.Left, top, figure.Right, bottom, figure.HAlign,
+                         valign, centre, angle);
+}
+
+void TBaseView::DrawRectFigure(TScaleCanvas &, const TDocument &, const TRectFigure &,
+                               TFloatPoint, float)
+{
+    // A rectangle figure only marks an area of the design; it is never drawn.
+}
+
+void TBaseView::DrawLineFigure(TScaleCanvas &canvas, const TDocument &document,
+                               const TLineFigure &figure, TFloatPoint centre, float angle)
+{
+    if (!document.LinienAnzeigen)
+        return;
+    const TFloatPoint p1 =
+        RotatePointAround(FloatPoint(figure.Left, figure.Top), centre, angle);
+    const TFloatPoint p2 =
+        RotatePointAround(FloatPoint(figure.Right, figure.Bottom), centre, angle);
+    canvas.SetPenWidth(figure.Width);
+    canvas.SetPenColor(Black);
+    canvas.Line(p1.X, p1.Y, p2.X, p2.Y);
+    canvas.SetPenWidth(0);
+}
+
+void TBaseView::DrawPictureFigure(TScaleCanvas &canvas, const TDocument &document,
+                                  const TPictureFigure &figure, TFloatPoint centre, float angle,
+                                  std::uint8_t side)
+{
+    const TDIB &logo = side == 0 ? document.Logo() : document.LogoRueckseite();
+    const TDIB &faded =
+        side == 0 ? document.LogoWatermark() : document.LogoRueckseiteWatermark();
+    if (logo.Empty() || logo.Width() <= 0 || logo.Height() <= 0)
+        return;
+    const float boxW = figure.Right - figure.Left;
+    const float boxH = figure.Bottom - figure.Top;
+    float w = boxW;
+    float h = w * float(logo.Height()) / float(logo.Width());
+    if (boxH < h) {
+        h = boxH;
+        w = h * float(logo.Width()) / float(logo.Height());
+    }
+    float x = figure.Left;
+    if (figure.HAlign == 1)
+        x = figure.Left + (boxW - w) / 2.0f;
+    else if (figure.HAlign == 2)
+        x = figure.Right - w;
+    float y = figure.Top;
+    if (figure.VAlign == 1)
+        y = figure.Top + (boxH - h) / 2.0f;
+    else if (figure.VAlign == 2)
+        y = figure.Bottom - h;
+    DrawPicture(canvas, figure.Watermark ? faded : logo, x, y, x + w, y + h, centre, angle);
+}
+
+void TBaseView::DrawPicture(TScaleCanvas &canvas, const TDIB &picture, float left, float top,
+                            float right, float bottom, TFloatPoint centre, float angle)
+{
+    if (picture.Empty())
+        return;
+    const bool cached = FPictureCache && canvas.IsPrinter();
+    if (angle == 0.0f) {
+        if (cached)
+            FPictureCache->Draw(canvas, picture, left, top, right, bottom, 0.0f);
+        else
+            picture.Draw(canvas, left, top, right, bottom);
+        return;
+    }
+    const TFloatPoint corners[4] = {
+        RotatePointAround(FloatPoint(left, top), centre, angle),
+        RotatePointAround(FloatPoint(right, top), centre, angle),
+        RotatePointAround(FloatPoint(right, bottom), centre, angle),
+        RotatePointAround(FloatPoint(left, bottom), centre, angle),
+    };
+    float l = corners[0].X, t = corners[0].Y, r = corners[0].X, b = corners[0].Y;
+    for (const TFloatPoint &p : corners) {
+        l = std::min(l, p.X);
+        t = std::min(t, p.Y);
+        r = std::max(r, p.X);
+        b = std::max(b, p.Y);
+    }
+    if (cached) {
+        FPictureCache->Draw(canvas, picture, l, t, r, b, angle);
+        return;
+    }
+    TDIB turned;
+    turned.Assign(picture);
+    turned.Turn(angle);
+    turned.Draw(canvas, l, t, r, b);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TFloatPoint ShownCardSize(const TDocument &document, const TKartenlayout &layout)
+{
+    const TBogenlayout &sheet = document.Bogenlayout();
+    if (IsRotated(layout, sheet))
+        return FloatPoint(sheet.CardHeight, sheet.CardWidth);
+    return FloatPoint(sheet.CardWidth, sheet.CardHeight);
+}
+
+void TMainView::Draw(TScaleCanvas &canvas, const TDocument &document, std::uint8_t side)
+{
+    DrawWithLayout(canvas, document, side, document.Kartenlayout());
+}
+
+void TMainView::DrawWithLayout(TScaleCanvas &canvas, const TDocument &document,
+                               std::uint8_t side, const TKartenlayout &layout)
+{
+    DrawCardBackground(canvas, document, layout);
+    DrawCardSideUpright(canvas, document, side, layout);
+    DrawCardFrame(canvas, document, layout);
+}
+
+void TMainView::DrawCardBackground(TScaleCanvas &canvas, const TDocument &document,
+                                   const TKartenlayout &layout)
+{
+    canvas.SetBrushStyle(Qt::SolidPattern);
+    canvas.SetBrushColor(White);
+    canvas.SetPenColor(Black);
+    const TFloatPoint size = ShownCardSize(document, layout);
+    canvas.Rectangle(0, 0, size.X, size.Y);
+    if (document.Kartentyp() == 1) {
+        const float w = document.Bogenlayout().CardWidth;
+        const float h = document.Bogenlayout().CardHeight;
+        canvas.SetPenColor(Silver);
+        canvas.SetPenWidth(1.0f);
+        if (IsRotated(layout, document.Bogenlayout()))
+            canvas.Line(0, w / 2.0f, h, w / 2.0f);
+        else
+            canvas.Line(w / 2.0f, 0, w / 2.0f, h);
+        canvas.SetPenColor(Black);
+        canvas.SetPenWidth(0);
+    }
+}
+
+void TMainView::DrawCardFrame(TScaleCanvas &canvas, const TDocument &document,
+                              const TKartenlayout &layout)
+{
+    canvas.SetBrushStyle(Qt::NoBrush);
+    canvas.SetPenColor(Black);
+    const TFloatPoint size = ShownCardSize(document, layout);
+    canvas.Rectangle(0, 0, size.X, size.Y);
+    canvas.SetBrushStyle(Qt::SolidPattern);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+TPrintView::TPrintView() : FOwnCache(std::make_unique<TPictureCache>())
+{
+    FPictureCache = FOwnCache.get();
+}
+
+TPrintView::~TPrintView() = default;
+
+void TPrintView::ClearPictureCache()
+{
+    FOwnCache->Clear();
+}
+
+int TPrintView::PreparedPictureCount() const
+{
+    return FOwnCache->Prepared();
+}
+
+void TPrintView::DrawSheet(TScaleCanvas &canvas, const TDocument &document, std::uint8_t side)
+{
+    const TBogenlayout &sheet = document.Bogenlayout();
+    const TKartenlayout &layout = document.Kartenlayout();
+    const bool rotated = IsRotated(layout, sheet);
+    for (int r = 0; r < sheet.Rows; ++r) {
+        for (int c = 0; c < sheet.Columns; ++c) {
+            canvas.SetCardOriginX((sheet.CardWidth + sheet.GapX) * float(c) + sheet.MarginLeft);
+            canvas.SetCardOriginY((sheet.CardHeight + sheet.GapY) * float(r) + sheet.MarginTop);
+            if (!rotated) {
+                DrawCardSideUpright(canvas, document, side, layout);
+            } else if (side == 0) {
+                // Origin at the slot's bottom-left corner: (x, y) lands at (y, -x), the
+                // design's top edge on the slot's left edge.
+                canvas.SetCardOriginY(canvas.CardOriginY() + sheet.CardHeight);
+                DrawCardSide(canvas, document, layout, FloatPoint(0, 0), -90.0f, side);
+            } else {
+                // Origin at the slot's top-right corner: (x, y) lands at (-y, x), the top edge
+                // on the slot's right edge; the back is turned 180 degrees against the front.
+                canvas.SetCardOriginX(canvas.CardOriginX() + sheet.CardWidth);
+                DrawCardSide(canvas, document, layout, FloatPoint(0, 0), 90.0f, side);
+            }
+        }
+    }
+}
+
+void TPrintView::DrawTestPage(TScaleCanvas &canvas, const TDocument &document)
+{
+    const TBogenlayout &sheet = document.Bogenlayout();
+    const TKartenlayout &layout = document.Kartenlayout();
+    const bool rotated = IsRotated(layout, sheet);
+    for (int r = 0; r < sheet.Rows; ++r) {
+        for (int c = 0; c < sheet.Columns; ++c) {
+            canvas.SetCardOriginX((sheet.CardWidth + sheet.GapX) * float(c) + sheet.MarginLeft);
+            canvas.SetCardOriginY((sheet.CardHeight + sheet.GapY) * float(r) + sheet.MarginTop);
+            canvas.SetBrushStyle(Qt::SolidPattern);
+            canvas.SetBrushColor(White);
+            canvas.SetPenColor(Black);
+            canvas.SetPenWidth(0);
+            canvas.Rectangle(0, 0, sheet.CardWidth, sheet.CardHeight);
+            const bool first = r == 0 && c == 0;
+            if (rotated) {
+                canvas.SetCardOriginY(canvas.CardOriginY() + sheet.CardHeight);
+                if (first)
+                    DrawCardSide(canvas, document, layout, FloatPoint(0, 0), -90.0f, 0);
+                canvas.SetCardOriginY(canvas.CardOriginY() - sheet.CardHeight);
+            } else if (first) {
+                DrawCardSideUpright(canvas, document, 0, layout);
+            }
+            canvas.SetBrushStyle(Qt::NoBrush);
+            canvas.SetPenColor(Black);
+            canvas.SetPenWidth(0);
+            canvas.Rectangle(0, 0, sheet.CardWidth, sheet.CardHeight);
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+void SetLabelFont(TScaleCanvas &canvas)
+{
+    TLogicalFont font;
+    font.SetName(QStringLiteral("Arial"));
+    font.SetSize(8);
+    font.SetColor(QColor(128, 128, 128));
+    canvas.SetFont(font);
+    canvas.SetBrushStyle(Qt::NoBrush);
+}
+
+QString PreviewText(const char *id)
+{
+    // The labels come from the main window's section of the language texts.
+    return GetSectionText(QStringLiteral("TMaster"), QString::fromUtf8(id));
+}
+
+} // namespace
+
+TFloatPoint PreviewWorldSize(const TDocument &document)
+{
+    const TBogenlayout &sheet = document.Bogenlayout();
+    const bool rotated = IsRotated(document.Kartenlayout(), sheet);
+    const float w = sheet.CardWidth;
+    const float h = sheet.CardHeight;
+    if (!document.MitRueckseite())
+        return rotated ? FloatPoint(h, w) : FloatPoint(w, h);
+    return rotated ? FloatPoint(h * 2.15f, w) : FloatPoint(w, h * 2.15f);
+}
+
+void DrawBackGuides(TScaleCanvas &canvas, const TDocument &document)
+{
+    QPainter *painter = canvas.DeviceCanvas();
+    if (!painter)
+        return;
+    const TBogenlayout &sheet = document.Bogenlayout();
+    const bool rotated = IsRotated(document.Kartenlayout(), sheet);
+    const float W = sheet.CardWidth;
+    const float H = sheet.CardHeight;
+    struct TBox
+    {
+        float L, T, R, B;
+    };
+    std::vector<TBox> boxes;
+    if (document.Kartentyp() == 1) {
+        if (rotated)
+            boxes = {{5, 6, H - 5, W / 2 - 6}, {5, W / 2 + 6, H - 5, W - 6}};
+        else
+            boxes = {{6, 5, W / 2 - 6, H - 5}, {W / 2 + 6, 5, W - 6, H - 5}};
+    } else {
+        if (rotated)
+            boxes = {{5, 6, H - 5, W - 6}};
+        else
+            boxes = {{6, 5, W - 6, H - 5}};
+    }
+    canvas.SetPen(QPen(QColor(224, 224, 224), 0, Qt::DotLine));
+    canvas.SetBrushStyle(Qt::NoBrush);
+    // The corner ellipse is 2 x 2 mm: a radius of 1 mm.
+    const double radius = canvas.MMToDeviceSize(2.0f) / 2.0;
+    for (const TBox &box : boxes) {
+        const TDeviceRect d = canvas.MMRectToDevice(box.L, box.T, box.R, box.B);
+        painter->drawRoundedRect(QRect(QPoint(d.Left, d.Top), QPoint(d.Right - 1, d.Bottom - 1)),
+                                 radius, radius);
+    }
+    canvas.SetPenStyle(Qt::SolidLine);
+}
+
+void PaintCardPreview(TScaleCanvas &canvas, const TDocument &document, TMainView &view,
+                      const QImage *brandMark, int clientWidth)
+{
+    if (brandMark && !brandMark->isNull() && canvas.DeviceCanvas())
+        canvas.DeviceCanvas()->drawImage(QPoint(clientWidth - brandMark->width() - 5, 5),
+                                         *brandMark);
+    view.Draw(canvas, document, 0);
+    if (!document.MitRueckseite())
+        return;
+    const TFloatPoint shown = ShownCardSize(document, document.Kartenlayout());
+    TScaleCanvasHelper &helper = ScaleCanvasHelper();
+    SetLabelFont(canvas);
+    helper.TextOutAligned(canvas, PreviewText("Vorderseite"), shown.X / 2.0f, shown.Y + 0.5f, 1,
+                          0);
+    TOriginGuard origin(canvas);
+    const float offset = document.Bogenlayout().CardHeight * 1.1f;
+    if (IsRotated(document.Kartenlayout(), document.Bogenlayout()))
+        canvas.SetOriginX(offset);
+    else
+        canvas.SetOriginY(offset);
+    view.Draw(canvas, document, 1);
+    DrawBackGuides(canvas, document);
+    SetLabelFont(canvas);
+    helper.TextOutAligned(canvas, PreviewText("Rückseite"), shown.X / 2.0f, shown.Y + 0.5f, 1,
+                          0);
+}

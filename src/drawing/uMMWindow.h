@@ -1,0 +1,146 @@
+#pragma once
+
+// The millimetre preview control: shows a drawing made in millimetres, true to scale at a zoom
+// factor between 0.1 and 3.0 (1.0 is true size on the screen).
+//
+// It knows two rectangles in millimetres: the template, the thing drawn (its top-left corner
+// is millimetre (0, 0) of ScaleCanvas()), and the world, the area that can be scrolled, in
+// which the template is centred. A world larger than the control at the current zoom gets
+// scroll bars; a smaller one is centred in the control. The control does not know what it
+// shows: its owner draws in OnPaint on ScaleCanvas(), which is already set up with the zoom and
+// the scroll position (Reset(stScreen), ScrollX/ScrollY, DeviceShiftX/DeviceShiftY).
+//
+// Painting goes through a back buffer as large as the screen, made once: the update rectangle
+// is filled with Color(), OnPaint draws into the buffer (clipped to that rectangle) and the
+// rectangle is copied to the window. Scrolling moves the pixels already drawn and repaints only
+// the uncovered strip.
+//
+// Mouse: Ctrl + wheel zooms by 1.2 per notch (towards the user zooms in); the plain wheel
+// scrolls the vertical bar by one line (20 pixels) per notch.
+
+#include "drawing/uScaler.h"
+
+#include <QAbstractScrollArea>
+#include <QColor>
+#include <QImage>
+#include <QRect>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QPainter;
+
+class TMMWindow : public QAbstractScrollArea
+{
+    Q_OBJECT
+
+public:
+    enum TFitMode : std::uint8_t
+    {
+        fmFree = 0,       // the user's zoom stays when the control is resized
+        fmFitTemplate = 1 // the template is fitted again when the control is resized
+    };
+
+    static constexpr float MinZoom = 0.1f;
+    static constexpr float MaxZoom = 3.0f;
+    static constexpr int LineStep = 20;   // pixels of one line step
+    static constexpr int FitMargin = 15;  // pixels to spare on each side in FitTemplate
+    static constexpr float WheelZoomStep = 1.2f;
+
+    using TNotifyEvent = std::function<void(TMMWindow &sender)>;
+
+    explicit TMMWindow(QWidget *parent = nullptr);
+    ~TMMWindow() override;
+
+    // The canvas the owner draws on inside OnPaint. The reference stays valid for the life of
+    // the control.
+    TScaleCanvas &ScaleCanvas() { return *FScaleCanvas; }
+    const TScaleCanvas &ScaleCanvas() const { return *FScaleCanvas; }
+
+    float TemplateWidth() const { return FTemplateWidth; }
+    float TemplateHeight() const { return FTemplateHeight; }
+    float WorldWidth() const { return FWorldWidth; }
+    float WorldHeight() const { return FWorldHeight; }
+    // Each stores the value (mm), then UpdateScrollBars(true): the view is centred again.
+    void SetTemplateWidth(float value);
+    void SetTemplateHeight(float value);
+    void SetWorldWidth(float value);
+    void SetWorldHeight(float value);
+
+    float GetZoom() const;
+    // ZoomAroundCentre(z).
+    void SetZoom(float z);
+    // Sets the zoom (clamped to 0.1 ... 3.0) and brings the template point (cx, cy) mm to the
+    // control's centre as far as the scroll ranges allow; a world that fits stays centred.
+    // Enters fmFree and raises OnScroll. The control is painted once, afterwards.
+    void ZoomTo(float z, float cx, float cy);
+    // ZoomTo(z, the millimetre point now in the middle of the control).
+    void ZoomAroundCentre(float z);
+    // Zooms so that the template fits with 15 pixels to spare on each side; enters
+    // fmFitTemplate.
+    void FitTemplate();
+    // Moves one scroll bar (0 horizontal, 1 vertical) to position, clamped to its range, and
+    // the view with it; ignored while that bar is not shown (the world fits).
+    void ScrollTo(int bar, int position);
+    // Sets the bars' ranges from the world at the current zoom and centres the view: the
+    // template in the control when the world fits, the template in the world otherwise.
+    void UpdateScrollBars(bool redraw);
+
+    TFitMode FitMode() const { return FFitMode; }
+    void SetFitMode(TFitMode mode) { FFitMode = mode; }
+
+    // The background of the control (filled behind every paint); the button face by default.
+    QColor Color() const { return FColor; }
+    void SetColor(const QColor &color);
+    // Whether the control takes the keyboard focus by Tab and by a click; true by default.
+    bool TabStop() const { return FTabStop; }
+    void SetTabStop(bool value);
+
+    // The area being repainted, in device pixels of the control, while OnPaint runs.
+    QRect UpdateRect() const { return FUpdateRect; }
+    // The page step the bar would use now: max(min(range div 6, client extent div 5), 60).
+    int PageStep(int bar) const;
+
+    // The owner's painter; called with the back buffer's canvas set up.
+    TNotifyEvent OnPaint;
+    // Raised after every scroll or zoom.
+    TNotifyEvent OnScroll;
+
+protected:
+    // Raises OnPaint(self).
+    virtual void Paint();
+
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void EnsureBackBuffer(const QSize &needed);
+    void MoveContents(int bar, int oldPosition, int newPosition);
+    void ApplyStepsToBars();
+    void RaiseScroll();
+    class QScrollBar *Bar(int bar) const;
+
+    // The back buffer, its painter (active for the buffer's life) and the canvas on it.
+    QImage FBackBuffer;
+    std::unique_ptr<QPainter> FBufferPainter;
+    std::unique_ptr<TScaleCanvas> FScaleCanvas;
+
+    TFitMode FFitMode = fmFitTemplate;
+    QRect FUpdateRect;
+    float FTemplateHeight = 55.0f;
+    float FTemplateWidth = 85.0f;
+    float FWorldWidth = 85.0f;
+    float FWorldHeight = 55.0f;
+    QColor FColor;
+    bool FTabStop = true;
+    // Set while the bars are changed by the control itself, so that their value changes do
+    // not scroll the view a second time.
+    int FSettingBars = 0;
+    int FResizeDepth = 0;
+    int FWheelRemainder = 0;
+};
