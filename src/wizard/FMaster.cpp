@@ -12,8 +12,8 @@
 #include "windows/uFontCombo.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
@@ -54,9 +54,8 @@ void TMaster::RegisterTexts()
         {"ID_ALLEDATEIEN", "Alle Dateien"},
         {"ID_LOGOLADEN", "Logodatei öffnen"},
         {"ID_FILENOTFOUND", "Die Datei \"%s\" konnte nicht gefunden werden."},
-        {"ID_NOACROBAT",
-         "Das Anzeigeprogramm für pdf Dateien (Adobe Acrobat Reader) wurde nicht "
-         "gefunden.#13#10Sie können es kostenlos über www.velto.de herunterladen."},
+        {"ID_NOACROBAT", "Das Anzeigeprogramm für pdf Dateien (Adobe Acrobat Reader) wurde nicht "
+                         "gefunden.#13#10Sie können es kostenlos über www.velto.de herunterladen."},
         {"ID_VORDERSEITE", "Nur auf Vorderseite"},
         {"ID_RÜCKSEITE", "Nur auf Rückseite"},
         {"ID_BEIDSEITIG", "beidseitig"},
@@ -360,8 +359,7 @@ void TMaster::FormResize()
     const int clientHeight = FCentral->height();
     bvTop->setGeometry(0, 0, clientWidth, bvTop->height());
     const int top = bvTop->height() + 8;
-    pcMain->setGeometry(8, top, clientWidth - 8 - 8,
-                        clientHeight - top - BtnWeiter->height() - 16);
+    pcMain->setGeometry(8, top, clientWidth - 8 - 8, clientHeight - top - BtnWeiter->height() - 16);
     const int x = (clientWidth - BtnZurueck->width() - BtnWeiter->width() - 8) / 2;
     const int buttonTop = clientHeight - BtnZurueck->height() - 8;
     BtnZurueck->move(x, buttonTop);
@@ -454,8 +452,8 @@ void TMaster::LoadAdvertPicture()
     if (!LoadAdvertImage(picture))
         return;
     const QPixmap pixmap = QPixmap::fromImage(picture);
-    for (QLabel *advert : {imgWerbung, imgWerbungKartentyp, imgWerbungDrucken,
-                           imgWerbungRueckseite}) {
+    for (QLabel *advert :
+         {imgWerbung, imgWerbungKartentyp, imgWerbungDrucken, imgWerbungRueckseite}) {
         advert->setPixmap(pixmap);
         advert->show();
     }

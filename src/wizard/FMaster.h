@@ -154,8 +154,8 @@ public:
            *imgWerbungDrucken = nullptr;
 
     QGroupBox *GroupBox3 = nullptr, *GroupBox5 = nullptr;
-    QRadioButton *rbStandardkarte = nullptr, *rbKlappvisitenkarte = nullptr,
-                 *rbEinseitig = nullptr, *rbBeidseitig = nullptr;
+    QRadioButton *rbStandardkarte = nullptr, *rbKlappvisitenkarte = nullptr, *rbEinseitig = nullptr,
+                 *rbBeidseitig = nullptr;
 
     QGroupBox *gbPersDaten = nullptr, *gbExtraText = nullptr, *gbFirmendaten = nullptr;
     QLineEdit *edTitel = nullptr, *edName = nullptr;
@@ -166,8 +166,7 @@ public:
 
     QGroupBox *gbRueckseite = nullptr, *gbExtraTextRueckseite = nullptr,
               *gbLogoRueckseite = nullptr;
-    QPlainTextEdit *meTextfeld1 = nullptr, *meTextfeld2 = nullptr,
-                   *meExtraTextRueckseite = nullptr;
+    QPlainTextEdit *meTextfeld1 = nullptr, *meTextfeld2 = nullptr, *meExtraTextRueckseite = nullptr;
     QLabel *lblLogoRueckseite = nullptr;
     QPushButton *BtnLogoEinfuegenRueckseite = nullptr, *BtnLogoEntfernenRueckseite = nullptr;
 
@@ -191,9 +190,8 @@ public:
             *mnuDateiSpeichernUnter = nullptr, *mnuDateiDrucken = nullptr,
             *mnuDateiDruckereinrichtung = nullptr, *mnuDateiBeenden = nullptr;
     QAction *mnuAssistentBeimStartAnzeigen = nullptr, *mnuAssistentanzeigen = nullptr,
-            *mnuAssistentverbergen = nullptr, *mnuHilfeInfo = nullptr,
-            *mnuNewsUpdates = nullptr, *WeitereVisitenkartenlayouts1 = nullptr,
-            *mnuWeitereVeltoVisitenkarten = nullptr,
+            *mnuAssistentverbergen = nullptr, *mnuHilfeInfo = nullptr, *mnuNewsUpdates = nullptr,
+            *WeitereVisitenkartenlayouts1 = nullptr, *mnuWeitereVeltoVisitenkarten = nullptr,
             *mnuVeltoVisitenkartenzubehoerkatalog = nullptr;
 
     float FOffsetX = 0.0f;

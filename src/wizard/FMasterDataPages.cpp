@@ -13,8 +13,10 @@
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -141,8 +143,7 @@ void TMaster::CreateCardTypePage()
 
     // Clicks only: UpdateControls checks the buttons without running the handlers.
     connect(rbStandardkarte, &QRadioButton::clicked, this, &TMaster::rbStandardkarteClick);
-    connect(rbKlappvisitenkarte, &QRadioButton::clicked, this,
-            &TMaster::rbKlappvisitenkarteClick);
+    connect(rbKlappvisitenkarte, &QRadioButton::clicked, this, &TMaster::rbKlappvisitenkarteClick);
     connect(rbEinseitig, &QRadioButton::clicked, this, &TMaster::rbEinseitigClick);
     connect(rbBeidseitig, &QRadioButton::clicked, this, &TMaster::rbBeidseitigClick);
 
@@ -151,12 +152,12 @@ void TMaster::CreateCardTypePage()
 
 void TMaster::CreateOwnDataPage()
 {
-    tsEigeneDaten = AddPage("tsEigeneDaten", QStringLiteral("Eigene Daten"), &panEigeneDaten,
-                            "panEigeneDaten");
+    tsEigeneDaten =
+        AddPage("tsEigeneDaten", QStringLiteral("Eigene Daten"), &panEigeneDaten, "panEigeneDaten");
 
-    gbPersDaten = NewGroup(panEigeneDaten, "gbPersDaten",
-                           QStringLiteral("Persönliche Daten - Vorderseite"),
-                           QRect(GroupLeft, 12, GroupWidth, 259));
+    gbPersDaten =
+        NewGroup(panEigeneDaten, "gbPersDaten", QStringLiteral("Persönliche Daten - Vorderseite"),
+                 QRect(GroupLeft, 12, GroupWidth, 259));
     NewLabel(gbPersDaten, "Label10", QStringLiteral("Titel:"),
              QRect(CaptionLeft, 23, CaptionWidth, 17));
     edTitel = new QLineEdit(gbPersDaten);
@@ -200,12 +201,12 @@ void TMaster::CreateOwnDataPage()
 
 void TMaster::CreateBackPage()
 {
-    tsRueckseite = AddPage("tsRueckseite", QStringLiteral("Rückseite"), &panRueckseite,
-                           "panRueckseite");
+    tsRueckseite =
+        AddPage("tsRueckseite", QStringLiteral("Rückseite"), &panRueckseite, "panRueckseite");
 
-    gbRueckseite = NewGroup(panRueckseite, "gbRueckseite",
-                            QStringLiteral("Persönliche Daten - Rückseite"),
-                            QRect(GroupLeft, 12, GroupWidth, 133));
+    gbRueckseite =
+        NewGroup(panRueckseite, "gbRueckseite", QStringLiteral("Persönliche Daten - Rückseite"),
+                 QRect(GroupLeft, 12, GroupWidth, 133));
     NewLabel(gbRueckseite, "laTextfeld1", QStringLiteral("Textfeld 1:"),
              QRect(CaptionLeft, 23, CaptionWidth, 17));
     meTextfeld1 = NewMemo(gbRueckseite, "meTextfeld1", QRect(EditLeft, 20, EditWidth, 52));
@@ -218,19 +219,17 @@ void TMaster::CreateBackPage()
                  QRect(GroupLeft, 153, GroupWidth, 88));
     NewLabel(gbExtraTextRueckseite, "Label4", QStringLiteral("Text:"),
              QRect(CaptionLeft, 23, CaptionWidth, 17));
-    meExtraTextRueckseite = NewMemo(gbExtraTextRueckseite, "meExtraTextRueckseite",
-                                    QRect(EditLeft, 20, EditWidth, 60));
+    meExtraTextRueckseite =
+        NewMemo(gbExtraTextRueckseite, "meExtraTextRueckseite", QRect(EditLeft, 20, EditWidth, 60));
 
     gbLogoRueckseite = NewGroup(panRueckseite, "gbLogoRueckseite", QStringLiteral("Logo"),
                                 QRect(GroupLeft, 249, GroupWidth, 89));
     NewLabel(gbLogoRueckseite, "Label2", QStringLiteral("Logo:"),
              QRect(CaptionLeft, 24, CaptionWidth, 17));
-    lblLogoRueckseite =
-        NewLabel(gbLogoRueckseite, "lblLogoRueckseite", QString(),
-                 QRect(EditLeft, 24, EditWidth, 17));
-    BtnLogoEinfuegenRueckseite =
-        NewButton(gbLogoRueckseite, "BtnLogoEinfuegenRueckseite", QStringLiteral("Einfügen"),
-                  QRect(EditLeft, 50, 90, 25));
+    lblLogoRueckseite = NewLabel(gbLogoRueckseite, "lblLogoRueckseite", QString(),
+                                 QRect(EditLeft, 24, EditWidth, 17));
+    BtnLogoEinfuegenRueckseite = NewButton(gbLogoRueckseite, "BtnLogoEinfuegenRueckseite",
+                                           QStringLiteral("Einfügen"), QRect(EditLeft, 50, 90, 25));
     BtnLogoEntfernenRueckseite =
         NewButton(gbLogoRueckseite, "BtnLogoEntfernenRueckseite", QStringLiteral("Entfernen"),
                   QRect(EditLeft + 98, 50, 90, 25));
@@ -243,8 +242,8 @@ void TMaster::CreateBackPage()
 
     for (QLineEdit *edit : {edTitel, edName})
         connect(edit, &QLineEdit::textChanged, this, &TMaster::textchange);
-    for (QPlainTextEdit *memo : {meBeruf, meAdresse, meTele, meExtraText, meTextfeld1,
-                                 meTextfeld2, meExtraTextRueckseite}) {
+    for (QPlainTextEdit *memo : {meBeruf, meAdresse, meTele, meExtraText, meTextfeld1, meTextfeld2,
+                                 meExtraTextRueckseite}) {
         connect(memo, &QPlainTextEdit::textChanged, this, &TMaster::textchange);
         memo->installEventFilter(this);
     }
@@ -390,13 +389,13 @@ void TMaster::SetTwoSided(bool twoSided)
 void TMaster::ReloadLayoutList()
 {
     const int before = FDoc->Kartenlayouts().Count();
+    const int index = dgLayouts->Col() + dgLayouts->Row() * dgLayouts->ColCount();
     FDoc->LoadTemplates(FDoc->Kartentyp() == 1 && FDoc->MitRueckseite());
     const int count = FDoc->Kartenlayouts().Count();
     if (count != before)
         SizeLayoutGrid();
     // The grid's current cell must stay on a template when the list shrinks; the last one is
     // the nearest to where it was.
-    const int index = dgLayouts->Col() + dgLayouts->Row() * dgLayouts->ColCount();
     if (count > 0 && index > count - 1) {
         dgLayouts->SetRow((count - 1) / dgLayouts->ColCount());
         dgLayouts->SetCol((count - 1) % dgLayouts->ColCount());
@@ -444,8 +443,7 @@ void TMaster::UpdateControls()
     SetMemoLines(meTextfeld1, FDoc->BackText1());
     SetMemoLines(meTextfeld2, FDoc->BackText2());
 
-    ShowLogoLabel(lblLogoRueckseite, BtnLogoEntfernenRueckseite,
-                  FDoc->LogoRueckseite().FileName());
+    ShowLogoLabel(lblLogoRueckseite, BtnLogoEntfernenRueckseite, FDoc->LogoRueckseite().FileName());
 
     SetMemoLines(meExtraTextRueckseite, FDoc->KlappTextAussen());
 
@@ -461,7 +459,12 @@ void TMaster::UpdateControls()
         caption += QStringLiteral(" - ") + QFileInfo(FDoc->FileName()).fileName();
     setWindowTitle(caption);
 
-    cbFont->SelectFontName(FDoc->Fontname.isEmpty() ? QStringLiteral("Arial") : FDoc->Fontname);
+    const QString fontName = FDoc->Fontname.isEmpty() ? QStringLiteral("Arial") : FDoc->Fontname;
+    cbFont->SelectFontName(fontName);
+    // Where the family is not installed under its own name (Arial on most Linux desktops),
+    // show the family the system draws in its place.
+    if (cbFont->SelectedFontName().isEmpty())
+        cbFont->SelectFontName(QFontInfo(QFont(fontName)).family());
     chLinien->setChecked(FDoc->LinienAnzeigen);
 }
 

@@ -50,16 +50,15 @@ void TMaster::CreateMenus()
         NewAction(this, "mnuDateiSpeichern", QStringLiteral("&Speichern"), QKeySequence::Save);
     mnuDateiSpeichernUnter =
         NewAction(this, "mnuDateiSpeichernUnter", QStringLiteral("Speichern &unter..."));
-    mnuDateiDrucken = NewAction(this, "mnuDateiDrucken", QStringLiteral("&Drucken..."),
-                                QKeySequence::Print);
+    mnuDateiDrucken =
+        NewAction(this, "mnuDateiDrucken", QStringLiteral("&Drucken..."), QKeySequence::Print);
     mnuDateiDrucken->setVisible(false);
     mnuDateiDruckereinrichtung =
         NewAction(this, "mnuDateiDruckereinrichtung", QStringLiteral("Drucker&einrichtung..."));
     mnuDateiDruckereinrichtung->setVisible(false);
     mnuDateiBeenden = NewAction(this, "mnuDateiBeenden", QStringLiteral("&Beenden"),
                                 QKeySequence(Qt::ALT | Qt::Key_F4));
-    mnuDatei->addActions({mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern,
-                          mnuDateiSpeichernUnter});
+    mnuDatei->addActions({mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern, mnuDateiSpeichernUnter});
     mnuDatei->addSeparator()->setObjectName(QStringLiteral("N2"));
     mnuDatei->addActions({mnuDateiDrucken, mnuDateiDruckereinrichtung});
     mnuDatei->addSeparator()->setObjectName(QStringLiteral("N1"));
@@ -88,10 +87,9 @@ void TMaster::CreateMenus()
     mnuWeitereVeltoVisitenkarten =
         NewAction(this, "mnuWeitereVeltoVisitenkarten", QStringLiteral("Velto Visitenkarten"));
     mnuWeitereVeltoVisitenkarten->setToolTip(QStringLiteral("WWW"));
-    mnuVeltoVisitenkartenzubehoerkatalog = NewAction(
-        this, "mnuVeltoVisitenkartenzubehoerkatalog", QStringLiteral("Visitenkartenzubehör"));
-    mnuNewsUpdates =
-        NewAction(this, "mnuNewsUpdates", QStringLiteral("Aktuelle News und Updates"));
+    mnuVeltoVisitenkartenzubehoerkatalog = NewAction(this, "mnuVeltoVisitenkartenzubehoerkatalog",
+                                                     QStringLiteral("Visitenkartenzubehör"));
+    mnuNewsUpdates = NewAction(this, "mnuNewsUpdates", QStringLiteral("Aktuelle News und Updates"));
     for (QAction *item : {software, mnuWeitereVeltoVisitenkarten,
                           mnuVeltoVisitenkartenzubehoerkatalog, mnuNewsUpdates}) {
         item->setVisible(false);

@@ -74,13 +74,13 @@ void TMaster::SizePreview()
     if (!MMWin || !FDoc)
         return;
     const TFloatPoint world = PreviewWorldSize(*FDoc);
-    MMWin->setUpdatesEnabled(false);
+    MMWin->viewport()->setUpdatesEnabled(false);
     MMWin->SetWorldWidth(world.X);
     MMWin->SetWorldHeight(world.Y);
     MMWin->SetTemplateWidth(world.X);
     MMWin->SetTemplateHeight(world.Y);
     MMWin->FitTemplate();
-    MMWin->setUpdatesEnabled(true);
+    MMWin->viewport()->setUpdatesEnabled(true);
     MMWin->viewport()->update();
 }
 

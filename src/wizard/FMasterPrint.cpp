@@ -188,8 +188,8 @@ void TMaster::EnableControls(bool enabled)
              BtnTestseiteDrucken, BtnDruckpositionAnpassen, BtnDruckPosUp, BtnDruckPosDown,
              BtnDruckPosLeft, BtnDruckPosRight, BtnDruckPosCenter})
         w->setEnabled(enabled);
-    for (QAction *a : {mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern, mnuDateiSpeichernUnter,
-                       mnuDateiBeenden})
+    for (QAction *a :
+         {mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern, mnuDateiSpeichernUnter, mnuDateiBeenden})
         a->setEnabled(enabled);
 }
 

@@ -91,8 +91,8 @@ struct MemoRow
 {
     const char *name;
     const char *memo;
-    int extraLines;     // lines of short text before Enter
-    bool longLine;      // one line long enough to wrap
+    int extraLines; // lines of short text before Enter
+    bool longLine;  // one line long enough to wrap
     bool refused;
 };
 
@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(
                       MemoRow{"ExtraTextSevenLinesRefuses", "meExtraText", 7, false, true},
                       MemoRow{"Textfeld1FourLinesAccepts", "meTextfeld1", 4, false, false},
                       MemoRow{"Textfeld2FiveLinesRefuses", "meTextfeld2", 5, false, true},
-                      MemoRow{"BackExtraTextSevenLinesRefuses", "meExtraTextRueckseite", 7,
-                              false, true}),
+                      MemoRow{"BackExtraTextSevenLinesRefuses", "meExtraTextRueckseite", 7, false,
+                              true}),
     [](const ::testing::TestParamInfo<MemoRow> &info) { return info.param.name; });
 
 TEST_F(MasterFixture, TwoSidedShowsBackTabAndCentringOption)
@@ -238,7 +238,8 @@ TEST_F(MasterFixture, UpdateControlsFollowsKindAndSidesOfALoadedCard)
     doc.SetKartentyp(1);
     doc.SetMitRueckseite(true);
     doc.LoadTemplates(true);
-    doc.SelectLayout(*doc.Kartenlayouts().Items(doc.Kartenlayouts().IndexOfName(QStringLiteral("121"))));
+    doc.SelectLayout(
+        *doc.Kartenlayouts().Items(doc.Kartenlayouts().IndexOfName(QStringLiteral("121"))));
     doc.LoadTemplates(false);
     FMaster->UpdateControls();
     EXPECT_TRUE(FMaster->rbKlappvisitenkarte->isChecked());
@@ -338,14 +339,13 @@ TEST_P(PathEllipsis, KeepsFileNameAndFits)
 
 INSTANTIATE_TEST_SUITE_P(
     Paths, PathEllipsis,
-    ::testing::Values(EllipsisRow{"FitsUnchanged", "/a/b.bmp", 20, "/a/b.bmp"},
-                      EllipsisRow{"FolderShortened", "/home/user/bilder/logo.bmp", 20,
-                                  "/home/user/.../logo.bmp"},
-                      EllipsisRow{"OnlyFileNameLeft", "/home/user/bilder/logo.bmp", 12,
-                                  ".../logo.bmp"},
-                      EllipsisRow{"FileNameCut", "/x/ein_sehr_langer_name.bmp", 10, ""},
-                      EllipsisRow{"WindowsSeparators", "C:\\Daten\\Logos\\firma.jpg", 19,
-                                  "C:\\Daten...\\firma.jpg"}),
+    ::testing::Values(
+        EllipsisRow{"FitsUnchanged", "/a/b.bmp", 20, "/a/b.bmp"},
+        EllipsisRow{"FolderShortened", "/home/user/bilder/logo.bmp", 20, "/home/us.../logo.bmp"},
+        EllipsisRow{"OnlyFileNameLeft", "/home/user/bilder/logo.bmp", 12, ".../logo.bmp"},
+        EllipsisRow{"FileNameCut", "/x/ein_sehr_langer_name.bmp", 10, ""},
+        EllipsisRow{"WindowsSeparators", "C:\\Daten\\Logos\\firma.jpg", 19,
+                    "C:\\Dat...\\firma.jpg"}),
     [](const ::testing::TestParamInfo<EllipsisRow> &info) { return info.param.name; });
 
 } // namespace

@@ -5,8 +5,8 @@
 #include "drawing/uMMWindow.h"
 #include "images/uRGBHSL.h"
 #include "model/uDocument.h"
-#include "wizard/uDrawGrid.h"
 #include "windows/uFontCombo.h"
+#include "wizard/uDrawGrid.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,19 +57,18 @@ TEST_P(GridKeys, MoveTheCurrentCell)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, GridKeys,
-    ::testing::Values(
-        KeyRow{"RightWrapsToNextRow", false, 1, Qt::Key_Right, 2},
-        KeyRow{"LeftWrapsToPreviousRow", false, 2, Qt::Key_Left, 1},
-        KeyRow{"LeftInFirstCellStays", false, 0, Qt::Key_Left, 0},
-        KeyRow{"RightWithinRow", false, 4, Qt::Key_Right, 5},
-        KeyRow{"DownFromSecondColumnIntoShortLastRow", false, 13, Qt::Key_Down, 14},
-        KeyRow{"DownFromFirstColumnIntoLastRow", false, 12, Qt::Key_Down, 14},
-        KeyRow{"RightIntoEmptyCellRefused", false, 14, Qt::Key_Right, 14},
-        KeyRow{"EndIntoEmptyCellRefused", false, 14, Qt::Key_End, 14},
-        KeyRow{"UpFromLastRow", false, 14, Qt::Key_Up, 12},
-        KeyRow{"EightLayoutsDownNormal", true, 5, Qt::Key_Down, 7},
-        KeyRow{"EightLayoutsRightAtEndStays", true, 7, Qt::Key_Right, 7},
-        KeyRow{"EightLayoutsRightWraps", true, 5, Qt::Key_Right, 6}),
+    ::testing::Values(KeyRow{"RightWrapsToNextRow", false, 1, Qt::Key_Right, 2},
+                      KeyRow{"LeftWrapsToPreviousRow", false, 2, Qt::Key_Left, 1},
+                      KeyRow{"LeftInFirstCellStays", false, 0, Qt::Key_Left, 0},
+                      KeyRow{"RightWithinRow", false, 4, Qt::Key_Right, 5},
+                      KeyRow{"DownFromSecondColumnIntoShortLastRow", false, 13, Qt::Key_Down, 14},
+                      KeyRow{"DownFromFirstColumnIntoLastRow", false, 12, Qt::Key_Down, 14},
+                      KeyRow{"RightIntoEmptyCellRefused", false, 14, Qt::Key_Right, 14},
+                      KeyRow{"EndIntoEmptyCellRefused", false, 14, Qt::Key_End, 14},
+                      KeyRow{"UpFromLastRow", false, 14, Qt::Key_Up, 12},
+                      KeyRow{"EightLayoutsDownNormal", true, 5, Qt::Key_Down, 7},
+                      KeyRow{"EightLayoutsRightAtEndStays", true, 7, Qt::Key_Right, 7},
+                      KeyRow{"EightLayoutsRightWraps", true, 5, Qt::Key_Right, 6}),
     [](const ::testing::TestParamInfo<KeyRow> &info) { return info.param.name; });
 
 TEST_F(MasterFixture, GridOfFifteenHasEightRowsAndAnEmptyLastCell)
@@ -178,7 +177,19 @@ TEST_F(MasterFixture, PortraitThumbnailIsUprightAndFolded)
     // Upright: the 85-mm side is the height, s - 11 pixels; a standard card also for a folded
     // document, whose kind is restored afterwards.
     EXPECT_NEAR(card.height(), 163 - 11, 2);
-    EXPECT_NEAR(card.width(), (163 - 11) * 55 / 85, 2);
+    // The width between the card's vertical outlines (text may run past the edge).
+    int left = -1, right = -1;
+    for (int x = 0; x < cell.width(); ++x) {
+        int dark = 0;
+        for (int y = 0; y < cell.height(); ++y)
+            dark += qGray(cell.pixel(x, y)) < 96;
+        if (dark > card.height() / 2) {
+            if (left < 0)
+                left = x;
+            right = x;
+        }
+    }
+    EXPECT_NEAR(right - left + 1, (163 - 11) * 55 / 85, 2);
     EXPECT_EQ(doc.Kartentyp(), 1);
 }
 

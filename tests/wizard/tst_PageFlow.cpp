@@ -66,21 +66,20 @@ TEST_P(Navigation, MovesToTheNextVisiblePage)
 
 INSTANTIATE_TEST_SUITE_P(
     Buttons, Navigation,
-    ::testing::Values(
-        NavigationRow{"OneSidedForwardSkipsBack", false, Page::PageEigeneDaten, true,
-                      Page::PageLayout},
-        NavigationRow{"OneSidedBackwardSkipsBack", false, Page::PageLayout, false,
-                      Page::PageEigeneDaten},
-        NavigationRow{"TwoSidedForwardEntersBack", true, Page::PageEigeneDaten, true,
-                      Page::PageRueckseite},
-        NavigationRow{"TwoSidedBackwardEntersBack", true, Page::PageLayout, false,
-                      Page::PageRueckseite},
-        NavigationRow{"PrintPageForwardStays", false, Page::PageDrucken, true,
-                      Page::PageDrucken},
-        NavigationRow{"CardTypeBackwardStays", true, Page::PageKartentyp, false,
-                      Page::PageKartentyp},
-        NavigationRow{"CardTypeForwardToOwnData", false, Page::PageKartentyp, true,
-                      Page::PageEigeneDaten}),
+    ::testing::Values(NavigationRow{"OneSidedForwardSkipsBack", false, Page::PageEigeneDaten, true,
+                                    Page::PageLayout},
+                      NavigationRow{"OneSidedBackwardSkipsBack", false, Page::PageLayout, false,
+                                    Page::PageEigeneDaten},
+                      NavigationRow{"TwoSidedForwardEntersBack", true, Page::PageEigeneDaten, true,
+                                    Page::PageRueckseite},
+                      NavigationRow{"TwoSidedBackwardEntersBack", true, Page::PageLayout, false,
+                                    Page::PageRueckseite},
+                      NavigationRow{"PrintPageForwardStays", false, Page::PageDrucken, true,
+                                    Page::PageDrucken},
+                      NavigationRow{"CardTypeBackwardStays", true, Page::PageKartentyp, false,
+                                    Page::PageKartentyp},
+                      NavigationRow{"CardTypeForwardToOwnData", false, Page::PageKartentyp, true,
+                                    Page::PageEigeneDaten}),
     [](const ::testing::TestParamInfo<NavigationRow> &info) { return info.param.name; });
 
 TEST_F(MasterFixture, BackButtonDisabledOnFirstVisiblePageOnly)
@@ -154,15 +153,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StackRow{"FoldedExtraText", true, Page::PageEigeneDaten, "gbExtraText", true, 279},
         StackRow{"FoldedLogo", true, Page::PageEigeneDaten, "gbFirmendaten", true, 375},
-        StackRow{"StandardExtraTextHidden", false, Page::PageEigeneDaten, "gbExtraText", false,
-                 0},
-        StackRow{"StandardLogoMovesUp", false, Page::PageEigeneDaten, "gbFirmendaten", true,
-                 279},
-        StackRow{"FoldedBackExtraText", true, Page::PageRueckseite, "gbExtraTextRueckseite",
-                 true, 153},
+        StackRow{"StandardExtraTextHidden", false, Page::PageEigeneDaten, "gbExtraText", false, 0},
+        StackRow{"StandardLogoMovesUp", false, Page::PageEigeneDaten, "gbFirmendaten", true, 279},
+        StackRow{"FoldedBackExtraText", true, Page::PageRueckseite, "gbExtraTextRueckseite", true,
+                 153},
         StackRow{"FoldedBackLogo", true, Page::PageRueckseite, "gbLogoRueckseite", true, 249},
-        StackRow{"StandardBackLogoMovesUp", false, Page::PageRueckseite, "gbLogoRueckseite",
-                 true, 153}),
+        StackRow{"StandardBackLogoMovesUp", false, Page::PageRueckseite, "gbLogoRueckseite", true,
+                 153}),
     [](const ::testing::TestParamInfo<StackRow> &info) { return info.param.name; });
 
 // The advert on the own-data page: only for standard cards, only in German.
@@ -288,14 +285,11 @@ TEST_P(WindowResize, KeepsMinimumAndCentresButtons)
     EXPECT_EQ(back.top() - pages.bottom() - 1, 8);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, WindowResize,
-                         ::testing::Values(ResizeRow{"TooSmall", 500, 400},
-                                           ResizeRow{"Minimum", 740, 725},
-                                           ResizeRow{"Design", 925, 725},
-                                           ResizeRow{"Large", 1301, 900}),
-                         [](const ::testing::TestParamInfo<ResizeRow> &info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowResize,
+    ::testing::Values(ResizeRow{"TooSmall", 500, 400}, ResizeRow{"Minimum", 740, 725},
+                      ResizeRow{"Design", 925, 725}, ResizeRow{"Large", 1301, 900}),
+    [](const ::testing::TestParamInfo<ResizeRow> &info) { return info.param.name; });
 
 // The preview's world for every combination of kind, sides and rotation.
 struct WorldRow
@@ -342,6 +336,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MasterFixture, AssistantAppearsOnceAfterFirstActivation)
 {
+    FMaster.reset(); // the assistant stores its option when it goes
     Settings().WriteBool(QStringLiteral("Assistent"), QStringLiteral("DontShowAgain"), false);
     Recreate();
     EXPECT_TRUE(FMaster->mnuAssistentBeimStartAnzeigen->isChecked());
