@@ -14,7 +14,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCloseEvent>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
@@ -178,8 +177,9 @@ void TMaster::FormCreate()
     LoadAdvertPicture();
     FFirstActivate = true;
     setWindowTitle(GetText(QStringLiteral("ID_PROGRAMMNAME")));
-    QApplication::setApplicationDisplayName(QString());
-    qApp->setProperty("Title", windowTitle());
+    // The application's title (print jobs are named after it). Not the display name, which
+    // Qt would append to every window caption.
+    qApp->setProperty("ApplicationTitle", windowTitle());
     RestoreFormPosition(this, QStringLiteral("Position"));
 
     FHelpWindow = std::make_unique<THelpWindow>(this);
@@ -221,6 +221,7 @@ void TMaster::CreateRuntimeControls()
     cbFont->setGeometry(shcbFont->geometry());
     connect(cbFont, &QComboBox::currentIndexChanged, this, &TMaster::cbSchriftartChange);
     // First in the tab order of its group.
+    QWidget::setTabOrder(dgLayouts, cbFont);
     QWidget::setTabOrder(cbFont, chLinien);
     QWidget::setTabOrder(chLinien, cbTextZentrierenRueckseite);
     cbFont->show();
@@ -389,17 +390,6 @@ bool TMaster::event(QEvent *event)
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
     return TLocalizerForm::event(event);
-}
-
-void TMaster::changeEvent(QEvent *event)
-{
-    TLocalizerForm::changeEvent(event);
-}
-
-void TMaster::closeEvent(QCloseEvent *event)
-{
-    // Closing asks nothing.
-    event->accept();
 }
 
 bool TMaster::eventFilter(QObject *watched, QEvent *event)

@@ -70,7 +70,9 @@ QPushButton *NewButton(QWidget *parent, const char *name, const QString &text, Q
 // final line break.
 QStringList MemoLines(const QPlainTextEdit *memo)
 {
-    const QString text = memo->toPlainText();
+    // A line break typed with Shift is a line of its own on the card as well.
+    QString text = memo->toPlainText();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
     if (text.isEmpty())
         return {};
     QStringList lines = text.split(QLatin1Char('\n'));

@@ -149,6 +149,17 @@ INSTANTIATE_TEST_SUITE_P(
                               true}),
     [](const ::testing::TestParamInfo<MemoRow> &info) { return info.param.name; });
 
+TEST_F(MasterFixture, ShiftEnterMakesALineOfItsOwn)
+{
+    FMaster->meBeruf->setPlainText(QStringLiteral("Arzt"));
+    FMaster->meBeruf->setFocus();
+    FMaster->meBeruf->moveCursor(QTextCursor::End);
+    QTest::keyClick(FMaster->meBeruf, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(FMaster->meBeruf, QStringLiteral("Chirurg"));
+    EXPECT_EQ(FMaster->Doc().Beruf(),
+              (QStringList{QStringLiteral("Arzt"), QStringLiteral("Chirurg")}));
+}
+
 TEST_F(MasterFixture, TwoSidedShowsBackTabAndCentringOption)
 {
     FMaster->rbBeidseitig->click();
