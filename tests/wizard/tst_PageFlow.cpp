@@ -378,6 +378,12 @@ TEST_F(MasterFixture, ClosingStoresTheCardAndThePlacement)
 
 namespace {
 
+// The distance the layout options keep to the bottom of their page.
+int DesignGap(TMaster *)
+{
+    return 597 - 585;
+}
+
 // With ZETTARO_SCREENSHOTS set to a folder, writes a picture of every page there (to look at
 // the window while working on it); otherwise checks only that every page paints.
 TEST_F(MasterFixture, EveryPagePaints)
@@ -392,6 +398,15 @@ TEST_F(MasterFixture, EveryPagePaints)
         if (!folder.isEmpty())
             shot.save(QStringLiteral("%1/page%2.png").arg(folder).arg(page));
     }
+    // A large window: the thumbnails take the height, the options stay at the bottom.
+    FMaster->resize(1100, 900);
+    ShowPage(TMaster::PageLayout);
+    QApplication::processEvents();
+    const QRect details = FMaster->gbLayoutDetails->geometry();
+    EXPECT_EQ(FMaster->panLayout->height() - details.bottom() - 1, DesignGap(FMaster.get()));
+    EXPECT_LT(FMaster->GroupBox4->geometry().bottom(), details.top());
+    if (!folder.isEmpty())
+        FMaster->grab().toImage().save(QStringLiteral("%1/layout-large.png").arg(folder));
 }
 
 } // namespace
