@@ -82,9 +82,49 @@ public:
     int Prepared() const { return FPrepared; }
 
 private:
+    // One picture as drawn: the reduced copy when the picture is larger than its box, and
+    // an image over the bitmap's rows, made once, so that every draw hands the device the same
+    // image object (a PDF then holds it once).
     struct TImageEntry
     {
+        bool Prepared = false;
+        DIBLib::TDIBHandle Reduced;
         QImage Image; // null when the reduction failed: the picture is left out
+        bool BottomUp = false;
+
+        void SetRows(const DIBLib::TDIBMemory &rows)
+        {
+            // The rows as they lie in memory (bottom-up), in the bitmap's own pixel format,
+            // as the bitmap library's stretch reads them.
+            QImage::Format format = QImage::Format_Invalid;
+            switch (rows.BitCount()) {
+            case 24:
+                format = QImage::Format_BGR888;
+                break;
+            case 8:
+                format = QImage::Format_Indexed8;
+                break;
+            case 1:
+                format = QImage::Format_Mono;
+                break;
+            default:
+                break;
+            }
+            if (format == QImage::Format_Invalid) {
+                Image = DIBLib::DIBToImage(rows);
+                BottomUp = false;
+                return;
+            }
+            Image = QImage(rows.Bits(), rows.Width(), rows.Height(), qsizetype(rows.Stride()),
+                           format);
+            if (format != QImage::Format_BGR888) {
+                QList<QRgb> table(1 << rows.BitCount(), qRgb(0, 0, 0));
+                for (int i = 0; i < rows.ColourCount(); ++i)
+                    table[i] = rows.Colour(i);
+                Image.setColorTable(table);
+            }
+            BottomUp = true;
+        }
     };
     // (picture block, tenths of a degree)
     std::map<std::pair<const void *, int>, std::unique_ptr<TDIB>> FTurned;
@@ -126,20 +166,27 @@ void TPictureCache::Draw(TScaleCanvas &canvas, const TDIB &picture, float left, 
     const int rw = std::min(bw, w);
     const int rh = std::min(bh, h);
     TImageEntry &entry = FImages[{source->Handle(), rw, rh}];
-    if (entry.Image.isNull()) {
-        if (rw == bw && rh == bh) {
-            entry.Image = DIBLib::DIBToImage(*source->Handle());
-        } else {
-            const DIBLib::TDIBHandle reduced = DIBLib::StretchDIB(source->Handle(), rw, rh, 0);
-            if (reduced)
-                entry.Image = DIBLib::DIBToImage(*reduced);
-        }
+    if (!entry.Prepared) {
+        entry.Prepared = true;
         ++FPrepared;
-        if (entry.Image.isNull())
-            return;
+        const DIBLib::TDIBMemory *rows = source->Handle();
+        if (rw != bw || rh != bh) {
+            entry.Reduced = DIBLib::StretchDIB(source->Handle(), rw, rh, 0);
+            rows = entry.Reduced.get();
+        }
+        if (rows)
+            entry.SetRows(*rows);
     }
+    if (entry.Image.isNull())
+        return;
     painter->save();
     painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+    if (entry.BottomUp) {
+        // The same mirror as the bitmap library's stretch: every device pixel takes the same
+        // source pixel as it would without the cache.
+        painter->translate(0, 2.0 * y1 + h);
+        painter->scale(1, -1);
+    }
     painter->drawImage(QRect(x1, y1, w, h), entry.Image);
     painter->restore();
 }

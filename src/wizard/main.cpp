@@ -5,6 +5,7 @@
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
 #include "wizard/FMaster.h"
+#include "wizard/uBatch.h"
 
 #include <QApplication>
 
@@ -12,6 +13,10 @@
 
 int main(int argc, char *argv[])
 {
+    // Exports from the command line run without a window, before any widget exists.
+    if (IsBatchCommandLine(argc, argv))
+        return BatchMain(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Velto"));
     QApplication::setApplicationName(QStringLiteral("Zettaro"));

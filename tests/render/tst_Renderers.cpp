@@ -4,6 +4,7 @@
 #include "RenderTestSupport.h"
 
 #include "drawing/uDefaultView.h"
+#include "images/DIBLib.h"
 #include "model/uDocument.h"
 #include "model/uFigure.h"
 #include "model/uKartenlayout.h"
@@ -650,3 +651,113 @@ TEST(CardPreview, TwoSidedShowsTheBackBelowTheFrontAndRestoresTheOrigin)
         guide += image.pixel(6 * 5, y) == qRgb(224, 224, 224) ? 1 : 0;
     EXPECT_GT(guide, 10);
 }
+
+// --- Pictures on paper are prepared once and drawn as the uncached path draws them ------------
+
+namespace {
+
+// The sheet drawn slot by slot through the plain card-side path, which turns and reduces the
+// picture anew for every card.
+class UncachedSheet : public TBaseView
+{
+public:
+    void Draw(TScaleCanvas &canvas, const TDocument &document, std::uint8_t side)
+    {
+        const TBogenlayout &sheet = document.Bogenlayout();
+        const bool rotated = IsRotated(document.Kartenlayout(), sheet);
+        for (int r = 0; r < sheet.Rows; ++r)
+            for (int c = 0; c < sheet.Columns; ++c) {
+                canvas.SetCardOriginX((sheet.CardWidth + sheet.GapX) * c + sheet.MarginLeft);
+                canvas.SetCardOriginY((sheet.CardHeight + sheet.GapY) * r + sheet.MarginTop);
+                if (!rotated) {
+                    DrawCardSideUpright(canvas, document, side, document.Kartenlayout());
+                } else if (side == 0) {
+                    canvas.SetCardOriginY(canvas.CardOriginY() + sheet.CardHeight);
+                    DrawCardSide(canvas, document, document.Kartenlayout(), FloatPoint(0, 0),
+                                 -90, side);
+                } else {
+                    canvas.SetCardOriginX(canvas.CardOriginX() + sheet.CardWidth);
+                    DrawCardSide(canvas, document, document.Kartenlayout(), FloatPoint(0, 0), 90,
+                                 side);
+                }
+            }
+    }
+};
+
+} // namespace
+
+struct CacheRow
+{
+    const char *name;
+    bool portrait;
+    std::uint8_t side;
+    int logoW, logoH;
+    bool watermark;
+};
+
+void PrintTo(const CacheRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class PictureCacheTest : public ::testing::TestWithParam<CacheRow>
+{
+};
+
+TEST_P(PictureCacheTest, SheetEqualsTheUncachedDrawingAndPreparesFewPictures)
+{
+    const CacheRow &row = GetParam();
+    auto document = MakeDocument();
+    const float w = row.portrait ? 55 : 85;
+    const float h = row.portrait ? 85 : 55;
+    TKartenlayout &layout = ResetLayout(*document, w, h);
+    auto &list = row.side == 0 ? layout.Elements : layout.BackElements;
+    if (row.watermark)
+        list.Add(Picture(0, 0, w, h, 1, 1, true));
+    list.Add(Picture(5, 5, w - 5, h / 2, 2, 1));
+    // A picture with content, so that turning and reducing show in the pixels.
+    QImage logo(row.logoW, row.logoH, QImage::Format_RGB32);
+    for (int y = 0; y < row.logoH; ++y)
+        for (int x = 0; x < row.logoW; ++x)
+            logo.setPixel(x, y, qRgb((x * 7) & 255, (y * 5) & 255, ((x + y) * 3) & 255));
+    (row.side == 0 ? document->Logo() : document->LogoRueckseite())
+        .SetHandle(DIBLib::ImageToDIB(logo));
+
+    TSheet cached(150.0);
+    TSheet plain(150.0);
+    int prepared = 0;
+    {
+        auto canvas = PrinterCanvas(cached, 1.5f, -2.0f);
+        TPrintView view;
+        view.DrawSheet(*canvas, *document, row.side);
+        prepared = view.PreparedPictureCount();
+    }
+    {
+        auto canvas = PrinterCanvas(plain, 1.5f, -2.0f);
+        UncachedSheet view;
+        view.Draw(*canvas, *document, row.side);
+    }
+    int differing = 0;
+    QRect where;
+    for (int y = 0; y < cached.Image.height(); ++y)
+        for (int x = 0; x < cached.Image.width(); ++x)
+            if (cached.Image.pixel(x, y) != plain.Image.pixel(x, y)) {
+                ++differing;
+                where |= QRect(x, y, 1, 1);
+            }
+    EXPECT_EQ(differing, 0) << "differing pixels within " << where.x() << "," << where.y()
+                            << " " << where.width() << "x" << where.height();
+    // Per picture: one turned copy (for turned layouts) and one prepared image per drawn size;
+    // slot positions can change a drawn size by a pixel, never more.
+    const int pictures = row.watermark ? 2 : 1;
+    EXPECT_GE(prepared, pictures);
+    EXPECT_LE(prepared, pictures * (row.portrait ? 3 : 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, PictureCacheTest,
+    ::testing::Values(CacheRow{"landscape_small_logo", false, 0, 40, 20, false},
+                      CacheRow{"landscape_reduced_logo", false, 0, 2000, 700, false},
+                      CacheRow{"portrait_front_reduced", true, 0, 900, 500, true},
+                      CacheRow{"portrait_back_small", true, 1, 60, 90, true}),
+    [](const auto &info) { return std::string(info.param.name); });

@@ -1,0 +1,362 @@
+// The command line: refused arguments leave nothing behind, exports hold what a print run
+// sends, and the PDF carries a repeated logo once. PDF pages are rendered with poppler and
+// measured.
+
+#include "RenderTestSupport.h"
+
+#include "images/uDIB.h"
+#include "model/uDocument.h"
+#include "wizard/uBatch.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <poppler-qt6.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+
+using namespace RenderTest;
+
+namespace {
+
+class BatchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        TDIB::RegisterDefaults();
+        TDocument::RegisterDefaults();
+        RegisterBatchTexts();
+        ASSERT_TRUE(Dir.isValid());
+    }
+
+    QString Path(const QString &name) const { return Dir.filePath(name); }
+
+    int Run(QStringList arguments)
+    {
+        Out.clear();
+        Err.clear();
+        QTextStream out(&Out);
+        QTextStream err(&Err);
+        arguments.prepend(QStringLiteral("zettaro"));
+        return RunBatch(arguments, out, err);
+    }
+
+    // A card file: layout 101 (landscape, logo right) unless told otherwise.
+    QString WriteCard(const QString &name, bool twoSided, const QString &logo = QString(),
+                      const QString &layout = QStringLiteral("101"))
+    {
+        auto document = MakeDocument();
+        document->SetMitRueckseite(twoSided);
+        const int index = document->Kartenlayouts().IndexOfName(layout);
+        EXPECT_GE(index, 0);
+        document->SelectLayout(*document->Kartenlayouts().Items(index));
+        if (!logo.isEmpty())
+            document->Logo().LoadFromFile(logo);
+        const QString path = Path(name);
+        EXPECT_TRUE(document->WriteToFile(path));
+        return path;
+    }
+
+    QString WriteLogo(const QString &name, QSize size)
+    {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(QColor(30, 60, 160));
+        const QString path = Path(name);
+        EXPECT_TRUE(image.save(path, "JPEG"));
+        return path;
+    }
+
+    // Files of the folder other than the ones named.
+    QStringList Entries() const
+    {
+        return QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+    }
+
+    QTemporaryDir Dir;
+    QString Out;
+    QString Err;
+};
+
+std::unique_ptr<Poppler::Document> LoadPdf(const QString &path)
+{
+    return Poppler::Document::load(path);
+}
+
+QImage RenderPage(Poppler::Document &pdf, int page, double dpi)
+{
+    std::unique_ptr<Poppler::Page> p = pdf.page(page);
+    if (!p)
+        return {};
+    return p->renderToImage(dpi, dpi).convertToFormat(QImage::Format_RGB32);
+}
+
+} // namespace
+
+// --- Refused command lines --------------------------------------------------------------------
+
+struct RefusedRow
+{
+    const char *name;
+    QStringList arguments; // "%D" is replaced by the test folder
+    const char *expectedInMessage;
+};
+
+void PrintTo(const RefusedRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class BatchRefusedTest : public BatchTest, public ::testing::WithParamInterface<RefusedRow>
+{
+};
+
+TEST_P(BatchRefusedTest, OneLineOnStandardErrorStatusTwoAndNoFile)
+{
+    const RefusedRow &row = GetParam();
+    QFile bad(Path(QStringLiteral("notacard.ztr")));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("just text\n");
+    bad.close();
+    const QStringList before = Entries();
+
+    QStringList arguments;
+    for (QString arg : row.arguments)
+        arguments << arg.replace(QStringLiteral("%D"), Dir.path());
+    EXPECT_EQ(Run(arguments), BatchUsageError);
+    EXPECT_EQ(Err.count(u'\n'), 1) << Err.toStdString();
+    EXPECT_TRUE(Err.startsWith(QStringLiteral("zettaro: "))) << Err.toStdString();
+    EXPECT_TRUE(Err.contains(QString::fromUtf8(row.expectedInMessage))) << Err.toStdString();
+    // Nothing written, no temporary file left.
+    EXPECT_EQ(Entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BatchRefusedTest,
+    ::testing::Values(
+        RefusedRow{"sheets_zero", {"--pdf", "%D/out.pdf", "--sheets", "0"}, "--sheets"},
+        RefusedRow{"sheets_hundred", {"--pdf", "%D/out.pdf", "--sheets", "100"}, "100"},
+        RefusedRow{"sheets_fraction", {"--pdf", "%D/out.pdf", "--sheets", "2.5"}, "2.5"},
+        RefusedRow{"sheets_word", {"--pdf", "%D/out.pdf", "--sheets=viele"}, "viele"},
+        RefusedRow{"offset_beyond_limit", {"--pdf", "%D/out.pdf", "--offset", "20.5,0"}, "20.5,0"},
+        RefusedRow{"offset_one_number", {"--pdf", "%D/out.pdf", "--offset", "3"}, "--offset"},
+        RefusedRow{"offset_three_numbers", {"--test-page", "%D/out.pdf", "--offset", "1,2,3"}, "1,2,3"},
+        RefusedRow{"offset_not_a_number", {"--pdf", "%D/out.pdf", "--offset", "a,b"}, "a,b"},
+        RefusedRow{"width_too_small", {"--preview", "%D/out.png", "--width", "5"}, "--width"},
+        RefusedRow{"missing_folder", {"--pdf", "%D/nowhere/out.pdf"}, "nowhere"},
+        RefusedRow{"card_missing", {"--pdf", "%D/out.pdf", "%D/none.ztr"}, "none.ztr"},
+        RefusedRow{"card_unreadable", {"--pdf", "%D/out.pdf", "%D/notacard.ztr"}, "notacard.ztr"},
+        RefusedRow{"two_modes", {"--pdf", "%D/out.pdf", "--preview", "%D/out.png"}, "--preview"},
+        RefusedRow{"no_mode", {"--sheets", "2"}, "--pdf"},
+        RefusedRow{"sheets_with_preview", {"--preview", "%D/out.png", "--sheets", "2"}, "--sheets"},
+        RefusedRow{"unknown_option", {"--pdf", "%D/out.pdf", "--colour"}, "colour"},
+        RefusedRow{"two_cards", {"--pdf", "%D/out.pdf", "%D/a.ztr", "%D/b.ztr"}, ""}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BatchTest, ARefusedRunKeepsAnExistingOutput)
+{
+    const QString out = Path(QStringLiteral("out.pdf"));
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("old");
+    file.close();
+    EXPECT_EQ(Run({QStringLiteral("--pdf"), out, Path(QStringLiteral("none.ztr"))}),
+              BatchUsageError);
+    QFile again(out);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("old"));
+}
+
+TEST_F(BatchTest, HelpAndVersionGoToStandardOutput)
+{
+    EXPECT_EQ(Run({QStringLiteral("--help")}), BatchOk);
+    EXPECT_TRUE(Out.contains(QStringLiteral("--pdf")));
+    EXPECT_TRUE(Out.contains(QStringLiteral("--test-page")));
+    EXPECT_TRUE(Err.isEmpty());
+    EXPECT_EQ(Run({QStringLiteral("--version")}), BatchOk);
+    EXPECT_TRUE(Out.startsWith(QStringLiteral("zettaro 1.")));
+}
+
+TEST(BatchCommandLine, OnlyExportsHelpAndVersionAreBatchRuns)
+{
+    const auto is = [](QStringList args) {
+        args.prepend(QStringLiteral("zettaro"));
+        return IsBatchCommandLine(args);
+    };
+    EXPECT_FALSE(is({}));
+    EXPECT_FALSE(is({QStringLiteral("/RESWRITE")}));
+    EXPECT_FALSE(is({QStringLiteral("card.ztr")}));
+    EXPECT_TRUE(is({QStringLiteral("--pdf"), QStringLiteral("a.pdf")}));
+    EXPECT_TRUE(is({QStringLiteral("--preview=a.png")}));
+    EXPECT_TRUE(is({QStringLiteral("--sheets"), QStringLiteral("3")}));
+    EXPECT_TRUE(is({QStringLiteral("-h")}));
+    EXPECT_TRUE(is({QStringLiteral("--version")}));
+    EXPECT_FALSE(is({QStringLiteral("--pdfx")}));
+}
+
+// --- Exports ----------------------------------------------------------------------------------
+
+struct PagesRow
+{
+    const char *name;
+    bool twoSided;
+    int sheets;
+    int pages;
+};
+
+void PrintTo(const PagesRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class BatchPagesTest : public BatchTest, public ::testing::WithParamInterface<PagesRow>
+{
+};
+
+TEST_P(BatchPagesTest, FrontPassThenBackPassOnA4)
+{
+    const PagesRow &row = GetParam();
+    const QString card = WriteCard(QStringLiteral("card.ztr"), row.twoSided);
+    const QString out = Path(QStringLiteral("out.pdf"));
+    ASSERT_EQ(Run({QStringLiteral("--pdf"), out, QStringLiteral("--sheets"),
+                   QString::number(row.sheets), card}),
+              BatchOk)
+        << Err.toStdString();
+    auto pdf = LoadPdf(out);
+    ASSERT_TRUE(pdf);
+    ASSERT_EQ(pdf->numPages(), row.pages);
+    const QSizeF size = pdf->page(0)->pageSizeF(); // points
+    EXPECT_NEAR(size.width(), 595.3, 1.0);
+    EXPECT_NEAR(size.height(), 841.9, 1.0);
+    if (!row.twoSided)
+        return;
+    // The front pages show the name; the back pages show the back texts instead.
+    const QString front = pdf->page(0)->text(QRectF());
+    const QString back = pdf->page(row.pages - 1)->text(QRectF());
+    EXPECT_TRUE(front.contains(QStringLiteral("Mustermann")));
+    EXPECT_FALSE(back.contains(QStringLiteral("Mustermann")));
+    EXPECT_TRUE(back.contains(QStringLiteral("Rueckseite")));
+}
+
+INSTANTIATE_TEST_SUITE_P(Runs, BatchPagesTest,
+                         ::testing::Values(PagesRow{"one_sided_three_sheets", false, 3, 3},
+                                           PagesRow{"two_sided_two_sheets", true, 2, 4},
+                                           PagesRow{"one_sheet", false, 1, 1}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(BatchTest, OffsetsShiftEverythingOnThePage)
+{
+    const QString card = WriteCard(QStringLiteral("card.ztr"), false);
+    const QString plain = Path(QStringLiteral("plain.pdf"));
+    const QString moved = Path(QStringLiteral("moved.pdf"));
+    ASSERT_EQ(Run({QStringLiteral("--pdf"), plain, card}), BatchOk);
+    ASSERT_EQ(Run({QStringLiteral("--pdf"), moved, QStringLiteral("--offset"),
+                   QStringLiteral("4,-3.5"), card}),
+              BatchOk);
+    auto a = LoadPdf(plain);
+    auto b = LoadPdf(moved);
+    ASSERT_TRUE(a && b);
+    const double dpi = 100.0;
+    const QRectF inkA = InkMM(RenderPage(*a, 0, dpi), dpi / 25.4);
+    const QRectF inkB = InkMM(RenderPage(*b, 0, dpi), dpi / 25.4);
+    ASSERT_FALSE(inkA.isNull());
+    EXPECT_NEAR(inkB.left() - inkA.left(), 4.0, 0.3);
+    EXPECT_NEAR(inkB.top() - inkA.top(), -3.5, 0.3);
+    EXPECT_NEAR(inkB.right() - inkA.right(), 4.0, 0.3);
+    // The sample card's first text starts in the first slot, 15 + 5 mm from the left edge.
+    EXPECT_GT(inkA.left(), 15.0);
+    EXPECT_LT(inkA.right(), 195.0);
+}
+
+TEST_F(BatchTest, TenEqualLogosMakeOneImageObject)
+{
+    const QString logo = WriteLogo(QStringLiteral("logo.jpg"), QSize(400, 200));
+    const QString card = WriteCard(QStringLiteral("card.ztr"), false, logo);
+    const QString out = Path(QStringLiteral("out.pdf"));
+    ASSERT_EQ(Run({QStringLiteral("--pdf"), out, QStringLiteral("--sheets"), QStringLiteral("3"),
+                   card}),
+              BatchOk)
+        << Err.toStdString();
+    QFile file(out);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(bytes.count("/Subtype /Image"), 1);
+    // ...drawn in all ten slots of every sheet: the logo's blue is on the page ten times.
+    auto pdf = LoadPdf(out);
+    ASSERT_TRUE(pdf);
+    const QImage page = RenderPage(*pdf, 2, 30);
+    int slotsWithLogo = 0;
+    for (int r = 0; r < 5; ++r) {
+        for (int c = 0; c < 2; ++c) {
+            const QRect slot(QPoint(int((15 + 95 * c) * 30 / 25.4), int((10 + 55 * r) * 30 / 25.4)),
+                             QSize(int(85 * 30 / 25.4), int(55 * 30 / 25.4)));
+            bool found = false;
+            for (int y = slot.top(); y < slot.bottom() && !found; ++y)
+                for (int x = slot.left(); x < slot.right() && !found; ++x) {
+                    const QColor p = page.pixelColor(x, y);
+                    found = p.blue() > 120 && p.red() < 80;
+                }
+            slotsWithLogo += found ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(slotsWithLogo, 10);
+}
+
+TEST_F(BatchTest, MissingLogoIsReportedAndTheExportGoesOn)
+{
+    const QString logo = WriteLogo(QStringLiteral("gone.jpg"), QSize(40, 20));
+    const QString card = WriteCard(QStringLiteral("card.ztr"), false, logo);
+    ASSERT_TRUE(QFile::remove(logo));
+    const QString out = Path(QStringLiteral("out.pdf"));
+    EXPECT_EQ(Run({QStringLiteral("--pdf"), out, card}), BatchOk);
+    EXPECT_EQ(Err.count(u'\n'), 1) << Err.toStdString();
+    EXPECT_TRUE(Err.contains(QStringLiteral("gone.jpg"))) << Err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out));
+}
+
+TEST_F(BatchTest, TestPageAndPreview)
+{
+    const QString card = WriteCard(QStringLiteral("card.ztr"), true);
+    const QString test = Path(QStringLiteral("test.pdf"));
+    ASSERT_EQ(Run({QStringLiteral("--test-page"), test, QStringLiteral("--offset"),
+                   QStringLiteral("0,5"), card}),
+              BatchOk);
+    auto pdf = LoadPdf(test);
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->numPages(), 1);
+    const double dpi = 100.0;
+    const QRectF ink = InkMM(RenderPage(*pdf, 0, dpi), dpi / 25.4);
+    // The outlines of the ten slots, moved down by 5 mm.
+    EXPECT_NEAR(ink.left(), 15.0, 0.4);
+    EXPECT_NEAR(ink.top(), 15.0, 0.4);
+    EXPECT_NEAR(ink.right(), 195.0, 0.4);
+    EXPECT_NEAR(ink.bottom(), 290.0, 0.4);
+
+    const QString preview = Path(QStringLiteral("preview.png"));
+    ASSERT_EQ(Run({QStringLiteral("--preview"), preview, QStringLiteral("--width"),
+                   QStringLiteral("500"), card}),
+              BatchOk);
+    const QImage image(preview);
+    ASSERT_FALSE(image.isNull());
+    EXPECT_EQ(image.width(), 500);
+    // Two cards stacked: taller than wide.
+    EXPECT_GT(image.height(), image.width());
+    EXPECT_EQ(image.pixelColor(2, 2), QColor(187, 227, 194));
+}
+
+TEST_F(BatchTest, WithoutACardTheStoredCardIsUsed)
+{
+    const QString out = Path(QStringLiteral("out.pdf"));
+    ASSERT_EQ(Run({QStringLiteral("--pdf"), out}), BatchOk) << Err.toStdString();
+    auto pdf = LoadPdf(out);
+    ASSERT_TRUE(pdf);
+    EXPECT_EQ(pdf->numPages(), 1);
+    // The sample card of a first start.
+    EXPECT_FALSE(pdf->page(0)->text(QRectF()).trimmed().isEmpty());
+}
