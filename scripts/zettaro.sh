@@ -60,7 +60,7 @@ case "${1:-}" in
     run_tests build
     # The same suite again under the sanitizers; any report fails the run.
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZETTARO_SANITIZE=ON \
-      -DZETTARO_BUILD_BENCHMARKS=OFF
+      -DZETTARO_BUILD_BENCHMARKS=OFF -DZETTARO_TEST_PER_CASE=OFF
     ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=0 \
       UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       run_tests build-asan

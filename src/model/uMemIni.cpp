@@ -1,6 +1,7 @@
 #include "uMemIni.h"
 
 #include "base/ZettaroError.h"
+#include "base/uNumberText.h"
 #include "base/uTextCodec.h"
 
 #include <QFile>
@@ -143,52 +144,6 @@ bool parseInteger(const QString &text, int &value)
     // Hexadecimal values above 0x7FFFFFFF wrap into the negative range like a 32-bit register.
     const auto bits = static_cast<quint32>(acc);
     value = negative ? static_cast<int>(0u - bits) : static_cast<int>(bits);
-    return true;
-}
-
-bool parseFloat(const QString &raw, QChar separator, double &value)
-{
-    const QString text = raw.trimmed();
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    QString normalized;
-    normalized.reserve(n);
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        normalized += text[i++];
-    int digits = 0;
-    bool seenSeparator = false;
-    for (; i < n; ++i) {
-        const QChar c = text[i];
-        if (c.unicode() >= u'0' && c.unicode() <= u'9') {
-            normalized += c;
-            ++digits;
-        } else if (c == separator && !seenSeparator) {
-            seenSeparator = true;
-            normalized += u'.';
-        } else {
-            break;
-        }
-    }
-    if (digits == 0)
-        return false;
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        normalized += u'e';
-        ++i;
-        if (i < n && (text[i] == u'+' || text[i] == u'-'))
-            normalized += text[i++];
-        int expDigits = 0;
-        for (; i < n && text[i].unicode() >= u'0' && text[i].unicode() <= u'9'; ++i, ++expDigits)
-            normalized += text[i];
-        if (expDigits == 0)
-            return false;
-    }
-    if (i != n)
-        return false;
-    bool ok = false;
-    const double d = normalized.toDouble(&ok);
-    if (!ok)
-        return false;
-    value = d;
     return true;
 }
 
@@ -377,7 +332,7 @@ double TMyMemIniFile::ReadFloat(const QString &section, const QString &key, doub
     if (text.isEmpty())
         return def;
     double value = 0;
-    return parseFloat(text, decimalSeparator, value) ? value : def;
+    return NumberText::TextToFloat(text, decimalSeparator, value) ? value : def;
 }
 
 bool TMyMemIniFile::SectionExists(const QString &section) const

@@ -4,6 +4,7 @@
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
+#include "windows/uDocumentDialogs.h"
 #include "wizard/FMaster.h"
 #include "wizard/uBatch.h"
 
@@ -28,6 +29,7 @@ int main(int argc, char *argv[])
     EnsureLocalizerUi();
     TDIB::RegisterDefaults();
     TDocument::RegisterDefaults();
+    InstallDocumentDialogs();
 
     int result = 0;
     {

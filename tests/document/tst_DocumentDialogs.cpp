@@ -1,0 +1,115 @@
+#include "windows/uDocumentDialogs.h"
+
+#include "localisation/uMessageBox.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+class DocumentDialogsTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { TDocument::RegisterDefaults(); }
+    void SetUp() override
+    {
+        InstallDocumentDialogs();
+        SetMessageBoxHandler([this](QMessageBox &box) {
+            Boxes.append(box.text());
+            return QMessageBox::Ok;
+        });
+    }
+    void TearDown() override
+    {
+        SetMessageBoxHandler({});
+        TDocument::SetFileDialogs(nullptr);
+    }
+
+    // Answers the next file dialog with `name` typed into it, or cancels it when empty.
+    void AnswerNextDialog(const QString &name)
+    {
+        QTimer::singleShot(0, [this, name] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            SeenTitle = dialog->windowTitle();
+            SeenFilters = dialog->nameFilters();
+            if (name.isEmpty()) {
+                dialog->reject();
+                return;
+            }
+            dialog->setDirectory(Dir.path());
+            dialog->selectFile(name);
+            static_cast<QDialog *>(dialog)->accept(); // virtual: the file dialog checks the name
+        });
+    }
+
+    QTemporaryDir Dir;
+    QStringList Boxes;
+    QString SeenTitle;
+    QStringList SeenFilters;
+};
+
+TEST_F(DocumentDialogsTest, SaveAsAppendsDefaultSuffixAndShowsLocalisedTexts)
+{
+    TDocument doc;
+    doc.SetName(u"Anna"_qs);
+    AnswerNextDialog(u"karte"_qs);
+    ASSERT_TRUE(doc.SaveAs());
+    EXPECT_EQ(QFileInfo(doc.FileName()).fileName(), u"karte.ztr"_qs);
+    EXPECT_TRUE(QFileInfo::exists(Dir.filePath(u"karte.ztr"_qs)));
+    EXPECT_EQ(SeenTitle, u"Datei speichern unter"_qs);
+    EXPECT_EQ(SeenFilters, (QStringList{u"*.ztr (*.ztr)"_qs, u"Alle Dateien (*)"_qs}));
+    EXPECT_FALSE(doc.Modified());
+}
+
+TEST_F(DocumentDialogsTest, CancelledDialogsReturnFalse)
+{
+    TDocument doc;
+    doc.SetName(u"Anna"_qs);
+    AnswerNextDialog(QString());
+    EXPECT_FALSE(doc.SaveAs());
+    EXPECT_TRUE(doc.Modified());
+    AnswerNextDialog(QString());
+    EXPECT_FALSE(doc.Open());
+    EXPECT_EQ(SeenTitle, u"Datei öffnen"_qs);
+}
+
+TEST_F(DocumentDialogsTest, OpenLoadsTheChosenCard)
+{
+    TDocument written;
+    written.SetName(u"Bernd"_qs);
+    ASSERT_TRUE(written.WriteToFile(Dir.filePath(u"b.ztr"_qs)));
+    TDocument doc;
+    AnswerNextDialog(u"b.ztr"_qs);
+    ASSERT_TRUE(doc.Open());
+    EXPECT_EQ(doc.Name(), u"Bernd"_qs);
+    EXPECT_FALSE(doc.Modified());
+}
+
+TEST_F(DocumentDialogsTest, FailedSaveShowsOneErrorNamingTheFile)
+{
+    TDocument doc;
+    doc.SetName(u"Anna"_qs);
+    // Saving to its own file whose folder has gone away.
+    const QString gone = Dir.filePath(u"weg/karte.ztr"_qs);
+    ASSERT_FALSE(doc.WriteToFile(gone));
+    Boxes.clear();
+    EXPECT_FALSE(doc.Save());
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains(gone));
+    EXPECT_TRUE(doc.Modified());
+}
+
+TEST_F(DocumentDialogsTest, WriteProtectedFileIsNoSaveChoice)
+{
+    EXPECT_TRUE(TDocumentFileDialogsQt::IsWritableChoice(Dir.filePath(u"neu.ztr"_qs)));
+    EXPECT_FALSE(TDocumentFileDialogsQt::IsWritableChoice(Dir.path()));
+}
+
+} // namespace
