@@ -398,6 +398,13 @@ TEST_F(MasterFixture, EveryPagePaints)
         if (!folder.isEmpty())
             shot.save(QStringLiteral("%1/page%2.png").arg(folder).arg(page));
     }
+    // A folded card shows its extra-text group and a preview twice as wide.
+    FMaster->rbKlappvisitenkarte->click();
+    ShowPage(TMaster::PageEigeneDaten);
+    EXPECT_TRUE(FMaster->gbExtraText->isVisible());
+    if (!folder.isEmpty())
+        FMaster->grab().toImage().save(QStringLiteral("%1/folded.png").arg(folder));
+    FMaster->rbStandardkarte->click();
     // A large window: the thumbnails take the height, the options stay at the bottom.
     FMaster->resize(1100, 900);
     ShowPage(TMaster::PageLayout);
