@@ -39,12 +39,12 @@ protected:
     }
 };
 
-std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided)
+std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(925, 725))
 {
     Settings().Store().clear();
     Settings().WriteBool(QStringLiteral("Assistent"), QStringLiteral("DontShowAgain"), true);
     auto master = std::make_unique<TMaster>();
-    master->resize(925, 725);
+    master->resize(size);
     master->show();
     for (int i = 0; i < 100 && !master->windowHandle()->isExposed(); ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
@@ -57,9 +57,9 @@ std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided)
 
 // One keystroke: a letter, or Backspace every other time so the name keeps its length. The
 // posted repaints run inside processEvents, so the time ends with the last pixel drawn.
-void TypeAndRepaint(benchmark::State &state, int page, bool twoSided)
+void TypeAndRepaint(benchmark::State &state, int page, bool twoSided, QSize size = QSize(925, 725))
 {
-    auto master = OpenWizard(page, twoSided);
+    auto master = OpenWizard(page, twoSided, size);
     QLineEdit *edit = master->edName;
     PaintCounter paints;
     master->MMWin->viewport()->installEventFilter(&paints);
@@ -86,6 +86,16 @@ void BM_KeystrokeLayoutPageTwoSided(benchmark::State &state)
     TypeAndRepaint(state, TMaster::PageLayout, true);
 }
 BENCHMARK(BM_KeystrokeLayoutPageTwoSided)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// A tall window: four rows of thumbnails in view.
+void BM_KeystrokeLayoutPageTwoSidedTall(benchmark::State &state)
+{
+    TypeAndRepaint(state, TMaster::PageLayout, true, QSize(1100, 900));
+}
+BENCHMARK(BM_KeystrokeLayoutPageTwoSidedTall)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
