@@ -3,12 +3,14 @@
 #include "localisation/uLocalizerForm.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
+#include "printing/uPrinterDialogs.h"
+#include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
 #include "windows/uDocumentDialogs.h"
+#include "wizard/FMaster.h"
 #include "wizard/uBatch.h"
 
 #include <QApplication>
-#include <QMainWindow>
 
 #include <cstdio>
 
@@ -30,12 +32,11 @@ int main(int argc, char *argv[])
     TDIB::RegisterDefaults();
     TDocument::RegisterDefaults();
     InstallDocumentDialogs();
+    InstallPrinterDialogs(PrinterSupport());
 
     int result = 0;
     {
-        QMainWindow window;
-        window.setWindowTitle(QStringLiteral("Zettaro"));
-        window.resize(925, 725);
+        TMaster window;
         window.show();
         result = app.exec();
     }

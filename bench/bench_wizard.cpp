@@ -1,0 +1,142 @@
+// The road of a keystroke: from the key event in a text field of the wizard to the end of the
+// repaint of the preview and of every visible layout thumbnail.
+
+#include "drawing/uMMWindow.h"
+#include "images/uDIB.h"
+#include "localisation/uLocalizerForm.h"
+#include "model/uDocument.h"
+#include "settings/uHMRegistry.h"
+#include "wizard/FMaster.h"
+#include "wizard/uDrawGrid.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QWindow>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+// Counts the paint events of the preview and the layout grid, to show that each keystroke
+// was drawn.
+class PaintCounter : public QObject
+{
+public:
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++Count;
+        return false;
+    }
+};
+
+std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(925, 725))
+{
+    Settings().Store().clear();
+    Settings().WriteBool(QStringLiteral("Assistent"), QStringLiteral("DontShowAgain"), true);
+    auto master = std::make_unique<TMaster>();
+    master->resize(size);
+    master->show();
+    for (int i = 0; i < 100 && !master->windowHandle()->isExposed(); ++i)
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (twoSided)
+        master->rbBeidseitig->click();
+    master->pcMain->setCurrentIndex(page);
+    QApplication::processEvents();
+    return master;
+}
+
+// One keystroke: a letter, or Backspace every other time so the name keeps its length. The
+// posted repaints run inside processEvents, so the time ends with the last pixel drawn.
+void TypeAndRepaint(benchmark::State &state, int page, bool twoSided, QSize size = QSize(925, 725))
+{
+    auto master = OpenWizard(page, twoSided, size);
+    QLineEdit *edit = master->edName;
+    PaintCounter paints;
+    master->MMWin->viewport()->installEventFilter(&paints);
+    master->dgLayouts->viewport()->installEventFilter(&paints);
+    bool add = true;
+    for (auto _ : state) {
+        const int key = add ? Qt::Key_A : Qt::Key_Backspace;
+        const QString text = add ? QStringLiteral("a") : QStringLiteral("\b");
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(edit, &press);
+        QApplication::sendEvent(edit, &release);
+        add = !add;
+        QApplication::processEvents();
+    }
+    state.counters["paints"] =
+        benchmark::Counter(double(paints.Count), benchmark::Counter::kAvgIterations);
+    state.counters["thumbnails"] =
+        double(master->dgLayouts->isVisible() ? master->dgLayouts->VisibleRowCount() * 2 : 0);
+}
+
+void BM_KeystrokeLayoutPageTwoSided(benchmark::State &state)
+{
+    TypeAndRepaint(state, TMaster::PageLayout, true);
+}
+BENCHMARK(BM_KeystrokeLayoutPageTwoSided)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// A tall window: four rows of thumbnails in view.
+void BM_KeystrokeLayoutPageTwoSidedTall(benchmark::State &state)
+{
+    TypeAndRepaint(state, TMaster::PageLayout, true, QSize(1100, 900));
+}
+BENCHMARK(BM_KeystrokeLayoutPageTwoSidedTall)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+void BM_KeystrokeOwnDataPageTwoSided(benchmark::State &state)
+{
+    TypeAndRepaint(state, TMaster::PageEigeneDaten, true);
+}
+BENCHMARK(BM_KeystrokeOwnDataPageTwoSided)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// One thumbnail as the grid draws it.
+void BM_LayoutThumbnail(benchmark::State &state)
+{
+    auto master = OpenWizard(TMaster::PageLayout, false);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(master->RenderLayoutCell(0, 1, QSize(156, 229), false, false));
+}
+BENCHMARK(BM_LayoutThumbnail)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QTemporaryDir configHome;
+    qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Velto"));
+    QApplication::setApplicationName(QStringLiteral("Zettaro"));
+    EnsureLocalizerUi();
+    TDIB::RegisterDefaults();
+    TDocument::RegisterDefaults();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,100 @@
+// The preview: its size for the current layout, its painting with the side labels and the
+// guides of the back, and the brand mark in its corner.
+
+#include "FMaster.h"
+
+#include "FMasterPrivate.h"
+
+#include "base/uResources.h"
+#include "drawing/uDefaultView.h"
+#include "drawing/uMMWindow.h"
+#include "drawing/uScaler.h"
+#include "model/uDocument.h"
+
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+constexpr int AdvertResourceId = 303;
+} // namespace
+
+bool LoadAdvertImage(QImage &picture)
+{
+    const QString type = QStringLiteral("JPEGWERBUNG");
+    if (!Resources::ResourceExists(type, AdvertResourceId))
+        return false;
+    return picture.loadFromData(Resources::ReadResource(type, AdvertResourceId), "JPEG");
+}
+
+QImage TMaster::BrandMark()
+{
+    static const QImage mark = [] {
+        QImage image(59, 39, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        // A small card with a folded corner, in the brand's dark teal, and the name on it.
+        QPainterPath card;
+        card.moveTo(1.5, 4.5);
+        card.lineTo(47.5, 4.5);
+        card.lineTo(57.5, 14.5);
+        card.lineTo(57.5, 37.5);
+        card.lineTo(1.5, 37.5);
+        card.closeSubpath();
+        QLinearGradient fill(0, 4, 0, 38);
+        fill.setColorAt(0, QColor(28, 96, 104));
+        fill.setColorAt(1, QColor(16, 64, 72));
+        p.setPen(QPen(QColor(12, 48, 54), 1));
+        p.setBrush(fill);
+        p.drawPath(card);
+        QPainterPath corner;
+        corner.moveTo(47.5, 4.5);
+        corner.lineTo(47.5, 14.5);
+        corner.lineTo(57.5, 14.5);
+        corner.closeSubpath();
+        p.setBrush(QColor(120, 178, 170));
+        p.drawPath(corner);
+        QFont font(QStringLiteral("Liberation Sans"));
+        font.setPixelSize(15);
+        font.setBold(true);
+        font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+        p.setFont(font);
+        p.setPen(Qt::white);
+        p.drawText(QRect(2, 12, 55, 20), Qt::AlignCenter, QStringLiteral("Velto"));
+        p.setPen(QPen(QColor(236, 178, 64), 2));
+        p.drawLine(QPointF(13, 31.5), QPointF(46, 31.5));
+        return image;
+    }();
+    return mark;
+}
+
+void TMaster::SizePreview()
+{
+    if (!MMWin || !FDoc)
+        return;
+    const TFloatPoint world = PreviewWorldSize(*FDoc);
+    MMWin->viewport()->setUpdatesEnabled(false);
+    MMWin->SetWorldWidth(world.X);
+    MMWin->SetWorldHeight(world.Y);
+    MMWin->SetTemplateWidth(world.X);
+    MMWin->SetTemplateHeight(world.Y);
+    MMWin->FitTemplate();
+    MMWin->viewport()->setUpdatesEnabled(true);
+    MMWin->viewport()->update();
+}
+
+// The brand mark, the front, and for two-sided cards the back with its labels and guides: the
+// same picture the command line's preview export draws.
+void TMaster::PaintPreview()
+{
+    if (!FDoc || !FView || !MMWin)
+        return;
+    const QImage mark = BrandMark();
+    PaintCardPreview(MMWin->ScaleCanvas(), *FDoc, *FView, &mark, MMWin->viewport()->width());
+}
+
+void TMaster::DrawBackGuides(TScaleCanvas &canvas)
+{
+    ::DrawBackGuides(canvas, *FDoc);
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "wizard/FMaster.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A fresh main window over empty settings, shown on the offscreen screen. The German texts and
+// the sample card are registered once per run, as the program's start does.
+class MasterFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Recreates the window (after changing the settings or the localiser).
+    void Recreate();
+    // The grid's current cell as an index into the document's template list.
+    int CurrentIndex() const;
+    // Moves the grid's current cell to index and applies its layout.
+    void SelectIndex(int index);
+    void ShowPage(int page);
+
+    std::unique_ptr<TMaster> FMaster;
+};
+
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget);
+    int Count = 0;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+};
+
+// Pixels of an image that differ from the given colour.
+int CountPixelsNot(const QImage &image, QColor colour);
+// Bounding box of the pixels that differ from colour; null when there are none.
+QRect InkBounds(const QImage &image, QColor colour);

@@ -1,0 +1,362 @@
+// Data entry: every keystroke reaches the document and the views, the memos' line limits, the
+// card-type switches, the logo labels and filling the controls from the document.
+
+#include "WizardTestSupport.h"
+
+#include "drawing/uMMWindow.h"
+#include "model/uDocument.h"
+#include "wizard/uDrawGrid.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <ostream>
+
+extern std::function<QString(QWidget *, const QString &, const QString &)> TMasterLogoDialog;
+
+namespace {
+
+using Page = TMaster::TPage;
+
+TEST_F(MasterFixture, KeystrokeInNameCopiesAllNineFieldsAndRepaints)
+{
+    // Controls changed while filling are not copied yet: the document still has its own data.
+    FMaster->FUpdating = true;
+    FMaster->meBeruf->setPlainText(QStringLiteral("Beruf A\nBeruf B"));
+    FMaster->meAdresse->setPlainText(QStringLiteral("Weg 1"));
+    FMaster->meTele->setPlainText(QStringLiteral("Tel 1"));
+    FMaster->meTextfeld1->setPlainText(QStringLiteral("Rück 1"));
+    FMaster->meTextfeld2->setPlainText(QStringLiteral("Rück 2"));
+    FMaster->meExtraText->setPlainText(QStringLiteral("Innen\n"));
+    FMaster->meExtraTextRueckseite->setPlainText(QString());
+    FMaster->edTitel->setText(QStringLiteral("Dr."));
+    FMaster->edName->setText(QStringLiteral("Max"));
+    FMaster->FUpdating = false;
+    EXPECT_NE(FMaster->Doc().Name(), QStringLiteral("Max"));
+
+    ShowPage(Page::PageLayout);
+    FMaster->edName->setFocus();
+    QApplication::processEvents();
+    PaintCounter previewPaints(FMaster->MMWin->viewport());
+    PaintCounter gridPaints(FMaster->dgLayouts->viewport());
+    QTest::keyClicks(FMaster->edName, QStringLiteral("X"));
+
+    const TDocument &doc = FMaster->Doc();
+    EXPECT_EQ(doc.Titel(), QStringLiteral("Dr."));
+    EXPECT_EQ(doc.Name(), QStringLiteral("MaxX"));
+    EXPECT_EQ(doc.Beruf(), (QStringList{QStringLiteral("Beruf A"), QStringLiteral("Beruf B")}));
+    EXPECT_EQ(doc.Adresse(), QStringList{QStringLiteral("Weg 1")});
+    EXPECT_EQ(doc.TelefonFax(), QStringList{QStringLiteral("Tel 1")});
+    EXPECT_EQ(doc.BackText1(), QStringList{QStringLiteral("Rück 1")});
+    EXPECT_EQ(doc.BackText2(), QStringList{QStringLiteral("Rück 2")});
+    // A final line break adds no empty line; an empty memo is an empty list.
+    EXPECT_EQ(doc.KlappTextInnen(), QStringList{QStringLiteral("Innen")});
+    EXPECT_TRUE(doc.KlappTextAussen().isEmpty());
+    EXPECT_TRUE(doc.Modified());
+
+    QApplication::processEvents();
+    EXPECT_GE(previewPaints.Count, 1);
+    EXPECT_GE(gridPaints.Count, 1);
+}
+
+TEST_F(MasterFixture, TypedTextShowsInThePreviewAndTheThumbnails)
+{
+    ShowPage(Page::PageLayout);
+    FMaster->edName->clear();
+    QApplication::processEvents();
+    const QImage emptyCell = FMaster->RenderLayoutCell(0, 0, QSize(160, 150), false, false);
+    const QImage emptyPreview = FMaster->MMWin->grab().toImage();
+    FMaster->edName->setText(QStringLiteral("WWWWWWWWWWWW"));
+    QApplication::processEvents();
+    const QImage typedCell = FMaster->RenderLayoutCell(0, 0, QSize(160, 150), false, false);
+    const QImage typedPreview = FMaster->MMWin->grab().toImage();
+    EXPECT_NE(emptyCell, typedCell);
+    EXPECT_NE(emptyPreview, typedPreview);
+}
+
+// Enter is refused once a memo shows its number of lines, wrapped lines included.
+struct MemoRow
+{
+    const char *name;
+    const char *memo;
+    int extraLines; // lines of short text before Enter
+    bool longLine;  // one line long enough to wrap
+    bool refused;
+};
+
+void PrintTo(const MemoRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MemoLimit : public MasterFixture, public ::testing::WithParamInterface<MemoRow>
+{
+};
+
+TEST_P(MemoLimit, RefusesEnterWhenFull)
+{
+    const MemoRow &row = GetParam();
+    FMaster->rbKlappvisitenkarte->click();
+    FMaster->rbBeidseitig->click();
+    auto *memo = FMaster->findChild<QPlainTextEdit *>(QString::fromLatin1(row.memo));
+    ASSERT_NE(memo, nullptr);
+    ShowPage(memo->window() == FMaster.get() && FMaster->tsRueckseite->isAncestorOf(memo)
+                 ? Page::PageRueckseite
+                 : Page::PageEigeneDaten);
+    QStringList lines;
+    for (int i = 0; i < row.extraLines; ++i)
+        lines << QStringLiteral("Zeile %1").arg(i + 1);
+    if (row.longLine)
+        lines << QStringLiteral("Eine recht lange Zeile, die in der Breite des Feldes sicher "
+                                "umbrochen wird");
+    memo->setPlainText(lines.join(QLatin1Char('\n')));
+    memo->setFocus();
+    memo->moveCursor(QTextCursor::End);
+    QApplication::processEvents();
+    const QString before = memo->toPlainText();
+    const int shown = TMaster::MemoLineCount(memo);
+    QTest::keyClick(memo, Qt::Key_Return);
+    EXPECT_EQ(memo->toPlainText() == before, row.refused) << "lines shown: " << shown;
+    // Typing within a line is never limited.
+    QTest::keyClick(memo, Qt::Key_A);
+    EXPECT_TRUE(memo->toPlainText().endsWith(QLatin1Char('a')));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Memos, MemoLimit,
+    ::testing::Values(MemoRow{"BerufTwoLinesAccepts", "meBeruf", 2, false, false},
+                      MemoRow{"BerufThreeLinesRefuses", "meBeruf", 3, false, true},
+                      MemoRow{"BerufWrappedLineCountsTwice", "meBeruf", 1, true, true},
+                      MemoRow{"AdresseFiveLinesAccepts", "meAdresse", 5, false, false},
+                      MemoRow{"AdresseSixLinesRefuses", "meAdresse", 6, false, true},
+                      MemoRow{"TeleTenLinesRefuses", "meTele", 10, false, true},
+                      MemoRow{"ExtraTextSevenLinesRefuses", "meExtraText", 7, false, true},
+                      MemoRow{"Textfeld1FourLinesAccepts", "meTextfeld1", 4, false, false},
+                      MemoRow{"Textfeld2FiveLinesRefuses", "meTextfeld2", 5, false, true},
+                      MemoRow{"BackExtraTextSevenLinesRefuses", "meExtraTextRueckseite", 7, false,
+                              true}),
+    [](const ::testing::TestParamInfo<MemoRow> &info) { return info.param.name; });
+
+TEST_F(MasterFixture, ShiftEnterMakesALineOfItsOwn)
+{
+    FMaster->meBeruf->setPlainText(QStringLiteral("Arzt"));
+    FMaster->meBeruf->setFocus();
+    FMaster->meBeruf->moveCursor(QTextCursor::End);
+    QTest::keyClick(FMaster->meBeruf, Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(FMaster->meBeruf, QStringLiteral("Chirurg"));
+    EXPECT_EQ(FMaster->Doc().Beruf(),
+              (QStringList{QStringLiteral("Arzt"), QStringLiteral("Chirurg")}));
+}
+
+TEST_F(MasterFixture, TwoSidedShowsBackTabAndCentringOption)
+{
+    FMaster->rbBeidseitig->click();
+    EXPECT_TRUE(FMaster->pcMain->isTabVisible(Page::PageRueckseite));
+    EXPECT_TRUE(FMaster->cbTextZentrierenRueckseite->isVisibleTo(FMaster->gbLayoutDetails));
+    EXPECT_TRUE(FMaster->Doc().MitRueckseite());
+    FMaster->rbEinseitig->click();
+    EXPECT_FALSE(FMaster->pcMain->isTabVisible(Page::PageRueckseite));
+    EXPECT_FALSE(FMaster->cbTextZentrierenRueckseite->isVisibleTo(FMaster->gbLayoutDetails));
+    EXPECT_FALSE(FMaster->Doc().MitRueckseite());
+}
+
+// The layout list of a folded two-sided card holds only the landscape layouts; the grid's
+// current cell stays inside the list and its layout is applied.
+struct SwitchRow
+{
+    const char *name;
+    int startIndex;
+    int expectedIndex;
+};
+
+void PrintTo(const SwitchRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class FoldedTwoSided : public MasterFixture, public ::testing::WithParamInterface<SwitchRow>
+{
+};
+
+TEST_P(FoldedTwoSided, ShrinksListAndKeepsCellInside)
+{
+    const SwitchRow &row = GetParam();
+    FMaster->rbKlappvisitenkarte->click();
+    ASSERT_EQ(FMaster->Doc().Kartenlayouts().Count(), 15);
+    EXPECT_EQ(FMaster->dgLayouts->RowCount(), 8);
+    SelectIndex(row.startIndex);
+
+    FMaster->rbBeidseitig->click();
+    const TDocument &doc = FMaster->Doc();
+    ASSERT_EQ(doc.Kartenlayouts().Count(), 8);
+    EXPECT_EQ(FMaster->dgLayouts->RowCount(), 4);
+    EXPECT_EQ(CurrentIndex(), row.expectedIndex);
+    EXPECT_EQ(doc.Kartenlayout().Name, doc.Kartenlayouts().Items(CurrentIndex())->Name);
+
+    FMaster->rbEinseitig->click();
+    EXPECT_EQ(doc.Kartenlayouts().Count(), 15);
+    EXPECT_EQ(FMaster->dgLayouts->RowCount(), 8);
+    EXPECT_EQ(CurrentIndex(), row.expectedIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cells, FoldedTwoSided,
+                         ::testing::Values(SwitchRow{"CellInsideStays", 3, 3},
+                                           SwitchRow{"LastOfEightStays", 7, 7},
+                                           SwitchRow{"CellPastEndMovesToLast", 14, 7},
+                                           SwitchRow{"CellJustPastEnd", 8, 7}),
+                         [](const ::testing::TestParamInfo<SwitchRow> &info) {
+                             return info.param.name;
+                         });
+
+TEST_F(MasterFixture, UpdateControlsSelectsTheDocumentsLayout)
+{
+    TDocument &doc = FMaster->Doc();
+    const int index = doc.Kartenlayouts().IndexOfName(QStringLiteral("113"));
+    ASSERT_GE(index, 0);
+    doc.SelectLayout(*doc.Kartenlayouts().Items(index));
+    doc.SetTitel(QStringLiteral("Prof."));
+    doc.Fontname.clear();
+    doc.LinienAnzeigen = false;
+    FMaster->UpdateControls();
+    EXPECT_EQ(CurrentIndex(), index);
+    EXPECT_EQ(doc.Kartenlayout().Name, QStringLiteral("113"));
+    EXPECT_EQ(FMaster->edTitel->text(), QStringLiteral("Prof."));
+    EXPECT_FALSE(FMaster->chLinien->isChecked());
+    EXPECT_FALSE(FMaster->FUpdating);
+    // The options were filled, not taken from the controls.
+    EXPECT_FALSE(doc.LinienAnzeigen);
+    EXPECT_TRUE(doc.Fontname.isEmpty());
+}
+
+TEST_F(MasterFixture, UpdateControlsFollowsKindAndSidesOfALoadedCard)
+{
+    TDocument &doc = FMaster->Doc();
+    // A folded two-sided card with its layout 121, loaded while the window shows a standard
+    // one-sided card with another layout selected.
+    SelectIndex(2);
+    doc.SetKartentyp(1);
+    doc.SetMitRueckseite(true);
+    doc.LoadTemplates(true);
+    doc.SelectLayout(
+        *doc.Kartenlayouts().Items(doc.Kartenlayouts().IndexOfName(QStringLiteral("121"))));
+    doc.LoadTemplates(false);
+    FMaster->UpdateControls();
+    EXPECT_TRUE(FMaster->rbKlappvisitenkarte->isChecked());
+    EXPECT_TRUE(FMaster->rbBeidseitig->isChecked());
+    EXPECT_EQ(doc.Kartenlayouts().Count(), 8);
+    EXPECT_EQ(CurrentIndex(), 7);
+    EXPECT_EQ(doc.Kartenlayout().Name, QStringLiteral("121"));
+    EXPECT_TRUE(FMaster->pcMain->isTabVisible(Page::PageRueckseite));
+}
+
+TEST_F(MasterFixture, LogoLabelsWithoutLogo)
+{
+    FMaster->BtnEntfernenClick();
+    FMaster->BtnLogoEntfernenRueckseiteClick();
+    EXPECT_EQ(FMaster->lblLogo->text(), QStringLiteral("<ohne Logo>"));
+    EXPECT_FALSE(FMaster->BtnEntfernen->isEnabled());
+    EXPECT_EQ(FMaster->lblLogoRueckseite->text(), QStringLiteral("<ohne Logo>"));
+    EXPECT_FALSE(FMaster->BtnLogoEntfernenRueckseite->isEnabled());
+}
+
+TEST_F(MasterFixture, LogoInsertAndRemove)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(
+        QStringLiteral("ein/recht/tiefer/Ordner/mit/vielen/Ebenen/und/noch/mehr/Logo.bmp"));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+    QImage logo(40, 20, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(path, "BMP"));
+
+    QString title, filter;
+    TMasterLogoDialog = [&](QWidget *, const QString &t, const QString &f) {
+        title = t;
+        filter = f;
+        return path;
+    };
+    FMaster->BtnFirmenlogo->click();
+    EXPECT_EQ(title, QStringLiteral("Logodatei öffnen"));
+    EXPECT_EQ(filter, QStringLiteral("*.bmp, *.jpg, *.tif (*.bmp *.jpg *.tif);;Alle Dateien (*)"));
+    EXPECT_EQ(FMaster->Doc().Logo().FileName(), path);
+    EXPECT_TRUE(FMaster->BtnEntfernen->isEnabled());
+    const QString shown = FMaster->lblLogo->text();
+    EXPECT_TRUE(shown.endsWith(QStringLiteral("Logo.bmp"))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("..."))) << shown.toStdString();
+    EXPECT_LT(FMaster->lblLogo->fontMetrics().horizontalAdvance(shown), FMaster->lblLogo->width());
+
+    // Cancel changes nothing.
+    TMasterLogoDialog = [](QWidget *, const QString &, const QString &) { return QString(); };
+    FMaster->BtnFirmenlogo->click();
+    EXPECT_EQ(FMaster->Doc().Logo().FileName(), path);
+
+    FMaster->BtnEntfernen->click();
+    EXPECT_TRUE(FMaster->Doc().Logo().FileName().isEmpty());
+    EXPECT_FALSE(FMaster->BtnEntfernen->isEnabled());
+}
+
+TEST_F(MasterFixture, CaptionNamesTheCardFile)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Karte.ztr"));
+    ASSERT_TRUE(FMaster->Doc().WriteToFile(path));
+    ASSERT_TRUE(FMaster->Doc().ReadFromFile(path));
+    FMaster->UpdateControls();
+    EXPECT_EQ(FMaster->windowTitle(), QStringLiteral("Zettaro - Karte.ztr"));
+}
+
+// The path ellipsis of the logo labels.
+struct EllipsisRow
+{
+    const char *name;
+    const char *path;
+    int widthInChars;
+    const char *expected; // empty: only the fitting is checked
+};
+
+void PrintTo(const EllipsisRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class PathEllipsis : public ::testing::TestWithParam<EllipsisRow>
+{
+};
+
+TEST_P(PathEllipsis, KeepsFileNameAndFits)
+{
+    const EllipsisRow &row = GetParam();
+    QFont font(QStringLiteral("Liberation Mono"));
+    font.setPixelSize(10);
+    const QFontMetrics metrics(font);
+    const int width = metrics.horizontalAdvance(QLatin1Char('x')) * row.widthInChars;
+    const QString result = EllipsizePath(QString::fromLatin1(row.path), metrics, width);
+    EXPECT_LE(metrics.horizontalAdvance(result), width);
+    if (*row.expected)
+        EXPECT_EQ(result, QString::fromLatin1(row.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Paths, PathEllipsis,
+    ::testing::Values(
+        EllipsisRow{"FitsUnchanged", "/a/b.bmp", 20, "/a/b.bmp"},
+        EllipsisRow{"FolderShortened", "/home/user/bilder/logo.bmp", 20, "/home/us.../logo.bmp"},
+        EllipsisRow{"OnlyFileNameLeft", "/home/user/bilder/logo.bmp", 12, ".../logo.bmp"},
+        EllipsisRow{"FileNameCut", "/x/ein_sehr_langer_name.bmp", 10, ""},
+        EllipsisRow{"WindowsSeparators", "C:\\Daten\\Logos\\firma.jpg", 19,
+                    "C:\\Dat...\\firma.jpg"}),
+    [](const ::testing::TestParamInfo<EllipsisRow> &info) { return info.param.name; });
+
+} // namespace

@@ -1,0 +1,419 @@
+// The window, its pages and their order, the buttons, the resize rules and the preview size.
+
+#include "WizardTestSupport.h"
+
+#include "drawing/uMMWindow.h"
+#include "localisation/ulocalize.h"
+#include "model/uDocument.h"
+#include "settings/uHMRegistry.h"
+#include "windows/FHelpWindow.h"
+
+#include <QApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <ostream>
+
+namespace {
+
+using Page = TMaster::TPage;
+
+TEST_F(MasterFixture, OpensOnOwnDataPageWithFocusInTitle)
+{
+    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageEigeneDaten);
+    EXPECT_TRUE(FMaster->BtnZurueck->isEnabled());
+    EXPECT_EQ(FMaster->BtnWeiter->text(), QStringLiteral("Weiter >>"));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(FMaster->edTitel));
+    EXPECT_EQ(FMaster->windowTitle(), QStringLiteral("Zettaro"));
+    // The preview sits on the active page, right of its panel.
+    EXPECT_EQ(FMaster->panContainerVorschau->parentWidget(), FMaster->tsEigeneDaten);
+    EXPECT_EQ(FMaster->panContainerVorschau->x(), 370);
+}
+
+// The buttons: hidden tabs skipped both ways, no wrapping at either end.
+struct NavigationRow
+{
+    const char *name;
+    bool twoSided;
+    int start;
+    bool forward;
+    int expected;
+};
+
+void PrintTo(const NavigationRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class Navigation : public MasterFixture, public ::testing::WithParamInterface<NavigationRow>
+{
+};
+
+TEST_P(Navigation, MovesToTheNextVisiblePage)
+{
+    const NavigationRow &row = GetParam();
+    (row.twoSided ? FMaster->rbBeidseitig : FMaster->rbEinseitig)->click();
+    ShowPage(row.start);
+    (row.forward ? FMaster->BtnWeiter : FMaster->BtnZurueck)->click();
+    QApplication::processEvents();
+    EXPECT_EQ(FMaster->pcMain->currentIndex(), row.expected);
+    EXPECT_EQ(FMaster->panContainerVorschau->parentWidget(), FMaster->pcMain->currentWidget());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Buttons, Navigation,
+    ::testing::Values(NavigationRow{"OneSidedForwardSkipsBack", false, Page::PageEigeneDaten, true,
+                                    Page::PageLayout},
+                      NavigationRow{"OneSidedBackwardSkipsBack", false, Page::PageLayout, false,
+                                    Page::PageEigeneDaten},
+                      NavigationRow{"TwoSidedForwardEntersBack", true, Page::PageEigeneDaten, true,
+                                    Page::PageRueckseite},
+                      NavigationRow{"TwoSidedBackwardEntersBack", true, Page::PageLayout, false,
+                                    Page::PageRueckseite},
+                      NavigationRow{"PrintPageForwardStays", false, Page::PageDrucken, true,
+                                    Page::PageDrucken},
+                      NavigationRow{"CardTypeBackwardStays", true, Page::PageKartentyp, false,
+                                    Page::PageKartentyp},
+                      NavigationRow{"CardTypeForwardToOwnData", false, Page::PageKartentyp, true,
+                                    Page::PageEigeneDaten}),
+    [](const ::testing::TestParamInfo<NavigationRow> &info) { return info.param.name; });
+
+TEST_F(MasterFixture, BackButtonDisabledOnFirstVisiblePageOnly)
+{
+    ShowPage(Page::PageKartentyp);
+    EXPECT_FALSE(FMaster->BtnZurueck->isEnabled());
+    ShowPage(Page::PageLayout);
+    EXPECT_TRUE(FMaster->BtnZurueck->isEnabled());
+}
+
+TEST_F(MasterFixture, PrintPageButtonReadsDruckenUntilThePageIsLeft)
+{
+    ShowPage(Page::PageDrucken);
+    EXPECT_EQ(FMaster->BtnWeiter->text(), QStringLiteral("Drucken"));
+    FMaster->BtnWeiter->click();
+    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageDrucken);
+    FMaster->BtnZurueck->click();
+    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageLayout);
+    EXPECT_EQ(FMaster->BtnWeiter->text(), QStringLiteral("Weiter >>"));
+    ShowPage(Page::PageDrucken);
+    ShowPage(Page::PageKartentyp); // by the tab
+    EXPECT_EQ(FMaster->BtnWeiter->text(), QStringLiteral("Weiter >>"));
+}
+
+TEST_F(MasterFixture, CardCountLabelFollowsSheetsAndKind)
+{
+    ShowPage(Page::PageDrucken);
+    EXPECT_EQ(FMaster->labAnzahl->text(), QStringLiteral("entspricht 10 Visitenkarten"));
+    FMaster->rbKlappvisitenkarte->click();
+    ShowPage(Page::PageLayout);
+    ShowPage(Page::PageDrucken);
+    EXPECT_EQ(FMaster->labAnzahl->text(), QStringLiteral("entspricht 5 Visitenkarten"));
+}
+
+// The groups below the extra-text groups move up when those are hidden.
+struct StackRow
+{
+    const char *name;
+    bool folded;
+    int page;
+    const char *group;
+    bool visible;
+    int top;
+};
+
+void PrintTo(const StackRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class GroupStacking : public MasterFixture, public ::testing::WithParamInterface<StackRow>
+{
+};
+
+TEST_P(GroupStacking, PlacesTheGroups)
+{
+    const StackRow &row = GetParam();
+    FMaster->rbBeidseitig->click();
+    (row.folded ? FMaster->rbKlappvisitenkarte : FMaster->rbStandardkarte)->click();
+    ShowPage(Page::PageKartentyp);
+    ShowPage(row.page);
+    auto *box = FMaster->findChild<QGroupBox *>(QString::fromLatin1(row.group));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->isVisibleTo(box->parentWidget()), row.visible);
+    if (row.visible)
+        EXPECT_EQ(box->y(), row.top);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, GroupStacking,
+    ::testing::Values(
+        StackRow{"FoldedExtraText", true, Page::PageEigeneDaten, "gbExtraText", true, 279},
+        StackRow{"FoldedLogo", true, Page::PageEigeneDaten, "gbFirmendaten", true, 375},
+        StackRow{"StandardExtraTextHidden", false, Page::PageEigeneDaten, "gbExtraText", false, 0},
+        StackRow{"StandardLogoMovesUp", false, Page::PageEigeneDaten, "gbFirmendaten", true, 279},
+        StackRow{"FoldedBackExtraText", true, Page::PageRueckseite, "gbExtraTextRueckseite", true,
+                 153},
+        StackRow{"FoldedBackLogo", true, Page::PageRueckseite, "gbLogoRueckseite", true, 249},
+        StackRow{"StandardBackLogoMovesUp", false, Page::PageRueckseite, "gbLogoRueckseite", true,
+                 153}),
+    [](const ::testing::TestParamInfo<StackRow> &info) { return info.param.name; });
+
+// The advert on the own-data page: only for standard cards, only in German.
+struct AdvertRow
+{
+    const char *name;
+    bool folded;
+    bool german;
+    bool visible;
+};
+
+void PrintTo(const AdvertRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+QByteArray LanguageFile(const QString &text)
+{
+    QByteArray bytes("\xFF\xFE", 2);
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+class AdvertVisibility : public MasterFixture, public ::testing::WithParamInterface<AdvertRow>
+{
+protected:
+    void TearDown() override
+    {
+        MasterFixture::TearDown();
+        ResetLocalizer({});
+        EnsureLocalizerUi();
+    }
+};
+
+TEST_P(AdvertVisibility, OwnDataAdvertFollowsKindAndLanguage)
+{
+    const AdvertRow &row = GetParam();
+    if (!row.german) {
+        // An English language resource beside the German one.
+        TLanguageSource source;
+        const QByteArray english = LanguageFile(QStringLiteral("[TMaster]\r\nWeiter=Next\r\n"));
+        source.Exists = [](int id) { return id == 100 || id == 101; };
+        source.Read = [english](int id) -> std::optional<QByteArray> {
+            if (id == 101)
+                return english;
+            return std::nullopt;
+        };
+        Localizer().SetLanguageSource(source);
+        Localizer().SwitchLanguage(1);
+        ASSERT_EQ(Localizer().LanguageIndex(), 1);
+    }
+    // The advert picture travels with the program's resources; a stand-in here.
+    QPixmap picture(333, 198);
+    picture.fill(Qt::blue);
+    for (QLabel *advert : {FMaster->imgWerbung, FMaster->imgWerbungKartentyp,
+                           FMaster->imgWerbungRueckseite, FMaster->imgWerbungDrucken}) {
+        advert->setPixmap(picture);
+        advert->show();
+    }
+    (row.folded ? FMaster->rbKlappvisitenkarte : FMaster->rbStandardkarte)->click();
+    ShowPage(Page::PageKartentyp);
+    ShowPage(Page::PageEigeneDaten);
+    EXPECT_EQ(FMaster->imgWerbung->isVisibleTo(FMaster->panEigeneDaten), row.visible);
+    // The other pages keep theirs in every language.
+    EXPECT_TRUE(FMaster->imgWerbungKartentyp->isVisibleTo(FMaster->Panel1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Rule, AdvertVisibility,
+                         ::testing::Values(AdvertRow{"StandardGerman", false, true, true},
+                                           AdvertRow{"FoldedGerman", true, true, false},
+                                           AdvertRow{"StandardEnglish", false, false, false}),
+                         [](const ::testing::TestParamInfo<AdvertRow> &info) {
+                             return info.param.name;
+                         });
+
+TEST_F(MasterFixture, WithoutAdvertResourceTheAdvertsStayHidden)
+{
+    for (QLabel *advert : {FMaster->imgWerbung, FMaster->imgWerbungKartentyp,
+                           FMaster->imgWerbungRueckseite, FMaster->imgWerbungDrucken})
+        EXPECT_FALSE(advert->isVisibleTo(advert->parentWidget())) << advert->objectName().data();
+}
+
+// The window's size limit and the buttons centred under the pages.
+struct ResizeRow
+{
+    const char *name;
+    int width;
+    int height;
+};
+
+void PrintTo(const ResizeRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class WindowResize : public MasterFixture, public ::testing::WithParamInterface<ResizeRow>
+{
+};
+
+TEST_P(WindowResize, KeepsMinimumAndCentresButtons)
+{
+    const ResizeRow &row = GetParam();
+    FMaster->resize(row.width, row.height);
+    QApplication::processEvents();
+    EXPECT_GE(FMaster->width(), 740);
+    EXPECT_GE(FMaster->height(), 725);
+    const QWidget *client = FMaster->centralWidget();
+    const QRect back = FMaster->BtnZurueck->geometry();
+    const QRect next = FMaster->BtnWeiter->geometry();
+    EXPECT_EQ(back.size(), QSize(90, 25));
+    EXPECT_EQ(next.size(), QSize(90, 25));
+    EXPECT_EQ(next.left() - back.right() - 1, 8);
+    EXPECT_LE(std::abs((back.left() + next.right() + 1) - client->width()), 1);
+    EXPECT_EQ(client->height() - back.bottom() - 1, 8);
+    EXPECT_EQ(back.top(), next.top());
+    const QRect pages = FMaster->pcMain->geometry();
+    EXPECT_EQ(pages.left(), 8);
+    EXPECT_EQ(pages.top(), FMaster->bvTop->height() + 8);
+    EXPECT_EQ(client->width() - pages.right() - 1, 8);
+    EXPECT_EQ(back.top() - pages.bottom() - 1, 8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, WindowResize,
+    ::testing::Values(ResizeRow{"TooSmall", 500, 400}, ResizeRow{"Minimum", 740, 725},
+                      ResizeRow{"Design", 925, 725}, ResizeRow{"Large", 1301, 900}),
+    [](const ::testing::TestParamInfo<ResizeRow> &info) { return info.param.name; });
+
+// The preview's world for every combination of kind, sides and rotation.
+struct WorldRow
+{
+    const char *name;
+    bool folded;
+    bool twoSided;
+    const char *layout;
+    float width;
+    float height;
+};
+
+void PrintTo(const WorldRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class PreviewWorld : public MasterFixture, public ::testing::WithParamInterface<WorldRow>
+{
+};
+
+TEST_P(PreviewWorld, FollowsCardSidesAndRotation)
+{
+    const WorldRow &row = GetParam();
+    (row.folded ? FMaster->rbKlappvisitenkarte : FMaster->rbStandardkarte)->click();
+    (row.twoSided ? FMaster->rbBeidseitig : FMaster->rbEinseitig)->click();
+    const int index = FMaster->Doc().Kartenlayouts().IndexOfName(QString::fromLatin1(row.layout));
+    ASSERT_GE(index, 0);
+    SelectIndex(index);
+    EXPECT_FLOAT_EQ(FMaster->MMWin->WorldWidth(), row.width);
+    EXPECT_FLOAT_EQ(FMaster->MMWin->WorldHeight(), row.height);
+    EXPECT_FLOAT_EQ(FMaster->MMWin->TemplateWidth(), row.width);
+    EXPECT_FLOAT_EQ(FMaster->MMWin->TemplateHeight(), row.height);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, PreviewWorld,
+    ::testing::Values(WorldRow{"StandardOneSided", false, false, "100", 85, 55},
+                      WorldRow{"StandardTwoSided", false, true, "100", 85, 118.25f},
+                      WorldRow{"FoldedTwoSided", true, true, "100", 170, 118.25f},
+                      WorldRow{"PortraitOneSided", false, false, "111", 55, 85},
+                      WorldRow{"PortraitTwoSided", false, true, "111", 118.25f, 85}),
+    [](const ::testing::TestParamInfo<WorldRow> &info) { return info.param.name; });
+
+TEST_F(MasterFixture, AssistantAppearsOnceAfterFirstActivation)
+{
+    FMaster.reset(); // the assistant stores its option when it goes
+    Settings().WriteBool(QStringLiteral("Assistent"), QStringLiteral("DontShowAgain"), false);
+    Recreate();
+    EXPECT_TRUE(FMaster->mnuAssistentBeimStartAnzeigen->isChecked());
+    FMaster->activateWindow();
+    QApplication::postEvent(FMaster.get(), new QEvent(QEvent::WindowActivate));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_TRUE(FMaster->HelpWindow().isVisible());
+    FMaster->HelpWindow().hide();
+    QApplication::postEvent(FMaster.get(), new QEvent(QEvent::WindowActivate));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(FMaster->HelpWindow().isVisible());
+}
+
+TEST_F(MasterFixture, AssistantStaysAwayWhenSwitchedOff)
+{
+    EXPECT_FALSE(FMaster->mnuAssistentBeimStartAnzeigen->isChecked());
+    QApplication::postEvent(FMaster.get(), new QEvent(QEvent::WindowActivate));
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_FALSE(FMaster->HelpWindow().isVisible());
+}
+
+TEST_F(MasterFixture, ClosingStoresTheCardAndThePlacement)
+{
+    FMaster->edName->setText(QStringLiteral("Erika Musterfrau"));
+    FMaster->move(40, 30);
+    FMaster->resize(800, 740);
+    QApplication::processEvents();
+    FMaster.reset();
+    Recreate();
+    EXPECT_EQ(FMaster->Doc().Name(), QStringLiteral("Erika Musterfrau"));
+    EXPECT_EQ(FMaster->edName->text(), QStringLiteral("Erika Musterfrau"));
+    EXPECT_EQ(FMaster->size(), QSize(800, 740));
+}
+
+} // namespace
+
+namespace {
+
+// The distance the layout options keep to the bottom of their page.
+int DesignGap(TMaster *)
+{
+    return 597 - 585;
+}
+
+// With ZETTARO_SCREENSHOTS set to a folder, writes a picture of every page there (to look at
+// the window while working on it); otherwise checks only that every page paints.
+TEST_F(MasterFixture, EveryPagePaints)
+{
+    const QString folder = qEnvironmentVariable("ZETTARO_SCREENSHOTS");
+    FMaster->rbBeidseitig->click();
+    FMaster->rbStandardkarte->click();
+    for (int page = 0; page < FMaster->pcMain->count(); ++page) {
+        ShowPage(page);
+        const QImage shot = FMaster->grab().toImage();
+        EXPECT_FALSE(shot.isNull());
+        if (!folder.isEmpty())
+            shot.save(QStringLiteral("%1/page%2.png").arg(folder).arg(page));
+    }
+    // A folded card shows its extra-text group and a preview twice as wide.
+    FMaster->rbKlappvisitenkarte->click();
+    ShowPage(TMaster::PageEigeneDaten);
+    EXPECT_TRUE(FMaster->gbExtraText->isVisible());
+    if (!folder.isEmpty())
+        FMaster->grab().toImage().save(QStringLiteral("%1/folded.png").arg(folder));
+    FMaster->rbStandardkarte->click();
+    // A large window: the thumbnails take the height, the options stay at the bottom.
+    FMaster->resize(1100, 900);
+    ShowPage(TMaster::PageLayout);
+    QApplication::processEvents();
+    const QRect details = FMaster->gbLayoutDetails->geometry();
+    EXPECT_EQ(FMaster->panLayout->height() - details.bottom() - 1, DesignGap(FMaster.get()));
+    EXPECT_LT(FMaster->GroupBox4->geometry().bottom(), details.top());
+    if (!folder.isEmpty())
+        FMaster->grab().toImage().save(QStringLiteral("%1/layout-large.png").arg(folder));
+}
+
+} // namespace
