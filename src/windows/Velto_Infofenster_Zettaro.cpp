@@ -45,6 +45,18 @@ QLabel *MakeLabel(QWidget *parent, const char *name, const QString &text, QPoint
     return label;
 }
 
+// The labels stand at fixed places; a wide system font must not run one into the next or past
+// the frame, so such a label gets a slightly smaller font.
+void FitLabel(QLabel *label, int maxWidth)
+{
+    QFont font = label->font();
+    while (label->sizeHint().width() > maxWidth && font.pointSizeF() > 6) {
+        font.setPointSizeF(font.pointSizeF() - 0.25);
+        label->setFont(font);
+    }
+    label->adjustSize();
+}
+
 } // namespace
 
 QString TDlgInfo::DeveloperAddress()
@@ -76,6 +88,10 @@ TDlgInfo::TDlgInfo(QWidget *parent)
     setObjectName(QStringLiteral("DlgInfo"));
     setWindowTitle(CaptionText);
     setFixedSize(ClientWidth, ClientHeight);
+    // The fixed positions of the text lines leave room for a small dialog font only.
+    QFont dialogFont = font();
+    dialogFont.setPointSizeF(8);
+    setFont(dialogFont);
 
     Bevel1 = MakeBevel(this, "Bevel1", QRect(12, 12, 400, 300));
     Image1 = new QLabel(this);
@@ -91,6 +107,8 @@ TDlgInfo::TDlgInfo(QWidget *parent)
     Bevel2 = MakeBevel(this, "Bevel2", QRect(12, 324, 400, 79));
     Label3 = MakeLabel(this, "Label3", ProgrammingLabel, QPoint(20, 334));
     Label4 = MakeLabel(this, "Label4", DeveloperAddress(), QPoint(104, 334));
+    FitLabel(Label3, 104 - 20 - 4);
+    FitLabel(Label4, 12 + 400 - 104 - 4);
 
     lblQuillon = MakeLabel(this, "lblQuillon", DeveloperSite, QPoint(104, 350));
     QFont linkFont = lblQuillon->font();
