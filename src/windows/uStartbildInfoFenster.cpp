@@ -21,7 +21,9 @@ public:
         // A local loop sleeps in the event dispatcher until the timer or an event wakes it:
         // the main window stays responsive and the processor idle.
         QEventLoop loop;
-        QTimer::singleShot(std::chrono::milliseconds(ms), &loop, &QEventLoop::quit);
+        // A coarse timer may fire a little early; a precise one ends the wait in one go.
+        QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &loop,
+                           &QEventLoop::quit);
         if (splash)
             QObject::connect(splash, &QObject::destroyed, &loop, &QEventLoop::quit);
         loop.exec();

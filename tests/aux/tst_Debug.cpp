@@ -116,6 +116,8 @@ TEST_F(DebugClient, ExistingKeyIsLeftAsItIs)
 
 TEST(DebugOutput, SilentByDefault)
 {
+    if (qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        GTEST_SKIP() << "logging rules set from outside";
     MessageCapture capture;
     Debug().Write(QStringLiteral("Assistentbild JPEGCZE 4 nicht gefunden"));
     Debug().WriteFmt(QStringLiteral("Assistentbild %s %d nicht gefunden"),
