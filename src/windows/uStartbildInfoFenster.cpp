@@ -1,0 +1,116 @@
+#include "windows/uStartbildInfoFenster.h"
+
+#include "windows/Velto_Infofenster_Zettaro.h"
+#include "windows/Velto_Startbild_Zettaro.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+class TSystemSplashClock : public TSplashClock
+{
+public:
+    std::uint32_t TickCount() override { return std::uint32_t(FTimer.msecsSinceReference()); }
+
+    void ProcessEventsFor(std::uint32_t ms, QWidget *splash) override
+    {
+        // A local loop sleeps in the event dispatcher until the timer or an event wakes it:
+        // the main window stays responsive and the processor idle.
+        QEventLoop loop;
+        // A coarse timer may fire a little early; a precise one ends the wait in one go.
+        QTimer::singleShot(std::chrono::milliseconds(ms), Qt::PreciseTimer, &loop,
+                           &QEventLoop::quit);
+        if (splash)
+            QObject::connect(splash, &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+
+private:
+    QElapsedTimer FTimer = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+};
+
+std::unique_ptr<TSplashClock> &Clock()
+{
+    static std::unique_ptr<TSplashClock> clock = MakeSystemSplashClock();
+    return clock;
+}
+
+QPointer<TStartbild> &Splash()
+{
+    static QPointer<TStartbild> splash;
+    return splash;
+}
+
+std::uint32_t SplashShownAt = 0;
+
+} // namespace
+
+TSplashClock::~TSplashClock() = default;
+
+std::unique_ptr<TSplashClock> MakeSystemSplashClock()
+{
+    return std::make_unique<TSystemSplashClock>();
+}
+
+std::unique_ptr<TSplashClock> SetSplashClock(std::unique_ptr<TSplashClock> clock)
+{
+    std::unique_ptr<TSplashClock> previous = std::move(Clock());
+    Clock() = clock ? std::move(clock) : MakeSystemSplashClock();
+    return previous;
+}
+
+TStartbild *SplashWindow()
+{
+    return Splash().data();
+}
+
+void ShowSplash()
+{
+    SplashShownAt = Clock()->TickCount();
+    // A second call replaces the first splash rather than leaving it on screen for ever.
+    delete Splash().data();
+    auto *splash = new TStartbild;
+    splash->setAttribute(Qt::WA_DeleteOnClose);
+    Splash() = splash;
+    splash->show();
+    splash->repaint();
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+void HideSplash(QWidget *mainWindow)
+{
+    if (mainWindow) {
+        mainWindow->show();
+        mainWindow->repaint();
+    }
+    QApplication::processEvents();
+    // The elapsed time is taken as a difference, so a tick counter that wraps during the wait
+    // does not end it early.
+    for (;;) {
+        if (!Splash())
+            break;
+        const std::uint32_t elapsed = TicksElapsed(SplashShownAt, Clock()->TickCount());
+        if (elapsed >= SplashMinimumMs)
+            break;
+        Clock()->ProcessEventsFor(SplashMinimumMs - elapsed, Splash().data());
+    }
+    if (TStartbild *splash = Splash().data()) {
+        splash->hide();
+        delete splash;
+    }
+    Splash() = nullptr;
+}
+
+void ShowAboutBox()
+{
+    TDlgInfo dialog;
+    dialog.exec();
+}

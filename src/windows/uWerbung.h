@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+#include <QUrl>
+
+#include <functional>
+
+// What the adverts share: the picture set in use, the address an advert opens, and opening a
+// document or web address with the desktop's program for it.
+
+// Selects one picture out of each advert set.
+inline constexpr int AdvertVariant = 3;
+
+// Resource type of the advert pictures (the same for every language) and their ids.
+inline const QString AdvertPictureType = QStringLiteral("JPEGWERBUNG");
+inline constexpr int AssistantAdvertId = 100 + AdvertVariant; // 300 x 200, in the assistant
+inline constexpr int PageAdvertId = 300 + AdvertVariant;      // 333 x 198, on the wizard pages
+
+// The page of the brand's web site that every advert opens, whatever the key.
+QString AdvertAddress(const QString &Key);
+
+// Asks the desktop to open Target (a web address or a file) with its associated program.
+// An empty Target does nothing. A failure is not reported.
+void OpenDocument(const QString &Target);
+
+// OpenDocument that tells whether the desktop accepted the request (false for an empty Target).
+bool TryOpenDocument(const QString &Target);
+
+// The address OpenDocument hands to the desktop: web addresses as they are, anything else as
+// a local file.
+QUrl DocumentUrl(const QString &Target);
+
+// The desktop's open operation; replaceable so that tests open nothing. Returns the previous
+// opener; an empty function restores QDesktopServices::openUrl.
+using TDocumentOpener = std::function<bool(const QUrl &)>;
+TDocumentOpener SetDocumentOpener(TDocumentOpener opener);
+
+// Decodes a JPEG picture held in memory (a built-in resource) with libjpeg. Null on any error.
+QImage DecodeJpegPicture(const QByteArray &bytes);
+
+// The built-in JPEG picture ":/type/id"; null when the program does not hold it.
+QImage LoadJpegResource(const QString &type, int id);
+QImage LoadJpegResource(const QString &type, const QString &name);
+
+// The advert of the wizard pages and that of the assistant; null when missing, in which case
+// the advert places stay hidden.
+QImage LoadPageAdvert();
+QImage LoadAssistantAdvert();
+
+// The personal-data page shows its advert only under German and only while the folded card's
+// extra-text box is hidden (there is no room for both). The other pages always show theirs.
+bool OwnDataAdvertVisible(bool extraTextVisible, int languageIndex);
