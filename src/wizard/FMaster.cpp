@@ -10,6 +10,7 @@
 #include "uDrawGrid.h"
 #include "windows/FHelpWindow.h"
 #include "windows/uFontCombo.h"
+#include "windows/uWerbung.h"
 
 #include <QAction>
 #include <QApplication>
@@ -438,8 +439,8 @@ void TMaster::imgWerbungClick()
 
 void TMaster::LoadAdvertPicture()
 {
-    QImage picture;
-    if (!LoadAdvertImage(picture))
+    const QImage picture = LoadPageAdvert();
+    if (picture.isNull())
         return;
     const QPixmap pixmap = QPixmap::fromImage(picture);
     for (QLabel *advert :

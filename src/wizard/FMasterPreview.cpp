@@ -15,18 +15,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace {
-constexpr int AdvertResourceId = 303;
-} // namespace
-
-bool LoadAdvertImage(QImage &picture)
-{
-    const QString type = QStringLiteral("JPEGWERBUNG");
-    if (!Resources::ResourceExists(type, AdvertResourceId))
-        return false;
-    return picture.loadFromData(Resources::ReadResource(type, AdvertResourceId), "JPEG");
-}
-
 QImage TMaster::BrandMark()
 {
     static const QImage mark = [] {

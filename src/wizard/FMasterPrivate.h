@@ -30,4 +30,3 @@ inline void SetBackgroundColor(QWidget *w, const QColor &color)
 }
 
 // The advert picture of the program's resources; false when it is not there or unreadable.
-bool LoadAdvertImage(QImage &picture);

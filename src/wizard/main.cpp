@@ -7,6 +7,8 @@
 #include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
 #include "windows/uDocumentDialogs.h"
+#include "windows/uStartbildInfoFenster.h"
+#include "windows/udebug.h"
 #include "wizard/FMaster.h"
 #include "wizard/uBatch.h"
 
@@ -24,8 +26,9 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Velto"));
     QApplication::setApplicationName(QStringLiteral("Zettaro"));
 
-    // The modules in their start order: settings (writes "InstallDir"), the localiser (reads
-    // "/RESWRITE"), then the units that register their German texts.
+    // The modules in their start order: the debug client, settings (writes "InstallDir"), the
+    // localiser (reads "/RESWRITE"), then the units that register their German texts.
+    Debug();
     Settings();
     Localizer();
     EnsureLocalizerUi();
@@ -36,8 +39,10 @@ int main(int argc, char *argv[])
 
     int result = 0;
     {
+        ShowSplash();
         TMaster window;
         window.show();
+        HideSplash(&window);
         result = app.exec();
     }
 

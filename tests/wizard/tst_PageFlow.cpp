@@ -238,11 +238,13 @@ INSTANTIATE_TEST_SUITE_P(Rule, AdvertVisibility,
                              return info.param.name;
                          });
 
-TEST_F(MasterFixture, WithoutAdvertResourceTheAdvertsStayHidden)
+TEST_F(MasterFixture, TheBuiltInAdvertShowsOnTheOtherPages)
 {
-    for (QLabel *advert : {FMaster->imgWerbung, FMaster->imgWerbungKartentyp,
-                           FMaster->imgWerbungRueckseite, FMaster->imgWerbungDrucken})
-        EXPECT_FALSE(advert->isVisibleTo(advert->parentWidget())) << advert->objectName().data();
+    for (QLabel *advert :
+         {FMaster->imgWerbungKartentyp, FMaster->imgWerbungRueckseite, FMaster->imgWerbungDrucken}) {
+        EXPECT_TRUE(advert->isVisibleTo(advert->parentWidget())) << advert->objectName().data();
+        EXPECT_FALSE(advert->pixmap().isNull()) << advert->objectName().data();
+    }
 }
 
 // The window's size limit and the buttons centred under the pages.
