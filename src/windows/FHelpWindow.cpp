@@ -1,71 +1,199 @@
 #include "FHelpWindow.h"
 
+#include "localisation/ulocalize.h"
 #include "settings/uHMRegistry.h"
+#include "windows/udebug.h"
+#include "windows/uWerbung.h"
 
 #include <QCheckBox>
-#include <QGuiApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QPixmap>
 #include <QScreen>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
 namespace {
 const QString SettingsSection = QStringLiteral("Assistent");
 const QString DontShowKey = QStringLiteral("DontShowAgain");
+const QString PictureTypePrefix = QStringLiteral("JPEG");
+// The picture of page N is resource 100 + N of the language's type.
+constexpr int FirstPictureId = 100;
+
+// The size the hint pictures are drawn for; the check box sits over the box they draw at their
+// lower right corner.
+constexpr QSize ClientSize(300, 200);
+constexpr QRect CheckBoxRect(272, 176, 13, 17);
+
+THelpWindow::TPictureLoader &pictureLoader()
+{
+    static THelpWindow::TPictureLoader loader;
+    return loader;
+}
+
+QImage loadPicture(const QString &type, int id)
+{
+    if (const auto &loader = pictureLoader())
+        return loader(type, id);
+    return LoadJpegResource(type, id);
+}
 } // namespace
 
-THelpWindow::THelpWindow(QWidget *owner) : QWidget(owner, Qt::Tool)
+QPoint AssistantPlacement(const QRect &workArea, const QRect &mainWindow, const QSize &assistant)
 {
+    // Edges as one-past-the-end coordinates, so a window of the work area's width fits exactly.
+    const int workRight = workArea.x() + workArea.width();
+    const int workBottom = workArea.y() + workArea.height();
+    const int left = std::min(workRight - assistant.width(),
+                              mainWindow.x() + mainWindow.width() - assistant.width() / 2);
+    const int top = std::min(workBottom - assistant.height(),
+                             mainWindow.y() + mainWindow.height() - assistant.height() / 2);
+    return {left, top};
+}
+
+THelpWindow::THelpWindow(QWidget *owner) : TLocalizerForm(owner, Qt::Tool)
+{
+    // The object name carries the caption key "HelpWindow.Caption".
     setObjectName(QStringLiteral("HelpWindow"));
     setWindowTitle(QStringLiteral("Assistent"));
-    auto *layout = new QVBoxLayout(this);
-    FText = new QLabel(this);
-    FText->setObjectName(QStringLiteral("lblHinweis"));
-    FText->setWordWrap(true);
-    FText->setMinimumSize(300, 200);
-    FDontShow = new QCheckBox(QStringLiteral("Nicht mehr anzeigen"), this);
-    FDontShow->setObjectName(QStringLiteral("chDontShowAgain"));
-    FDontShow->setChecked(Settings().ReadBool(SettingsSection, DontShowKey, false));
-    layout->addWidget(FText, 1);
-    layout->addWidget(FDontShow);
-    ShowPage(1);
+    // Shown beside the main window, the keyboard focus stays where the user types.
+    setAttribute(Qt::WA_ShowWithoutActivating);
+
+    auto *client = new QWidget(this);
+    client->setObjectName(QStringLiteral("ClientArea"));
+    client->setFixedSize(ClientSize);
+    setCentralWidget(client);
+
+    Image1 = new QLabel(client);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setGeometry(QRect(QPoint(0, 0), ClientSize));
+    Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image1->installEventFilter(this);
+
+    chDontShowAgain = new QCheckBox(client);
+    chDontShowAgain->setObjectName(QStringLiteral("chDontShowAgain"));
+    chDontShowAgain->setGeometry(CheckBoxRect);
+    chDontShowAgain->raise();
+
+    // The German welcome picture until the language's own is shown.
+    SetPicture(loadPicture(PictureTypePrefix + QStringLiteral("DEU"), FirstPictureId));
+    setFixedSize(ClientSize);
+
+    FormCreate();
+    FormLoaded();
 }
 
 THelpWindow::~THelpWindow()
 {
-    Settings().WriteBool(SettingsSection, DontShowKey, FDontShow->isChecked());
+    FormDestroy();
+}
+
+void THelpWindow::FormCreate()
+{
+    chDontShowAgain->setChecked(Settings().ReadBool(SettingsSection, DontShowKey, false));
+}
+
+void THelpWindow::FormDestroy()
+{
+    Settings().WriteBool(SettingsSection, DontShowKey, chDontShowAgain->isChecked());
 }
 
 bool THelpWindow::DontShowAgain() const
 {
-    return FDontShow->isChecked();
+    return chDontShowAgain->isChecked();
 }
 
 void THelpWindow::SetDontShowAgain(bool value)
 {
-    FDontShow->setChecked(value);
+    chDontShowAgain->setChecked(value);
     Settings().WriteBool(SettingsSection, DontShowKey, value);
 }
 
-void THelpWindow::ShowPage(int page)
+QString THelpWindow::PictureType()
 {
-    FPage = page;
-    FText->setText(QString::number(page));
+    return (PictureTypePrefix + Localizer().LanguageCode()).toUpper();
+}
+
+THelpWindow::TPictureLoader THelpWindow::SetPictureLoader(TPictureLoader loader)
+{
+    TPictureLoader previous = std::move(pictureLoader());
+    pictureLoader() = std::move(loader);
+    return previous;
+}
+
+void THelpWindow::SetPicture(const QImage &picture)
+{
+    if (picture.isNull())
+        return;
+    Image1->setPixmap(QPixmap::fromImage(picture));
+    Image1->resize(picture.size());
+}
+
+void THelpWindow::ShowPage(quint8 page)
+{
+    FCurrentPage = page;
+    Image1->setCursor(Qt::ArrowCursor);
+    if (page == AdvertPage) {
+        ShowAdvert();
+        return;
+    }
+    const QString type = PictureType();
+    const QImage picture = loadPicture(type, FirstPictureId + page);
+    if (!picture.isNull()) {
+        SetPicture(picture);
+    } else {
+        // Nothing for the user to see: the picture shown before stays.
+        Debug().WriteFmt(QStringLiteral("Assistentbild %s %d nicht gefunden"),
+                         {type, qlonglong(page)});
+        if (page == 0)
+            ShowPage(1);
+    }
+    chDontShowAgain->setVisible(page != NoCheckBoxPage);
+}
+
+void THelpWindow::ShowAdvert()
+{
+    const QImage advert = loadPicture(AdvertPictureType, AssistantAdvertId);
+    if (advert.isNull())
+        return;
+    SetPicture(advert);
+    Image1->setCursor(Qt::PointingHandCursor);
+    chDontShowAgain->setVisible(false);
+}
+
+void THelpWindow::Image1Click()
+{
+    if (FCurrentPage != AdvertPage)
+        return;
+    // OpenDocument ignores an empty address and reports no failure.
+    OpenDocument(AdvertAddress(QString()));
+}
+
+bool THelpWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Image1 && event->type() == QEvent::MouseButtonRelease) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        // A click is a release of the left button over the picture it was pressed on.
+        if (mouse->button() == Qt::LeftButton && Image1->rect().contains(mouse->position().toPoint()))
+            Image1Click();
+    }
+    return TLocalizerForm::eventFilter(watched, event);
 }
 
 void THelpWindow::ShowNear(QWidget *mainWindow)
 {
-    adjustSize();
-    QPoint pos = mainWindow->frameGeometry().topRight() + QPoint(4, 0);
-    if (const QScreen *screen = mainWindow->screen()) {
-        const QRect area = screen->availableGeometry();
-        if (pos.x() + width() > area.right())
-            pos.setX(std::max(area.left(), area.right() - width()));
-        pos.setY(std::clamp(pos.y(), area.top(), std::max(area.top(), area.bottom() - height())));
-    }
-    move(pos);
-    // Shown without taking the focus from the main window.
-    setAttribute(Qt::WA_ShowWithoutActivating);
+    if (isVisible() || !mainWindow)
+        return;
+    const QScreen *screen = mainWindow->screen();
+    const QRect workArea = screen ? screen->availableGeometry() : mainWindow->frameGeometry();
+    // Before the first show the frame is not known yet; the client size stands in for it.
+    const QSize own = frameGeometry().size().expandedTo(size());
+    move(AssistantPlacement(workArea, mainWindow->frameGeometry(), own));
     show();
+}
+
+void THelpWindow::TextsApplied()
+{
+    ShowPage(FCurrentPage);
 }

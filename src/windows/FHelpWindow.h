@@ -1,31 +1,78 @@
 #pragma once
 
-#include <QWidget>
+#include "localisation/uLocalizerForm.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include <functional>
 
 class QCheckBox;
 class QLabel;
 
-// The assistant: a small tool window beside the main window with a hint for the active page
-// and a "don't show again" option that is kept in the settings. This is the plain version
-// with a text per page; the hint pictures replace the text later.
-class THelpWindow : public QWidget
+// Where the assistant goes: centred on the main window's lower right corner, but never past the
+// right or bottom edge of the work area. Nothing keeps it from the left or top edge. Both rects
+// are outer (frame) geometries; the halvings truncate towards zero.
+QPoint AssistantPlacement(const QRect &workArea, const QRect &mainWindow, const QSize &assistant);
+
+// The assistant: a small tool window floating beside the main window with one hint picture
+// for the wizard page in use (the pictures carry their text, one set per language), the advert
+// after a print run, and a check box lying over the picture's "don't show again" box.
+class THelpWindow : public TLocalizerForm
 {
     Q_OBJECT
 
 public:
+    // The advert page: not a hint picture but the advert, which opens a web page when clicked.
+    static constexpr quint8 AdvertPage = 6;
+    // The after-printing picture has no box to tick.
+    static constexpr quint8 NoCheckBoxPage = 4;
+
+    // Where the pictures come from: by default the built-in JPEG resources; tests put their
+    // own sets in. Returns a null image when the picture does not exist.
+    using TPictureLoader = std::function<QImage(const QString &type, int id)>;
+
     explicit THelpWindow(QWidget *owner);
     ~THelpWindow() override;
 
     bool DontShowAgain() const;
+    // Sets the check box and stores the value at once.
     void SetDontShowAgain(bool value);
-    // Shows hint page `page` (1 to 6) when the window is visible; remembers it otherwise.
-    void ShowPage(int page);
-    int CurrentPage() const { return FPage; }
-    // Shows the window next to the main window, within the screen.
+
+    // Shows the picture of a page (0 to 5 hints, 6 the advert); a missing picture leaves the
+    // one shown before, and a missing welcome picture falls back to page 1.
+    void ShowPage(quint8 page);
+    quint8 CurrentPage() const { return FCurrentPage; }
+    void ShowAdvert();
+    // Places the window at the main window's lower right corner and shows it without taking
+    // the focus, unless it is visible already.
     void ShowNear(QWidget *mainWindow);
 
+    // The resource type of the hint pictures in the language in force ("JPEGDEU").
+    static QString PictureType();
+
+    // Replaces the picture source; an empty function restores the built-in resources.
+    // Returns the previous one.
+    static TPictureLoader SetPictureLoader(TPictureLoader loader);
+
+    void TextsApplied() override;
+
+    QLabel *Image1 = nullptr;
+    QCheckBox *chDontShowAgain = nullptr;
+
+public slots:
+    void Image1Click();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
-    QLabel *FText = nullptr;
-    QCheckBox *FDontShow = nullptr;
-    int FPage = 1;
+    void FormCreate();
+    void FormDestroy();
+    void SetPicture(const QImage &picture);
+
+    quint8 FCurrentPage = 0;
 };
