@@ -5,6 +5,7 @@
 #include "windows/udebug.h"
 #include "windows/uWerbung.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QLabel>
@@ -59,6 +60,7 @@ THelpWindow::THelpWindow(QWidget *owner) : TLocalizerForm(owner, Qt::Tool)
     setWindowTitle(QStringLiteral("Assistent"));
     // Shown beside the main window, the keyboard focus stays where the user types.
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setWindowFlag(Qt::WindowDoesNotAcceptFocus);
 
     auto *client = new QWidget(this);
     client->setObjectName(QStringLiteral("ClientArea"));
@@ -190,7 +192,21 @@ void THelpWindow::ShowNear(QWidget *mainWindow)
     // Before the first show the frame is not known yet; the client size stands in for it.
     const QSize own = frameGeometry().size().expandedTo(size());
     move(AssistantPlacement(workArea, mainWindow->frameGeometry(), own));
+    FKeepActive = QApplication::activeWindow();
     show();
+}
+
+void THelpWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && FKeepActive) {
+        QWidget *previous = FKeepActive;
+        FKeepActive = nullptr;
+        if (previous != this)
+            previous->activateWindow();
+    } else if (event->type() == QEvent::ActivationChange && FKeepActive) {
+        FKeepActive = nullptr;
+    }
+    TLocalizerForm::changeEvent(event);
 }
 
 void THelpWindow::TextsApplied()

@@ -3,6 +3,7 @@
 #include "localisation/uLocalizerForm.h"
 
 #include <QImage>
+#include <QPointer>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -68,6 +69,7 @@ public slots:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void FormCreate();
@@ -75,4 +77,7 @@ private:
     void SetPicture(const QImage &picture);
 
     quint8 FCurrentPage = 0;
+    // The window that had the focus when ShowNear showed the assistant: a window system that
+    // activates every shown window anyway gets it back.
+    QPointer<QWidget> FKeepActive;
 };

@@ -324,13 +324,15 @@ TEST_F(HelpWindowFixture, ShowNearShowsWithoutTakingTheFocus)
     EXPECT_EQ(QApplication::activeWindow(), &main);
     EXPECT_EQ(QApplication::focusWidget(), edit);
     const QRect work = main.screen()->availableGeometry();
-    EXPECT_EQ(FWindow->frameGeometry().topLeft(),
-              AssistantPlacement(work, main.frameGeometry(), FWindow->frameGeometry().size()));
+    // The frame is known only once shown, so allow for its width.
+    const QPoint expected = AssistantPlacement(work, main.frameGeometry(), FWindow->size());
+    EXPECT_LE((FWindow->frameGeometry().topLeft() - expected).manhattanLength(), 8);
 
     // Visible already: a second call leaves the place the user gave it.
     FWindow->move(5, 6);
     FWindow->ShowNear(&main);
     EXPECT_EQ(FWindow->pos(), QPoint(5, 6));
+    FWindow.reset(); // before its owner goes
 }
 
 } // namespace
