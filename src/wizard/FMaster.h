@@ -256,6 +256,7 @@ private:
     void UpdateMenuVisibility();
     // Asks whether to save a modified card first; false when the caller must stop.
     bool SaveQuestion();
+    void CheckLanguageItem(int index);
     void OpenPdfOfKey(const QString &key);
     int VisibleTabPosition(int index) const;
     void ShowLogoLabel(QLabel *label, QPushButton *removeButton, const QString &fileName);

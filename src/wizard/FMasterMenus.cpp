@@ -98,10 +98,9 @@ void TMaster::CreateMenus()
     auto *printShortcut = new QShortcut(mnuDateiDrucken->shortcut(), this);
     printShortcut->setObjectName(QStringLiteral("mnuDateiDruckenShortcut"));
     printShortcut->setContext(Qt::WindowShortcut);
-    connect(printShortcut, &QShortcut::activated, this, [this] {
-        if (mnuDateiDrucken->isEnabled())
-            mnuDateiDrucken->trigger();
-    });
+    // The item is never disabled (a hidden action reports itself disabled, so its state is no
+    // guide here).
+    connect(printShortcut, &QShortcut::activated, mnuDateiDrucken, &QAction::trigger);
 
     mnuSprache = bar->addMenu(QStringLiteral("&Sprache"));
     mnuSprache->setObjectName(QStringLiteral("mnuSprache"));
@@ -196,12 +195,16 @@ void TMaster::UpdateMenuVisibility()
     if (mnuNewsUpdates)
         mnuNewsUpdates->setVisible(false);
 
-    if (mnuSprache) {
-        const int current = Localizer().LanguageIndex();
-        for (QAction *item : mnuSprache->actions()) {
-            if (item->isCheckable() && item->data().toInt() == current)
-                item->setChecked(true);
-        }
+    CheckLanguageItem(Localizer().LanguageIndex());
+}
+
+void TMaster::CheckLanguageItem(int index)
+{
+    if (!mnuSprache)
+        return;
+    for (QAction *item : mnuSprache->actions()) {
+        if (item->isCheckable() && item->data().toInt() == index)
+            item->setChecked(true);
     }
 }
 
@@ -277,17 +280,19 @@ void TMaster::mnuSpracheClick(QObject *sender)
         item->objectName().compare(QStringLiteral("mnuSprache"), Qt::CaseInsensitive) == 0)
         return;
     const int tag = item->data().toInt();
+    const int previous = Localizer().LanguageIndex();
     try {
         Localizer().SwitchLanguage(tag);
     } catch (const EZettaroError &error) {
-        // The toolkit has already moved the check mark; it goes back to the loaded language.
-        UpdateMenuVisibility();
+        // The toolkit has already moved the check mark; it goes back to the language that
+        // was in use.
+        CheckLanguageItem(previous);
         MessageDlg(error.Message(), TMsgDlgType::mtError, QMessageBox::Ok, this);
         return;
     }
     if (Localizer().LanguageIndex() != tag) {
         // The program does not hold this language: nothing was switched.
-        UpdateMenuVisibility();
+        CheckLanguageItem(previous);
         return;
     }
     item->setChecked(true);
