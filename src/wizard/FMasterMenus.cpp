@@ -61,8 +61,8 @@ void TMaster::CreateMenus()
 
     mnuDatei = bar->addMenu(QStringLiteral("&Datei"));
     mnuDatei->setObjectName(QStringLiteral("mnuDatei"));
-    mnuDateiNeu = NewAction(this, "mnuDateiNeu", QStringLiteral("&Neu"),
-                            QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuDateiNeu =
+        NewAction(this, "mnuDateiNeu", QStringLiteral("&Neu"), QKeySequence(Qt::CTRL | Qt::Key_N));
     mnuDateiOeffnen = NewAction(this, "mnuDateiOeffnen", QStringLiteral("Ö&ffnen..."),
                                 QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuDateiSpeichern = NewAction(this, "mnuDateiSpeichern", QStringLiteral("&Speichern"),
@@ -123,8 +123,7 @@ void TMaster::CreateMenus()
         connect(item, &QAction::triggered, this, [this, item] { mnuSpracheClick(item); });
     }
 
-    mnuOrvantaSoftware =
-        NewAction(this, "mnuOrvantaSoftware", QStringLiteral("Orvanta Software"));
+    mnuOrvantaSoftware = NewAction(this, "mnuOrvantaSoftware", QStringLiteral("Orvanta Software"));
     mnuWeitereVeltoVisitenkarten =
         NewAction(this, "mnuWeitereVeltoVisitenkarten", QStringLiteral("Velto Visitenkarten"));
     mnuWeitereVeltoVisitenkarten->setToolTip(QStringLiteral("WWW"));
@@ -174,8 +173,7 @@ void TMaster::CreateMenus()
     connect(mnuAssistentBeimStartAnzeigen, &QAction::triggered, this,
             &TMaster::mnuAssistentBeimStartAnzeigenClick);
     connect(mnuAssistentanzeigen, &QAction::triggered, this, &TMaster::mnuAssistentanzeigenClick);
-    connect(mnuAssistentverbergen, &QAction::triggered, this,
-            &TMaster::mnuAssistentverbergenClick);
+    connect(mnuAssistentverbergen, &QAction::triggered, this, &TMaster::mnuAssistentverbergenClick);
     connect(mnuHilfeInfo, &QAction::triggered, this, &TMaster::mnuHilfeInfoClick);
 }
 
@@ -372,6 +370,6 @@ void TMaster::OpenPdf(const QString &path)
         return;
     }
     if (!TryOpenDocument(path))
-        MessageDlg(GetText(QStringLiteral("ID_NOACROBAT")), TMsgDlgType::mtError,
-                   QMessageBox::Ok, this);
+        MessageDlg(GetText(QStringLiteral("ID_NOACROBAT")), TMsgDlgType::mtError, QMessageBox::Ok,
+                   this);
 }

@@ -232,8 +232,8 @@ TEST_P(PrintShortcut, ReachesThePrintHandler)
 
 INSTANTIATE_TEST_SUITE_P(Menu, PrintShortcut,
                          ::testing::Values(int(TMaster::PageKartentyp),
-                                           int(TMaster::PageEigeneDaten),
-                                           int(TMaster::PageLayout), int(TMaster::PageDrucken)),
+                                           int(TMaster::PageEigeneDaten), int(TMaster::PageLayout),
+                                           int(TMaster::PageDrucken)),
                          [](const ::testing::TestParamInfo<int> &info) {
                              return "Page" + std::to_string(info.param);
                          });

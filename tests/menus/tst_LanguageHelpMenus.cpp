@@ -215,13 +215,14 @@ TEST_P(PdfItems, ShownExactlyWhenTheirFileExists)
     EXPECT_FALSE(FMaster->mnuNewsUpdates->isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, PdfItems,
-    ::testing::Values(PdfRow{"NoFiles", false, false, false, false},
-                      PdfRow{"AllFiles", true, true, true, false},
-                      PdfRow{"OnlyAccessories", false, true, false, false},
-                      PdfRow{"SoftwareKeyEmpty", true, true, true, true}),
-    [](const ::testing::TestParamInfo<PdfRow> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Menu, PdfItems,
+                         ::testing::Values(PdfRow{"NoFiles", false, false, false, false},
+                                           PdfRow{"AllFiles", true, true, true, false},
+                                           PdfRow{"OnlyAccessories", false, true, false, false},
+                                           PdfRow{"SoftwareKeyEmpty", true, true, true, true}),
+                         [](const ::testing::TestParamInfo<PdfRow> &info) {
+                             return info.param.name;
+                         });
 
 TEST_F(PdfItems, PathOfAnEmptyKeyNamesNoFile)
 {
@@ -244,7 +245,6 @@ void PrintTo(const OpenRow &row, std::ostream *os)
 {
     *os << row.name;
 }
-
 
 class OpenPdfTable : public MenuFixture, public ::testing::WithParamInterface<OpenRow>
 {
@@ -280,12 +280,13 @@ TEST_P(OpenPdfTable, TellsWhatWentWrong)
         EXPECT_EQ(opened.front().toLocalFile(), path);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Menu, OpenPdfTable,
-    ::testing::Values(OpenRow{"Missing", false, true, "ID_FILENOTFOUND"},
-                      OpenRow{"NoViewer", true, false, "ID_NOACROBAT"},
-                      OpenRow{"Opened", true, true, ""}),
-    [](const ::testing::TestParamInfo<OpenRow> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Menu, OpenPdfTable,
+                         ::testing::Values(OpenRow{"Missing", false, true, "ID_FILENOTFOUND"},
+                                           OpenRow{"NoViewer", true, false, "ID_NOACROBAT"},
+                                           OpenRow{"Opened", true, true, ""}),
+                         [](const ::testing::TestParamInfo<OpenRow> &info) {
+                             return info.param.name;
+                         });
 
 // The help menu offers to show the assistant only while it is hidden, and the reverse.
 TEST_F(MenuFixture, HelpMenuFollowsTheAssistant)
