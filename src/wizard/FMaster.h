@@ -138,6 +138,32 @@ public:
     void BtnDruckPosRightClick();
     void BtnDruckPosCenterClick();
 
+    // Menus
+    void mnuDateiNeuClick();
+    void mnuDateiOeffnenClick();
+    void mnuDateiSpeichernClick();
+    void mnuDateiSpeichernUnterClick();
+    void mnuDateiDruckenClick();
+    void mnuDateiDruckereinrichtungClick();
+    void mnuDateiBeendenClick();
+    // Shared by the language menu and its items; only the items switch.
+    void mnuSpracheClick(QObject *sender);
+    void mnuHilfeClick();
+    void mnuAssistentBeimStartAnzeigenClick();
+    void mnuAssistentanzeigenClick();
+    void mnuAssistentverbergenClick();
+    void mnuHilfeInfoClick();
+    void mnuWeitereVeltoVisitenkartenClick();
+    void mnuVeltoVisitenkartenzubehoerkatalogClick();
+    void mnuOrvantaSoftwareClick();
+    void mnuNewsUpdatesClick();
+    // Opens a product document with the desktop's viewer; tells the user when the file is
+    // missing or nothing can show it.
+    void OpenPdf(const QString &path);
+    // The document of a key of the language's "pdf" section beside the program; a name that
+    // exists nowhere when the language leaves the key empty.
+    static QString PdfPath(const QString &key);
+
     // Components, named as their objectName.
     QFrame *bvTop = nullptr;
     QTabWidget *pcMain = nullptr;
@@ -192,7 +218,8 @@ public:
     QAction *mnuAssistentBeimStartAnzeigen = nullptr, *mnuAssistentanzeigen = nullptr,
             *mnuAssistentverbergen = nullptr, *mnuHilfeInfo = nullptr, *mnuNewsUpdates = nullptr,
             *WeitereVisitenkartenlayouts1 = nullptr, *mnuWeitereVeltoVisitenkarten = nullptr,
-            *mnuVeltoVisitenkartenzubehoerkatalog = nullptr;
+            *mnuVeltoVisitenkartenzubehoerkatalog = nullptr, *mnuOrvantaSoftware = nullptr;
+    QAction *Inhalt1 = nullptr, *Suchen1 = nullptr, *Hilfebenutzen1 = nullptr;
 
     float FOffsetX = 0.0f;
     float FOffsetY = 0.0f;
@@ -227,6 +254,10 @@ private:
     QPlainTextEdit *MemoOf(QObject *watched) const;
     int MemoLimit(QPlainTextEdit *memo) const;
     void UpdateMenuVisibility();
+    // Asks whether to save a modified card first; false when the caller must stop.
+    bool SaveQuestion();
+    void CheckLanguageItem(int index);
+    void OpenPdfOfKey(const QString &key);
     int VisibleTabPosition(int index) const;
     void ShowLogoLabel(QLabel *label, QPushButton *removeButton, const QString &fileName);
     void LoadLogo(bool back);

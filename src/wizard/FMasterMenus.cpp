@@ -1,20 +1,31 @@
-// The menu bar. The file, language and help operations behind the items are added with the
-// menus' own unit; the items exist here so that the texts, shortcuts and the print page's
-// enabling find them.
+// The menu bar: file operations on card data files, the language of the interface, the
+// product documents beside the program, the assistant and the about box.
 
 #include "FMaster.h"
 
+#include "base/ZettaroError.h"
+#include "localisation/uMessageBox.h"
 #include "localisation/ulocalize.h"
+#include "model/uDocument.h"
+#include "settings/uHMRegistry.h"
+#include "windows/FHelpWindow.h"
+#include "windows/uStartbildInfoFenster.h"
+#include "windows/uWerbung.h"
 
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 
 namespace {
+// Where the news item leads; the item itself is never shown.
+const QString NewsAddress = QStringLiteral("https://www.velto.de/news");
+// A path that names no file, for keys the language leaves empty.
+const QString NoPdfPath = QStringLiteral("xxyyxxxyyyxx.ccccc");
+
 QAction *NewAction(QObject *parent, const char *name, const QString &text,
                    const QKeySequence &shortcut = {})
 {
@@ -25,15 +36,22 @@ QAction *NewAction(QObject *parent, const char *name, const QString &text,
     return action;
 }
 
-QString PdfPathOf(const QString &key)
+QString PdfText(const QString &key)
 {
-    const QString relative = GetSectionText(QStringLiteral("PDF"), key);
-    if (relative.isEmpty())
-        return QString();
+    return GetSectionText(QStringLiteral("pdf"), key);
+}
+
+// The language data write the relative path with backslashes.
+QString InProgramFolder(const QString &relative)
+{
     QString path = relative;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QDir(QCoreApplication::applicationDirPath()).filePath(path);
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + path;
 }
+
+const QString PdfKeyVisitenkarten = QStringLiteral("Visitenkarten");
+const QString PdfKeyZubehoer = QStringLiteral("Zubehör");
+const QString PdfKeySoftware = QStringLiteral("Software");
 } // namespace
 
 void TMaster::CreateMenus()
@@ -43,15 +61,16 @@ void TMaster::CreateMenus()
 
     mnuDatei = bar->addMenu(QStringLiteral("&Datei"));
     mnuDatei->setObjectName(QStringLiteral("mnuDatei"));
-    mnuDateiNeu = NewAction(this, "mnuDateiNeu", QStringLiteral("&Neu"), QKeySequence::New);
-    mnuDateiOeffnen =
-        NewAction(this, "mnuDateiOeffnen", QStringLiteral("Ö&ffnen..."), QKeySequence::Open);
-    mnuDateiSpeichern =
-        NewAction(this, "mnuDateiSpeichern", QStringLiteral("&Speichern"), QKeySequence::Save);
+    mnuDateiNeu =
+        NewAction(this, "mnuDateiNeu", QStringLiteral("&Neu"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    mnuDateiOeffnen = NewAction(this, "mnuDateiOeffnen", QStringLiteral("Ö&ffnen..."),
+                                QKeySequence(Qt::CTRL | Qt::Key_O));
+    mnuDateiSpeichern = NewAction(this, "mnuDateiSpeichern", QStringLiteral("&Speichern"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_S));
     mnuDateiSpeichernUnter =
         NewAction(this, "mnuDateiSpeichernUnter", QStringLiteral("Speichern &unter..."));
-    mnuDateiDrucken =
-        NewAction(this, "mnuDateiDrucken", QStringLiteral("&Drucken..."), QKeySequence::Print);
+    mnuDateiDrucken = NewAction(this, "mnuDateiDrucken", QStringLiteral("&Drucken..."),
+                                QKeySequence(Qt::CTRL | Qt::Key_P));
     mnuDateiDrucken->setVisible(false);
     mnuDateiDruckereinrichtung =
         NewAction(this, "mnuDateiDruckereinrichtung", QStringLiteral("Drucker&einrichtung..."));
@@ -64,9 +83,29 @@ void TMaster::CreateMenus()
     mnuDatei->addSeparator()->setObjectName(QStringLiteral("N1"));
     mnuDatei->addAction(mnuDateiBeenden);
 
+    connect(mnuDateiNeu, &QAction::triggered, this, &TMaster::mnuDateiNeuClick);
+    connect(mnuDateiOeffnen, &QAction::triggered, this, &TMaster::mnuDateiOeffnenClick);
+    connect(mnuDateiSpeichern, &QAction::triggered, this, &TMaster::mnuDateiSpeichernClick);
+    connect(mnuDateiSpeichernUnter, &QAction::triggered, this,
+            &TMaster::mnuDateiSpeichernUnterClick);
+    connect(mnuDateiDrucken, &QAction::triggered, this, &TMaster::mnuDateiDruckenClick);
+    connect(mnuDateiDruckereinrichtung, &QAction::triggered, this,
+            &TMaster::mnuDateiDruckereinrichtungClick);
+    connect(mnuDateiBeenden, &QAction::triggered, this, &TMaster::mnuDateiBeendenClick);
+
+    // The toolkit drops the shortcut of a hidden action; the print item stays hidden, yet its
+    // Ctrl+P starts the print run from every page while the item is enabled.
+    auto *printShortcut = new QShortcut(mnuDateiDrucken->shortcut(), this);
+    printShortcut->setObjectName(QStringLiteral("mnuDateiDruckenShortcut"));
+    printShortcut->setContext(Qt::WindowShortcut);
+    // The item is never disabled (a hidden action reports itself disabled, so its state is no
+    // guide here).
+    connect(printShortcut, &QShortcut::activated, mnuDateiDrucken, &QAction::trigger);
+
     mnuSprache = bar->addMenu(QStringLiteral("&Sprache"));
     mnuSprache->setObjectName(QStringLiteral("mnuSprache"));
     auto *languages = new QActionGroup(this);
+    languages->setObjectName(QStringLiteral("mnuSpracheGroup"));
     static const std::pair<const char *, const char *> languageItems[] = {
         {"mnuSpracheDeu", "Deutsch"},     {"mnuSpracheEng", "Englisch"},
         {"mnuSpracheFra", "Französisch"}, {"mnuSpracheIta", "Italienisch"},
@@ -81,20 +120,27 @@ void TMaster::CreateMenus()
         item->setData(tag++);
         languages->addAction(item);
         mnuSprache->addAction(item);
+        connect(item, &QAction::triggered, this, [this, item] { mnuSpracheClick(item); });
     }
 
-    auto *software = NewAction(this, "mnuOrvantaSoftware", QStringLiteral("Orvanta Software"));
+    mnuOrvantaSoftware = NewAction(this, "mnuOrvantaSoftware", QStringLiteral("Orvanta Software"));
     mnuWeitereVeltoVisitenkarten =
         NewAction(this, "mnuWeitereVeltoVisitenkarten", QStringLiteral("Velto Visitenkarten"));
     mnuWeitereVeltoVisitenkarten->setToolTip(QStringLiteral("WWW"));
     mnuVeltoVisitenkartenzubehoerkatalog = NewAction(this, "mnuVeltoVisitenkartenzubehoerkatalog",
                                                      QStringLiteral("Visitenkartenzubehör"));
     mnuNewsUpdates = NewAction(this, "mnuNewsUpdates", QStringLiteral("Aktuelle News und Updates"));
-    for (QAction *item : {software, mnuWeitereVeltoVisitenkarten,
+    for (QAction *item : {mnuOrvantaSoftware, mnuWeitereVeltoVisitenkarten,
                           mnuVeltoVisitenkartenzubehoerkatalog, mnuNewsUpdates}) {
         item->setVisible(false);
         bar->addAction(item);
     }
+    connect(mnuOrvantaSoftware, &QAction::triggered, this, &TMaster::mnuOrvantaSoftwareClick);
+    connect(mnuWeitereVeltoVisitenkarten, &QAction::triggered, this,
+            &TMaster::mnuWeitereVeltoVisitenkartenClick);
+    connect(mnuVeltoVisitenkartenzubehoerkatalog, &QAction::triggered, this,
+            &TMaster::mnuVeltoVisitenkartenzubehoerkatalogClick);
+    connect(mnuNewsUpdates, &QAction::triggered, this, &TMaster::mnuNewsUpdatesClick);
 
     mnuHilfe = bar->addMenu(QStringLiteral("&Hilfe"));
     mnuHilfe->setObjectName(QStringLiteral("mnuHilfe"));
@@ -106,28 +152,224 @@ void TMaster::CreateMenus()
         NewAction(this, "mnuAssistentanzeigen", QStringLiteral("Assistent anzeigen"));
     mnuAssistentverbergen =
         NewAction(this, "mnuAssistentverbergen", QStringLiteral("Assistent verbergen"));
+    // The toolkit's help file items of old; kept hidden and without action.
+    Inhalt1 = NewAction(this, "Inhalt1", QStringLiteral("&Inhalt"));
+    Suchen1 = NewAction(this, "Suchen1", QStringLiteral("&Suchen..."));
+    Hilfebenutzen1 = NewAction(this, "Hilfebenutzen1", QStringLiteral("&Hilfe benutzen"));
     mnuHilfeInfo = NewAction(this, "mnuHilfeInfo", QStringLiteral("In&fo..."));
     mnuHilfe->addAction(mnuAssistentBeimStartAnzeigen);
     mnuHilfe->addSeparator()->setObjectName(QStringLiteral("N3"));
     mnuHilfe->addActions({mnuAssistentanzeigen, mnuAssistentverbergen});
     mnuHilfe->addSeparator()->setObjectName(QStringLiteral("N4"));
     mnuHilfe->addSeparator()->setObjectName(QStringLiteral("N5"));
+    for (QAction *item : {Inhalt1, Suchen1, Hilfebenutzen1}) {
+        item->setVisible(false);
+        mnuHilfe->addAction(item);
+    }
     mnuHilfe->addAction(mnuHilfeInfo);
+
+    connect(mnuHilfe, &QMenu::aboutToShow, this, &TMaster::mnuHilfeClick);
+    // The check follows the click of the handler, not the toolkit's own toggle.
+    connect(mnuAssistentBeimStartAnzeigen, &QAction::triggered, this,
+            &TMaster::mnuAssistentBeimStartAnzeigenClick);
+    connect(mnuAssistentanzeigen, &QAction::triggered, this, &TMaster::mnuAssistentanzeigenClick);
+    connect(mnuAssistentverbergen, &QAction::triggered, this, &TMaster::mnuAssistentverbergenClick);
+    connect(mnuHilfeInfo, &QAction::triggered, this, &TMaster::mnuHilfeInfoClick);
 }
 
+// After every application of texts: the product documents of the new language, and the check
+// mark on the language actually loaded.
 void TMaster::UpdateMenuVisibility()
 {
-    const std::pair<const char *, const char *> items[] = {
-        {"mnuWeitereVeltoVisitenkarten", "Visitenkarten"},
-        {"mnuVeltoVisitenkartenzubehoerkatalog", "Zubehör"},
-        {"mnuOrvantaSoftware", "Software"},
+    const std::pair<QAction *, QString> items[] = {
+        {mnuWeitereVeltoVisitenkarten, PdfKeyVisitenkarten},
+        {mnuVeltoVisitenkartenzubehoerkatalog, PdfKeyZubehoer},
+        {mnuOrvantaSoftware, PdfKeySoftware},
     };
-    for (const auto &[name, key] : items) {
-        if (auto *item = findChild<QAction *>(QString::fromLatin1(name))) {
-            const QString path = PdfPathOf(QString::fromUtf8(key));
-            item->setVisible(!path.isEmpty() && QFileInfo::exists(path));
-        }
+    for (const auto &[item, key] : items) {
+        if (item)
+            item->setVisible(!PdfText(key).isEmpty() && QFileInfo(PdfPath(key)).isFile());
     }
     if (mnuNewsUpdates)
         mnuNewsUpdates->setVisible(false);
+
+    CheckLanguageItem(Localizer().LanguageIndex());
+}
+
+void TMaster::CheckLanguageItem(int index)
+{
+    if (!mnuSprache)
+        return;
+    for (QAction *item : mnuSprache->actions()) {
+        if (item->isCheckable() && item->data().toInt() == index)
+            item->setChecked(true);
+    }
+}
+
+QString TMaster::PdfPath(const QString &key)
+{
+    const QString text = PdfText(key);
+    return text.isEmpty() ? NoPdfPath : InProgramFolder(text);
+}
+
+bool TMaster::SaveQuestion()
+{
+    if (!FDoc->Modified())
+        return true;
+    switch (MessageDlg(GetText(QStringLiteral("ID_SAVE")), TMsgDlgType::mtConfirmation,
+                       QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this)) {
+    case QMessageBox::Yes:
+        return FDoc->Save();
+    case QMessageBox::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TMaster::mnuDateiNeuClick()
+{
+    if (!SaveQuestion())
+        return;
+    FDoc->Clear();
+    UpdateControls();
+}
+
+void TMaster::mnuDateiOeffnenClick()
+{
+    if (!SaveQuestion())
+        return;
+    if (FDoc->Open())
+        UpdateControls();
+}
+
+void TMaster::mnuDateiSpeichernClick()
+{
+    FDoc->Save();
+    // Also after a cancel: the caption shows the file name in either case.
+    UpdateControls();
+}
+
+void TMaster::mnuDateiSpeichernUnterClick()
+{
+    FDoc->SaveAs();
+    UpdateControls();
+}
+
+void TMaster::mnuDateiDruckenClick()
+{
+    PrintCards();
+}
+
+void TMaster::mnuDateiDruckereinrichtungClick()
+{
+    BtnEigenschaftenClick();
+}
+
+void TMaster::mnuDateiBeendenClick()
+{
+    close();
+}
+
+void TMaster::mnuSpracheClick(QObject *sender)
+{
+    auto *item = qobject_cast<QAction *>(sender);
+    if (!item || !item->isCheckable() ||
+        item->objectName().compare(QStringLiteral("mnuSprache"), Qt::CaseInsensitive) == 0)
+        return;
+    const int tag = item->data().toInt();
+    const int previous = Localizer().LanguageIndex();
+    try {
+        Localizer().SwitchLanguage(tag);
+    } catch (const EZettaroError &error) {
+        // The toolkit has already moved the check mark; it goes back to the language that
+        // was in use.
+        CheckLanguageItem(previous);
+        MessageDlg(error.Message(), TMsgDlgType::mtError, QMessageBox::Ok, this);
+        return;
+    }
+    if (Localizer().LanguageIndex() != tag) {
+        // The program does not hold this language: nothing was switched.
+        CheckLanguageItem(previous);
+        return;
+    }
+    item->setChecked(true);
+    Settings().WriteInteger(QString(), QStringLiteral("Sprache"), tag);
+    UpdateControls();
+}
+
+void TMaster::mnuHilfeClick()
+{
+    const bool shown = FHelpWindow->isVisible();
+    mnuAssistentanzeigen->setEnabled(!shown);
+    mnuAssistentverbergen->setEnabled(shown);
+    mnuAssistentBeimStartAnzeigen->setChecked(!FHelpWindow->DontShowAgain());
+}
+
+void TMaster::mnuAssistentBeimStartAnzeigenClick()
+{
+    // A checkable action has toggled itself before this runs.
+    if (mnuAssistentBeimStartAnzeigen->isChecked()) {
+        FHelpWindow->SetDontShowAgain(false);
+        FHelpWindow->ShowNear(this);
+    } else {
+        FHelpWindow->SetDontShowAgain(true);
+    }
+}
+
+void TMaster::mnuAssistentanzeigenClick()
+{
+    if (!FHelpWindow->isVisible())
+        FHelpWindow->ShowNear(this);
+}
+
+void TMaster::mnuAssistentverbergenClick()
+{
+    if (FHelpWindow->isVisible())
+        FHelpWindow->hide();
+}
+
+void TMaster::mnuHilfeInfoClick()
+{
+    ShowAboutBox();
+}
+
+void TMaster::OpenPdfOfKey(const QString &key)
+{
+    const QString text = PdfText(key);
+    if (text.isEmpty())
+        return;
+    OpenPdf(InProgramFolder(text));
+}
+
+void TMaster::mnuWeitereVeltoVisitenkartenClick()
+{
+    OpenPdfOfKey(PdfKeyVisitenkarten);
+}
+
+void TMaster::mnuVeltoVisitenkartenzubehoerkatalogClick()
+{
+    OpenPdfOfKey(PdfKeyZubehoer);
+}
+
+void TMaster::mnuOrvantaSoftwareClick()
+{
+    OpenPdfOfKey(PdfKeySoftware);
+}
+
+void TMaster::mnuNewsUpdatesClick()
+{
+    OpenDocument(NewsAddress);
+}
+
+void TMaster::OpenPdf(const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        MessageDlg(FormatText(QStringLiteral("ID_FILENOTFOUND"), {path}), TMsgDlgType::mtError,
+                   QMessageBox::Ok, this);
+        return;
+    }
+    if (!TryOpenDocument(path))
+        MessageDlg(GetText(QStringLiteral("ID_NOACROBAT")), TMsgDlgType::mtError, QMessageBox::Ok,
+                   this);
 }

@@ -11,6 +11,7 @@
 #include "windows/udebug.h"
 #include "wizard/FMaster.h"
 #include "wizard/uBatch.h"
+#include "wizard/uFpu.h"
 
 #include <QApplication>
 
@@ -18,6 +19,9 @@
 
 int main(int argc, char *argv[])
 {
+    // Before anything computes: drawing and printing expect this precision and rounding.
+    SetFpuControlWord();
+
     // Exports from the command line run without a window, before any widget exists.
     if (IsBatchCommandLine(argc, argv))
         return BatchMain(argc, argv);

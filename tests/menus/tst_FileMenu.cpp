@@ -1,0 +1,246 @@
+// The file menu: the save question before New and Open, Save and Save as, the hidden print
+// item's shortcut and Exit.
+
+#include "WizardTestSupport.h"
+
+#include "localisation/uMessageBox.h"
+#include "localisation/ulocalize.h"
+#include "model/uDocument.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ostream>
+
+namespace {
+class FakeDialogs : public TDocumentFileDialogs
+{
+public:
+    QString OpenPath, SavePath;
+    int OpenCalls = 0, SaveCalls = 0, WriteErrors = 0;
+
+    QString GetOpenFileName(const QString &, const QString &) override
+    {
+        ++OpenCalls;
+        return OpenPath;
+    }
+    QString GetSaveFileName(const QString &, const QString &) override
+    {
+        ++SaveCalls;
+        return SavePath;
+    }
+    void ShowWriteError(const QString &, const QString &) override { ++WriteErrors; }
+};
+
+QString FileText(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+} // namespace
+
+class FileMenuFixture : public MasterFixture
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FDir.isValid());
+        TDocument::SetFileDialogs(&FDialogs);
+        SetMessageBoxHandler([this](QMessageBox &box) {
+            FBoxes << box.text();
+            return FAnswer;
+        });
+        MasterFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        MasterFixture::TearDown();
+        SetMessageBoxHandler({});
+        TDocument::SetFileDialogs(nullptr);
+    }
+    void TypeName(const QString &name)
+    {
+        FMaster->edName->setText(name);
+        QApplication::processEvents();
+    }
+    QString SaveQuestionText() const { return FMaster->GetText(QStringLiteral("ID_SAVE")); }
+
+    QTemporaryDir FDir;
+    FakeDialogs FDialogs;
+    QStringList FBoxes;
+    QMessageBox::StandardButton FAnswer = QMessageBox::Cancel;
+};
+
+// The save question before New and Open: what it answers, whether the save dialog chose a file.
+struct QuestionRow
+{
+    const char *name;
+    bool open; // Open, else New
+    QMessageBox::StandardButton answer;
+    bool saveChosen; // the save-as dialog after Yes picks a file (else it is cancelled)
+    bool goesOn;
+};
+
+void PrintTo(const QuestionRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class SaveQuestion : public FileMenuFixture, public ::testing::WithParamInterface<QuestionRow>
+{
+};
+
+TEST_P(SaveQuestion, AnswerDecidesWhetherTheCardIsReplaced)
+{
+    const QuestionRow &row = GetParam();
+    // A card file to open, written before the user typed anything.
+    const QString loadedPath = FDir.filePath(QStringLiteral("loaded.ztr"));
+    TypeName(QStringLiteral("Geladen"));
+    ASSERT_TRUE(FMaster->Doc().WriteToFile(loadedPath));
+    FDialogs.OpenPath = loadedPath;
+    // Writing gave the card that file's name; the typed card has none.
+    FMaster->Doc().Clear();
+
+    TypeName(QStringLiteral("Getippt"));
+    ASSERT_TRUE(FMaster->Doc().Modified());
+    const QString savePath = FDir.filePath(QStringLiteral("saved.ztr"));
+    FDialogs.SavePath = row.saveChosen ? savePath : QString();
+    FAnswer = row.answer;
+
+    (row.open ? FMaster->mnuDateiOeffnen : FMaster->mnuDateiNeu)->trigger();
+
+    ASSERT_EQ(FBoxes, QStringList{SaveQuestionText()});
+    const bool askedToSave = row.answer == QMessageBox::Yes;
+    EXPECT_EQ(FDialogs.SaveCalls, askedToSave ? 1 : 0);
+    EXPECT_EQ(QFile::exists(savePath), askedToSave && row.saveChosen);
+    if (askedToSave && row.saveChosen)
+        EXPECT_TRUE(FileText(savePath).contains(QStringLiteral("Getippt")));
+    EXPECT_EQ(FDialogs.OpenCalls, row.open && row.goesOn ? 1 : 0);
+
+    QString expected = QStringLiteral("Getippt");
+    if (row.goesOn)
+        expected = row.open ? QStringLiteral("Geladen") : QString();
+    EXPECT_EQ(FMaster->Doc().Name(), expected);
+    // The controls show the document's card.
+    EXPECT_EQ(FMaster->edName->text(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, SaveQuestion,
+    ::testing::Values(QuestionRow{"NewYesSaved", false, QMessageBox::Yes, true, true},
+                      QuestionRow{"NewYesSaveCancelled", false, QMessageBox::Yes, false, false},
+                      QuestionRow{"NewNo", false, QMessageBox::No, false, true},
+                      QuestionRow{"NewCancel", false, QMessageBox::Cancel, false, false},
+                      QuestionRow{"OpenYesSaved", true, QMessageBox::Yes, true, true},
+                      QuestionRow{"OpenYesSaveCancelled", true, QMessageBox::Yes, false, false},
+                      QuestionRow{"OpenNo", true, QMessageBox::No, false, true},
+                      QuestionRow{"OpenCancel", true, QMessageBox::Cancel, false, false}),
+    [](const ::testing::TestParamInfo<QuestionRow> &info) { return info.param.name; });
+
+TEST_F(FileMenuFixture, OpenCancelledInItsDialogKeepsTheCard)
+{
+    TypeName(QStringLiteral("Getippt"));
+    FAnswer = QMessageBox::No;
+    FDialogs.OpenPath.clear();
+    FMaster->mnuDateiOeffnen->trigger();
+    EXPECT_EQ(FDialogs.OpenCalls, 1);
+    EXPECT_EQ(FMaster->Doc().Name(), QStringLiteral("Getippt"));
+    EXPECT_EQ(FMaster->edName->text(), QStringLiteral("Getippt"));
+}
+
+// Save and Save as, with and without a file name of the card.
+struct SaveRow
+{
+    const char *name;
+    bool hasFile;
+    bool saveAs;
+    bool dialogChooses;
+    bool expectDialog;
+    bool expectWritten; // the new name reaches a file
+};
+
+void PrintTo(const SaveRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class SaveItems : public FileMenuFixture, public ::testing::WithParamInterface<SaveRow>
+{
+};
+
+TEST_P(SaveItems, WriteTheCardAndShowItsName)
+{
+    const SaveRow &row = GetParam();
+    const QString ownPath = FDir.filePath(QStringLiteral("eigen.ztr"));
+    const QString chosenPath = FDir.filePath(QStringLiteral("gewaehlt.ztr"));
+    if (row.hasFile) {
+        FDialogs.SavePath = ownPath;
+        FMaster->mnuDateiSpeichernUnter->trigger();
+        ASSERT_EQ(FMaster->Doc().FileName(), ownPath);
+        FDialogs.SaveCalls = 0;
+    }
+    const QString captionBefore = FMaster->windowTitle();
+    TypeName(QStringLiteral("Neuer Name"));
+    FDialogs.SavePath = row.dialogChooses ? chosenPath : QString();
+
+    (row.saveAs ? FMaster->mnuDateiSpeichernUnter : FMaster->mnuDateiSpeichern)->trigger();
+
+    EXPECT_EQ(FDialogs.SaveCalls, row.expectDialog ? 1 : 0);
+    const QString target = row.expectDialog ? chosenPath : ownPath;
+    EXPECT_EQ(FileText(target).contains(QStringLiteral("Neuer Name")), row.expectWritten);
+    if (row.expectWritten) {
+        EXPECT_EQ(FMaster->Doc().FileName(), target);
+        EXPECT_TRUE(FMaster->windowTitle().contains(QFileInfo(target).fileName()))
+            << FMaster->windowTitle().toStdString();
+    } else {
+        EXPECT_EQ(FMaster->windowTitle(), captionBefore);
+    }
+    EXPECT_TRUE(FBoxes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, SaveItems,
+    ::testing::Values(SaveRow{"SaveWithoutNameAsksForOne", false, false, true, true, true},
+                      SaveRow{"SaveWithoutNameCancelled", false, false, false, true, false},
+                      SaveRow{"SaveWithNameWritesIt", true, false, false, false, true},
+                      SaveRow{"SaveAsWithNameAsksAgain", true, true, true, true, true},
+                      SaveRow{"SaveAsCancelledKeepsCaption", true, true, false, true, false}),
+    [](const ::testing::TestParamInfo<SaveRow> &info) { return info.param.name; });
+
+// Ctrl+P starts the print run from every page although its item is hidden.
+class PrintShortcut : public FileMenuFixture, public ::testing::WithParamInterface<int>
+{
+};
+
+TEST_P(PrintShortcut, ReachesThePrintHandler)
+{
+    ShowPage(GetParam());
+    QSignalSpy spy(FMaster->mnuDateiDrucken, &QAction::triggered);
+    FMaster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FMaster.get()));
+    QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : FMaster.get();
+    QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier);
+    EXPECT_EQ(spy.count(), 1);
+    EXPECT_FALSE(FMaster->mnuDateiDrucken->isVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Menu, PrintShortcut,
+                         ::testing::Values(int(TMaster::PageKartentyp),
+                                           int(TMaster::PageEigeneDaten), int(TMaster::PageLayout),
+                                           int(TMaster::PageDrucken)),
+                         [](const ::testing::TestParamInfo<int> &info) {
+                             return "Page" + std::to_string(info.param);
+                         });
+
+TEST_F(FileMenuFixture, ExitClosesTheWindow)
+{
+    ASSERT_TRUE(FMaster->isVisible());
+    FMaster->mnuDateiBeenden->trigger();
+    EXPECT_FALSE(FMaster->isVisible());
+}
