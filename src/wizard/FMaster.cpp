@@ -55,7 +55,7 @@ void TMaster::RegisterTexts()
         {"ID_LOGOLADEN", "Logodatei öffnen"},
         {"ID_FILENOTFOUND", "Die Datei \"%s\" konnte nicht gefunden werden."},
         {"ID_NOACROBAT", "Das Anzeigeprogramm für pdf Dateien (Adobe Acrobat Reader) wurde nicht "
-                         "gefunden.#13#10Sie können es kostenlos über www.velto.de herunterladen."},
+                         "gefunden.#13#10Sie können es kostenlos über www.velto.example herunterladen."},
         {"ID_VORDERSEITE", "Nur auf Vorderseite"},
         {"ID_RÜCKSEITE", "Nur auf Rückseite"},
         {"ID_BEIDSEITIG", "beidseitig"},

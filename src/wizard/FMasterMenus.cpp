@@ -22,7 +22,7 @@
 
 namespace {
 // Where the news item leads; the item itself is never shown.
-const QString NewsAddress = QStringLiteral("https://www.velto.de/news");
+const QString NewsAddress = QStringLiteral("https://www.velto.example/news");
 // A path that names no file, for keys the language leaves empty.
 const QString NoPdfPath = QStringLiteral("xxyyxxxyyyxx.ccccc");
 
