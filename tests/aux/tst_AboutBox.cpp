@@ -1,4 +1,5 @@
 #include "windows/Velto_Infofenster_Zettaro.h"
+#include "RecordingOpener.h"
 #include "windows/uWerbung.h"
 
 #include <QFrame>
@@ -108,21 +109,8 @@ TEST(AboutBox, ShiftPressOnThePictureShowsTheCredits)
     EXPECT_TRUE(box.Messages[0].contains(TDlgInfo::DeveloperWebAddress()));
 }
 
-class AboutBoxLink : public ::testing::Test
+class AboutBoxLink : public RecordingOpenerTest
 {
-protected:
-    void SetUp() override
-    {
-        FPrevious = SetDocumentOpener([this](const QUrl &url) {
-            FOpened.push_back(url);
-            return FAnswer;
-        });
-    }
-    void TearDown() override { SetDocumentOpener(std::move(FPrevious)); }
-
-    std::vector<QUrl> FOpened;
-    bool FAnswer = true;
-    TDocumentOpener FPrevious;
 };
 
 TEST_F(AboutBoxLink, ClickOpensTheDevelopersSite)

@@ -1,4 +1,5 @@
 #include "windows/uWerbung.h"
+#include "RecordingOpener.h"
 
 #include "base/uResources.h"
 
@@ -67,21 +68,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<VisibilityRow> &info) { return info.param.name; });
 
 // Records what would have been handed to the desktop.
-class OpenDocumentTest : public ::testing::Test
+class OpenDocumentTest : public RecordingOpenerTest
 {
-protected:
-    void SetUp() override
-    {
-        FPrevious = SetDocumentOpener([this](const QUrl &url) {
-            FOpened.push_back(url);
-            return FAnswer;
-        });
-    }
-    void TearDown() override { SetDocumentOpener(std::move(FPrevious)); }
-
-    std::vector<QUrl> FOpened;
-    bool FAnswer = true;
-    TDocumentOpener FPrevious;
 };
 
 TEST_F(OpenDocumentTest, EmptyTargetAsksNothing)
