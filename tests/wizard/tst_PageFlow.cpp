@@ -336,6 +336,34 @@ INSTANTIATE_TEST_SUITE_P(
                       WorldRow{"PortraitTwoSided", false, true, "111", 118.25f, 85}),
     [](const ::testing::TestParamInfo<WorldRow> &info) { return info.param.name; });
 
+// The first start fills the card before a language is loaded, so its sample data are the German
+// ones even for a user whose stored language has its own sample card; the language still applies.
+TEST_F(MasterFixture, FirstStartShowsTheGermanSampleCardInAnyLanguage)
+{
+    FMaster.reset();
+    TLanguageSource source;
+    const QByteArray english = LanguageFile(QStringLiteral(
+        "[TMaster]\r\nWeiter=Next\r\n[Adresse]\r\nName=John Smith\r\nTitel=Dr\r\n"));
+    source.Exists = [](int id) { return id == 100 || id == 101; };
+    source.Read = [english](int id) -> std::optional<QByteArray> {
+        if (id == 101)
+            return english;
+        return std::nullopt;
+    };
+    Localizer().SetLanguageSource(source);
+    Settings().WriteInteger(QString(), QStringLiteral("Sprache"), 1);
+    Recreate();
+
+    EXPECT_EQ(Localizer().LanguageIndex(), 1);
+    EXPECT_TRUE(FMaster->BtnWeiter->text().startsWith(QStringLiteral("Next")));
+    EXPECT_EQ(FMaster->edName->text(), QStringLiteral("Heinz Mustermann"));
+    EXPECT_EQ(FMaster->edTitel->text(), QStringLiteral("Dr. med."));
+
+    FMaster.reset();
+    ResetLocalizer({});
+    EnsureLocalizerUi();
+}
+
 TEST_F(MasterFixture, AssistantAppearsOnceAfterFirstActivation)
 {
     FMaster.reset(); // the assistant stores its option when it goes
