@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -387,10 +388,32 @@ int DesignGap(TMaster *)
 }
 
 // With ZETTARO_SCREENSHOTS set to a folder, writes a picture of every page there (to look at
-// the window while working on it); otherwise checks only that every page paints.
+// the window while working on it); otherwise checks only that every page paints. With
+// ZETTARO_SCREENSHOT_LANGUAGE set to a language code ("fra") or index, the window starts in
+// that language as the program does from its stored choice, on a new card in that language.
 TEST_F(MasterFixture, EveryPagePaints)
 {
     const QString folder = qEnvironmentVariable("ZETTARO_SCREENSHOTS");
+    const QString language = qEnvironmentVariable("ZETTARO_SCREENSHOT_LANGUAGE");
+    const auto german = qScopeGuard([&language] {
+        if (!language.isEmpty())
+            Localizer().SwitchLanguage(0);
+    });
+    if (!language.isEmpty()) {
+        bool isIndex = false;
+        int index = language.toInt(&isIndex);
+        for (int i = 0; !isIndex && i < LanguageCount; ++i) {
+            if (language.compare(QLatin1String(Languages[i].Code), Qt::CaseInsensitive) == 0) {
+                index = i;
+                isIndex = true;
+            }
+        }
+        ASSERT_TRUE(isIndex) << "unknown language " << language.toStdString();
+        Settings().WriteInteger(QString(), QStringLiteral("Sprache"), index);
+        Recreate();
+        ASSERT_EQ(Localizer().LanguageIndex(), index);
+        FMaster->mnuDateiNeuClick();
+    }
     FMaster->rbBeidseitig->click();
     FMaster->rbStandardkarte->click();
     for (int page = 0; page < FMaster->pcMain->count(); ++page) {
