@@ -390,7 +390,7 @@ int DesignGap(TMaster *)
 // With ZETTARO_SCREENSHOTS set to a folder, writes a picture of every page there (to look at
 // the window while working on it); otherwise checks only that every page paints. With
 // ZETTARO_SCREENSHOT_LANGUAGE set to a language code ("fra") or index, the window starts in
-// that language as the program does from its stored choice, on a new card in that language.
+// that language as the program does from its stored choice, with that language's sample card.
 TEST_F(MasterFixture, EveryPagePaints)
 {
     const QString folder = qEnvironmentVariable("ZETTARO_SCREENSHOTS");
@@ -412,7 +412,15 @@ TEST_F(MasterFixture, EveryPagePaints)
         Settings().WriteInteger(QString(), QStringLiteral("Sprache"), index);
         Recreate();
         ASSERT_EQ(Localizer().LanguageIndex(), index);
-        FMaster->mnuDateiNeuClick();
+        const auto sample = [](const char *key) {
+            return GetSectionText(QStringLiteral("Adresse"), QString::fromLatin1(key))
+                .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        };
+        FMaster->edTitel->setText(sample("Titel"));
+        FMaster->edName->setText(sample("Name"));
+        FMaster->meBeruf->setPlainText(sample("Beruf"));
+        FMaster->meAdresse->setPlainText(sample("Adresse"));
+        FMaster->meTele->setPlainText(sample("TelefonFax"));
     }
     FMaster->rbBeidseitig->click();
     FMaster->rbStandardkarte->click();
