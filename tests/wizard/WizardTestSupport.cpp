@@ -21,6 +21,9 @@ void MasterFixture::SetUp()
         return true;
     }();
     (void)registered;
+    // The window starts in German whatever the machine's locale, as on a first start in a
+    // country without a language of its own; tests that want another language choose it.
+    Localizer().SetUserLocaleProvider([] { return QLocale::c(); });
     Settings().Store().clear();
     Settings().Store().sync();
     // No assistant over the window unless a test asks for it.
