@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -387,10 +388,40 @@ int DesignGap(TMaster *)
 }
 
 // With ZETTARO_SCREENSHOTS set to a folder, writes a picture of every page there (to look at
-// the window while working on it); otherwise checks only that every page paints.
+// the window while working on it); otherwise checks only that every page paints. With
+// ZETTARO_SCREENSHOT_LANGUAGE set to a language code ("fra") or index, the window starts in
+// that language as the program does from its stored choice, with that language's sample card.
 TEST_F(MasterFixture, EveryPagePaints)
 {
     const QString folder = qEnvironmentVariable("ZETTARO_SCREENSHOTS");
+    const QString language = qEnvironmentVariable("ZETTARO_SCREENSHOT_LANGUAGE");
+    const auto german = qScopeGuard([&language] {
+        if (!language.isEmpty())
+            Localizer().SwitchLanguage(0);
+    });
+    if (!language.isEmpty()) {
+        bool isIndex = false;
+        int index = language.toInt(&isIndex);
+        for (int i = 0; !isIndex && i < LanguageCount; ++i) {
+            if (language.compare(QLatin1String(Languages[i].Code), Qt::CaseInsensitive) == 0) {
+                index = i;
+                isIndex = true;
+            }
+        }
+        ASSERT_TRUE(isIndex) << "unknown language " << language.toStdString();
+        Settings().WriteInteger(QString(), QStringLiteral("Sprache"), index);
+        Recreate();
+        ASSERT_EQ(Localizer().LanguageIndex(), index);
+        const auto sample = [](const char *key) {
+            return GetSectionText(QStringLiteral("Adresse"), QString::fromLatin1(key))
+                .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        };
+        FMaster->edTitel->setText(sample("Titel"));
+        FMaster->edName->setText(sample("Name"));
+        FMaster->meBeruf->setPlainText(sample("Beruf"));
+        FMaster->meAdresse->setPlainText(sample("Adresse"));
+        FMaster->meTele->setPlainText(sample("TelefonFax"));
+    }
     FMaster->rbBeidseitig->click();
     FMaster->rbStandardkarte->click();
     for (int page = 0; page < FMaster->pcMain->count(); ++page) {

@@ -1,0 +1,719 @@
+// Every language resource the program carries, held against the German one: the same sections
+// and keys in the same order, the same placeholders, well-formed escapes and accelerators, a
+// sample card that fits its fields, and the assistant's pictures. On the wizard: switching to a
+// language puts its texts on every window, and no caption is wider than its control.
+//
+// The rows cover all ten languages; a language whose resource the program does not carry is
+// skipped, so a new resource is checked as soon as it is added.
+
+#include "WizardTestSupport.h"
+
+#include "base/uResources.h"
+#include "localisation/uFormat.h"
+#include "localisation/ulocalize.h"
+#include "windows/FHelpWindow.h"
+#include "windows/Velto_Infofenster_Zettaro.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QHash>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <vector>
+
+namespace {
+
+constexpr int GermanResource = 100;
+const QString LangType = QStringLiteral("LANG");
+
+// ---------------------------------------------------------------------------------------------
+// The resource as written: sections and keys in file order, duplicates kept, and whatever is
+// wrong with the encoding or the line ends.
+
+struct TEntry
+{
+    QString Key;
+    QString Value;
+};
+
+struct TSection
+{
+    QString Name;
+    std::vector<TEntry> Entries;
+};
+
+struct TRawLanguage
+{
+    std::vector<TSection> Sections;
+    QStringList Problems; // encoding, line ends, lines outside any section, lines without "="
+
+    const TEntry *Find(const QString &section, const QString &key) const
+    {
+        for (const TSection &s : Sections)
+            if (s.Name.compare(section, Qt::CaseInsensitive) == 0)
+                for (const TEntry &e : s.Entries)
+                    if (e.Key.compare(key, Qt::CaseInsensitive) == 0)
+                        return &e;
+        return nullptr;
+    }
+};
+
+TRawLanguage ParseLanguage(const QByteArray &bytes)
+{
+    TRawLanguage lang;
+    if (!bytes.startsWith(QByteArray("\xFF\xFE", 2)))
+        lang.Problems << QStringLiteral("does not begin with the byte-order mark FF FE");
+    if (bytes.size() % 2 != 0)
+        lang.Problems << QStringLiteral("odd number of bytes: not UTF-16");
+    const qsizetype units = (bytes.size() - 2) / 2;
+    QString text;
+    text.reserve(units);
+    for (qsizetype i = 0; i < units; ++i)
+        text.append(QChar(char16_t(uchar(bytes[2 + 2 * i]) | (uchar(bytes[3 + 2 * i]) << 8))));
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && !(i + 1 < text.size() && text[i + 1].isLowSurrogate()))
+            lang.Problems << QStringLiteral("unpaired surrogate at character %1").arg(i);
+        if (c.isLowSurrogate() && !(i > 0 && text[i - 1].isHighSurrogate()))
+            lang.Problems << QStringLiteral("unpaired surrogate at character %1").arg(i);
+        if (c == u'\uFEFF')
+            lang.Problems << QStringLiteral("second byte-order mark at character %1").arg(i);
+    }
+    if (!text.isEmpty() && !text.endsWith(QStringLiteral("\r\n")))
+        lang.Problems << QStringLiteral("the last line does not end with CR LF");
+    const QStringList lines = text.split(QStringLiteral("\r\n"));
+    for (int n = 0; n < lines.size(); ++n) {
+        const QString &line = lines[n];
+        const QString where = QStringLiteral("line %1").arg(n + 1);
+        if (line.contains(u'\r') || line.contains(u'\n'))
+            lang.Problems << where + QStringLiteral(": a line end that is not CR LF");
+        if (line.isEmpty() || line.startsWith(u';'))
+            continue;
+        if (line.startsWith(u'[')) {
+            if (!line.endsWith(u']'))
+                lang.Problems << where + QStringLiteral(": broken section line");
+            lang.Sections.push_back({line.mid(1, line.size() - 2), {}});
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        if (lang.Sections.empty())
+            lang.Problems << where + QStringLiteral(": outside any section");
+        else if (eq < 0)
+            lang.Problems << where + QStringLiteral(": no \"=\" (a value broken over lines?)");
+        else
+            lang.Sections.back().Entries.push_back({line.left(eq), line.mid(eq + 1)});
+    }
+    return lang;
+}
+
+TRawLanguage LoadResource(int id)
+{
+    return ParseLanguage(Resources::ReadResource(LangType, id));
+}
+
+const TRawLanguage &German()
+{
+    static const TRawLanguage german = LoadResource(GermanResource);
+    return german;
+}
+
+std::string Quote(const QString &s)
+{
+    return ('"' + s + '"').toStdString();
+}
+
+std::string Lines(const QStringList &lines)
+{
+    return lines.isEmpty() ? std::string()
+                           : ("\n  " + lines.join(QStringLiteral("\n  "))).toStdString();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Placeholders and escapes.
+
+// The placeholders of a text in order, as the formatter reads them; a "%" that starts no
+// placeholder is listed as "%?" so that it shows up against the German text.
+QStringList Placeholders(const QString &text)
+{
+    static const QRegularExpression spec(QStringLiteral(
+        "\\G%(?:(?:\\d+|\\*):)?-?(?:\\d+|\\*)?(?:\\.(?:\\d+|\\*))?[dDuUxXfFnNeEgGsS]"));
+    QStringList found;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] != u'%')
+            continue;
+        if (i + 1 < text.size() && text[i + 1] == u'%') {
+            ++i;
+            continue;
+        }
+        const QRegularExpressionMatch m = spec.match(text, i);
+        if (m.hasMatch()) {
+            found << m.captured().toLower();
+            i += m.capturedLength() - 1;
+        } else {
+            found << QStringLiteral("%?");
+        }
+    }
+    return found;
+}
+
+// Arguments of the types the placeholders ask for, as the program passes them.
+TFormatArgs ArgumentsFor(const QStringList &placeholders)
+{
+    TFormatArgs args;
+    for (const QString &p : placeholders) {
+        const QChar type = p.back();
+        if (type == u's')
+            args.emplace_back(QStringLiteral("x"));
+        else if (QStringLiteral("fneg").contains(type))
+            args.emplace_back(1.5);
+        else
+            args.emplace_back(qlonglong(7));
+    }
+    return args;
+}
+
+// What is wrong with the escapes of a value: "#" and digits other than "#13" or "#10", and
+// carriage returns and line feeds that do not make CR LF pairs.
+QStringList EscapeProblems(const QString &value)
+{
+    QStringList problems;
+    QString breaks; // 'r' and 'n' in order
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'#' || i + 1 >= value.size() || !value[i + 1].isDigit())
+            continue;
+        const QString code = value.mid(i, 3);
+        if (code == QStringLiteral("#13"))
+            breaks += u'r';
+        else if (code == QStringLiteral("#10"))
+            breaks += u'n';
+        else
+            problems << QStringLiteral("unknown escape at %1").arg(i);
+        i += 2;
+    }
+    if (!breaks.isEmpty() && breaks != QStringLiteral("rn").repeated(breaks.size() / 2))
+        problems << QStringLiteral("#13 and #10 do not pair up as #13#10");
+    return problems;
+}
+
+int LineBreaks(const QString &value)
+{
+    return value.count(QStringLiteral("#13#10"));
+}
+
+// Accelerator marks: single "&" (a doubled "&&" is a literal ampersand).
+int Mnemonics(const QString &value)
+{
+    int n = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] != u'&')
+            continue;
+        if (i + 1 < value.size() && value[i + 1] == u'&')
+            ++i;
+        else
+            ++n;
+    }
+    return n;
+}
+
+bool IsComponentKey(const QString &key)
+{
+    return key.contains(u'.');
+}
+
+// ---------------------------------------------------------------------------------------------
+// Rows: one per language.
+
+struct LanguageRow
+{
+    const char *name;
+    int index;
+};
+
+void PrintTo(const LanguageRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+const LanguageRow AllLanguages[] = {
+    {"German", 0},     {"English", 1}, {"French", 2},    {"Italian", 3}, {"Spanish", 4},
+    {"Portuguese", 5}, {"Dutch", 6},   {"Hungarian", 7}, {"Czech", 8},   {"Slovak", 9},
+};
+
+std::string RowName(const ::testing::TestParamInfo<LanguageRow> &info)
+{
+    return info.param.name;
+}
+
+bool Carried(const LanguageRow &row)
+{
+    return Resources::ResourceExists(LangType, GermanResource + row.index);
+}
+
+class LanguageResource : public ::testing::TestWithParam<LanguageRow>
+{
+protected:
+    void SetUp() override
+    {
+        if (!Carried(GetParam()))
+            GTEST_SKIP() << GetParam().name << " is not carried by the program";
+        FLang = LoadResource(GermanResource + GetParam().index);
+    }
+
+    TRawLanguage FLang;
+};
+
+TEST_P(LanguageResource, IsUtf16WithByteOrderMarkAndCrLf)
+{
+    EXPECT_TRUE(FLang.Problems.isEmpty()) << Lines(FLang.Problems);
+}
+
+// The same sections and keys in the same order as the German resource, each key once.
+TEST_P(LanguageResource, HasExactlyTheGermanKeys)
+{
+    const auto keyList = [](const TRawLanguage &lang) {
+        QStringList keys;
+        for (const TSection &s : lang.Sections) {
+            keys << QLatin1Char('[') + s.Name + QLatin1Char(']');
+            for (const TEntry &e : s.Entries)
+                keys << s.Name + QLatin1Char('/') + e.Key;
+        }
+        return keys;
+    };
+    const QStringList german = keyList(German());
+    const QStringList mine = keyList(FLang);
+    QStringList problems;
+    for (const QString &k : german)
+        if (!mine.contains(k))
+            problems << QStringLiteral("missing: ") + k;
+    for (const QString &k : mine)
+        if (!german.contains(k))
+            problems << QStringLiteral("not in German: ") + k;
+    for (const QString &k : mine)
+        if (mine.count(k) > 1 && !problems.contains(QStringLiteral("twice: ") + k))
+            problems << QStringLiteral("twice: ") + k;
+    if (problems.isEmpty()) {
+        for (int i = 0; i < german.size(); ++i)
+            if (german[i] != mine[i]) {
+                problems << QStringLiteral(
+                                "order differs from German at entry %1: %2 instead of %3")
+                                .arg(i + 1)
+                                .arg(mine[i], german[i]);
+                break;
+            }
+    }
+    EXPECT_TRUE(problems.isEmpty()) << Lines(problems);
+}
+
+// A translation formats with the arguments the program passes, or it shows its raw "%d".
+TEST_P(LanguageResource, KeepsTheGermanPlaceholders)
+{
+    QStringList problems;
+    for (const TSection &s : German().Sections)
+        for (const TEntry &g : s.Entries) {
+            const TEntry *t = FLang.Find(s.Name, g.Key);
+            if (!t)
+                continue;
+            const QStringList expected = Placeholders(g.Value);
+            const QStringList actual = Placeholders(t->Value);
+            const QString where = s.Name + QLatin1Char('/') + g.Key;
+            if (expected != actual) {
+                problems << QStringLiteral("%1: placeholders %2, German has %3")
+                                .arg(where, actual.join(u' '), expected.join(u' '));
+                continue;
+            }
+            if (!expected.isEmpty() &&
+                !TextFormat::TryFormat(TLocalizer::UnescapeText(t->Value), ArgumentsFor(expected)))
+                problems << where + QStringLiteral(": does not format");
+        }
+    EXPECT_TRUE(problems.isEmpty()) << Lines(problems);
+}
+
+// Escapes are "#13#10" line breaks only; a caption gets no line break and no stray blank the
+// German one lacks, and keeps exactly as many accelerator marks.
+TEST_P(LanguageResource, EscapesAndAcceleratorsAreWellFormed)
+{
+    QStringList problems;
+    for (const TSection &s : German().Sections)
+        for (const TEntry &g : s.Entries) {
+            const TEntry *t = FLang.Find(s.Name, g.Key);
+            if (!t)
+                continue;
+            const QString where = s.Name + QLatin1Char('/') + g.Key + QStringLiteral(": ");
+            for (const QString &p : EscapeProblems(t->Value))
+                problems << where + p;
+            if (IsComponentKey(g.Key) && LineBreaks(t->Value) != LineBreaks(g.Value))
+                problems << where + QStringLiteral("%1 line breaks, German has %2")
+                                        .arg(LineBreaks(t->Value))
+                                        .arg(LineBreaks(g.Value));
+            if (Mnemonics(t->Value) != Mnemonics(g.Value))
+                problems << where + QStringLiteral("%1 accelerator marks, German has %2")
+                                        .arg(Mnemonics(t->Value))
+                                        .arg(Mnemonics(g.Value));
+            const bool germanPadded = g.Value != g.Value.trimmed();
+            if (!germanPadded && t->Value != t->Value.trimmed())
+                problems << where + QStringLiteral("blanks at the start or end");
+            if (!g.Value.isEmpty() && t->Value.trimmed().isEmpty() &&
+                !(s.Name == QStringLiteral("PDF") && g.Key == QStringLiteral("Software")))
+                problems << where + QStringLiteral("empty");
+        }
+    EXPECT_TRUE(problems.isEmpty()) << Lines(problems);
+}
+
+// The sample card a new card starts with fits the memos' line limits, and its addresses lead
+// nowhere real; the brochures are the shared files, the software one is optional.
+TEST_P(LanguageResource, SampleCardAndBrochuresAreSound)
+{
+    struct Field
+    {
+        const char *key;
+        int maxLines;
+    };
+    QStringList problems;
+    for (const Field f : {Field{"Titel", 1}, Field{"Name", 1}, Field{"Beruf", 3},
+                          Field{"Adresse", 6}, Field{"TelefonFax", 10}}) {
+        const TEntry *e = FLang.Find(QStringLiteral("Adresse"), QString::fromLatin1(f.key));
+        if (!e)
+            continue;
+        const int lines = LineBreaks(e->Value) + 1;
+        if (lines > f.maxLines)
+            problems << QStringLiteral("Adresse/%1: %2 lines, the field takes %3")
+                            .arg(QLatin1String(f.key))
+                            .arg(lines)
+                            .arg(f.maxLines);
+        static const QRegularExpression domain(
+            QStringLiteral("(?:@|www\\.)([A-Za-z0-9.-]+[A-Za-z0-9])"));
+        for (const auto &m : domain.globalMatch(e->Value))
+            if (!m.captured(1).endsWith(QStringLiteral(".example")))
+                problems << QStringLiteral("Adresse/%1: %2 is not an .example domain")
+                                .arg(QLatin1String(f.key), m.captured(1));
+    }
+    for (const char *key : {"Visitenkarten", "Zubehör"}) {
+        const QString k = QString::fromUtf8(key);
+        const TEntry *e = FLang.Find(QStringLiteral("PDF"), k);
+        const TEntry *g = German().Find(QStringLiteral("PDF"), k);
+        if (e && g && e->Value != g->Value)
+            problems << QStringLiteral("PDF/%1: %2, German has %3").arg(k, e->Value, g->Value);
+    }
+    if (const TEntry *e = FLang.Find(QStringLiteral("PDF"), QStringLiteral("Software"))) {
+        static const QRegularExpression pdfFile(QStringLiteral("^pdf\\\\[^\\\\/]+\\.pdf$"));
+        if (!e->Value.isEmpty() && !pdfFile.match(e->Value).hasMatch())
+            problems
+                << QStringLiteral("PDF/Software: %1 is no file in the pdf folder").arg(e->Value);
+    }
+    EXPECT_TRUE(problems.isEmpty()) << Lines(problems);
+}
+
+// The assistant's hint pictures of the language: pages 0 to 5; the Czech set has no
+// after-printing picture.
+TEST_P(LanguageResource, HasItsHintPictures)
+{
+    const QString type =
+        (QStringLiteral("JPEG") + QLatin1String(Languages[GetParam().index].Code)).toUpper();
+    QStringList missing;
+    for (int page = 0; page <= 5; ++page) {
+        if (page == THelpWindow::NoCheckBoxPage && type == QStringLiteral("JPEGCZE"))
+            continue;
+        if (!Resources::ResourceExists(type, 100 + page))
+            missing << QStringLiteral("%1/%2").arg(type).arg(100 + page);
+    }
+    EXPECT_TRUE(missing.isEmpty()) << "missing pictures:" << Lines(missing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageResource,
+                         ::testing::ValuesIn(std::begin(AllLanguages) + 1, std::end(AllLanguages)),
+                         RowName);
+
+// ---------------------------------------------------------------------------------------------
+// The wizard in every language.
+
+// The text that a component key names, read back from the window; nothing when the key names
+// no component or a property the test does not read.
+std::optional<QString> ComponentText(QWidget *form, const QString &key)
+{
+    const qsizetype dot = key.indexOf(u'.');
+    const QString name = key.left(dot);
+    const QString property = key.mid(dot + 1).toLower();
+    QObject *o = form->objectName() == name ? form : form->findChild<QObject *>(name);
+    if (!o)
+        return std::nullopt;
+    if (property == QStringLiteral("hint")) {
+        if (auto *a = qobject_cast<QAction *>(o))
+            return a->toolTip();
+        if (auto *w = qobject_cast<QWidget *>(o))
+            return w->toolTip();
+        return std::nullopt;
+    }
+    if (property != QStringLiteral("caption"))
+        return std::nullopt;
+    if (auto *a = qobject_cast<QAction *>(o))
+        return a->text();
+    if (auto *m = qobject_cast<QMenu *>(o))
+        return m->title();
+    if (auto *b = qobject_cast<QAbstractButton *>(o))
+        return b->text();
+    if (auto *l = qobject_cast<QLabel *>(o))
+        return l->text();
+    if (auto *g = qobject_cast<QGroupBox *>(o))
+        return g->title();
+    if (auto *w = qobject_cast<QWidget *>(o)) {
+        if (w->isWindow())
+            return w->windowTitle();
+        auto *stack = qobject_cast<QStackedWidget *>(w->parentWidget());
+        auto *tabs = stack ? qobject_cast<QTabWidget *>(stack->parentWidget()) : nullptr;
+        if (tabs && tabs->indexOf(w) >= 0)
+            return tabs->tabText(tabs->indexOf(w));
+    }
+    return std::nullopt;
+}
+
+// Every caption and label of a window that is wider than its control, measured with the
+// control's own font and style: "name: needs N px, has M".
+QStringList CaptionsTooWide(QWidget *form)
+{
+    QStringList offenders;
+    const auto report = [&offenders](const QWidget *w, const QString &text, int need, int have,
+                                     const char *unit) {
+        offenders << QStringLiteral("%1 \"%2\": needs %3 %5, has %4")
+                         .arg(w->objectName(), text)
+                         .arg(need)
+                         .arg(have)
+                         .arg(QLatin1String(unit));
+    };
+    for (QWidget *w : form->findChildren<QWidget *>()) {
+        if (w->objectName().isEmpty() || w->objectName().startsWith(QStringLiteral("qt_")))
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w)) {
+            if (b->text().isEmpty() || qobject_cast<QToolButton *>(b))
+                continue;
+            if (b->sizeHint().width() > b->width())
+                report(b, b->text(), b->sizeHint().width(), b->width(), "px");
+        } else if (auto *l = qobject_cast<QLabel *>(w)) {
+            if (l->text().isEmpty())
+                continue;
+            if (l->wordWrap()) {
+                const int need = l->heightForWidth(l->width());
+                if (need > l->height())
+                    report(l, l->text(), need, l->height(), "px high");
+            } else if (l->sizeHint().width() > l->width()) {
+                report(l, l->text(), l->sizeHint().width(), l->width(), "px");
+            }
+        } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+            if (!g->title().isEmpty() && g->minimumSizeHint().width() > g->width())
+                report(g, g->title(), g->minimumSizeHint().width(), g->width(), "px");
+        } else if (auto *t = qobject_cast<QTabWidget *>(w)) {
+            const int need = t->tabBar()->sizeHint().width();
+            QStringList titles;
+            for (int i = 0; i < t->count(); ++i)
+                if (t->isTabVisible(i))
+                    titles << t->tabText(i);
+            if (need > t->width())
+                report(t, titles.join(QStringLiteral(" | ")), need, t->width(), "px");
+        }
+    }
+    offenders.sort();
+    return offenders;
+}
+
+class LanguageOnWizard : public MasterFixture, public ::testing::WithParamInterface<LanguageRow>
+{
+protected:
+    void SetUp() override
+    {
+        if (!Carried(GetParam()))
+            GTEST_SKIP() << GetParam().name << " is not carried by the program";
+        MasterFixture::SetUp();
+        FLang = LoadResource(GermanResource + GetParam().index);
+    }
+
+    void TearDown() override
+    {
+        THelpWindow::SetPictureLoader({});
+        MasterFixture::TearDown();
+        Localizer().SwitchLanguage(0);
+    }
+
+    // A language other than the row's, so that a switch to the row's language has something
+    // to replace.
+    int OtherLanguage() const
+    {
+        for (const LanguageRow &row : AllLanguages)
+            if (row.index != GetParam().index && Carried(row))
+                return row.index;
+        return GetParam().index;
+    }
+
+    QString Value(const QString &section, const QString &key) const
+    {
+        const TEntry *e = FLang.Find(section, key);
+        return e ? TLocalizer::UnescapeText(e->Value) : QString();
+    }
+
+    TRawLanguage FLang;
+};
+
+// Switching from another language puts every component text of the main window and the
+// assistant, the toolkit's standard texts, the texts with numbers and the assistant's picture
+// of the new language in place; the about box keeps its German texts.
+TEST_P(LanguageOnWizard, SwitchRetextsEveryWindow)
+{
+    const LanguageRow &row = GetParam();
+    QStringList requested;
+    THelpWindow::SetPictureLoader([&requested](const QString &type, int id) {
+        requested << QStringLiteral("%1/%2").arg(type).arg(id);
+        QImage picture(300, 200, QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        return picture;
+    });
+    FMaster->rbBeidseitig->click();
+    ShowPage(TMaster::PageLayout);
+    TDlgInfo about;
+    about.show();
+    const auto aboutTexts = [&about] {
+        QStringList texts{about.windowTitle()};
+        for (QLabel *l : about.findChildren<QLabel *>())
+            texts << l->text();
+        for (QAbstractButton *b : about.findChildren<QAbstractButton *>())
+            texts << b->text();
+        return texts;
+    };
+    const QStringList aboutBefore = aboutTexts();
+
+    Localizer().SwitchLanguage(OtherLanguage());
+    requested.clear();
+    Localizer().SwitchLanguage(row.index);
+    ASSERT_EQ(Localizer().LanguageIndex(), row.index);
+
+    QStringList problems;
+    const struct
+    {
+        const char *section;
+        QWidget *form;
+    } forms[] = {{"TMaster", FMaster.get()}, {"THelpWindow", &FMaster->HelpWindow()}};
+    for (const auto &f : forms) {
+        const QString section = QString::fromLatin1(f.section);
+        for (const TSection &s : FLang.Sections) {
+            if (s.Name != section)
+                continue;
+            for (const TEntry &e : s.Entries) {
+                if (!IsComponentKey(e.Key))
+                    continue;
+                const std::optional<QString> shown = ComponentText(f.form, e.Key);
+                if (shown && *shown != Value(section, e.Key))
+                    problems << QStringLiteral("%1/%2 shows \"%3\"").arg(section, e.Key, *shown);
+            }
+        }
+    }
+    for (const QString &key : TLocalizer::StandardTextKeys())
+        if (Localizer().StandardText(key).value_or(QString()) !=
+            Value(QStringLiteral("Default"), key))
+            problems << QStringLiteral("standard text %1 is \"%2\"")
+                            .arg(key, Localizer().StandardText(key).value_or(QString()));
+    const QString cards =
+        TextFormat::SafeFormat(Value(QStringLiteral("TMaster"), QStringLiteral("ID_ANZKARTEN")),
+                               {qlonglong(FMaster->seAnzahl->value() * 10)});
+    if (FMaster->labAnzahl->text() != cards)
+        problems << QStringLiteral("labAnzahl shows \"%1\"").arg(FMaster->labAnzahl->text());
+    if (FMaster->lblPosX->text() !=
+        Value(QStringLiteral("TMaster"), QStringLiteral("ID_DRUCKPOS1")))
+        problems << QStringLiteral("lblPosX shows \"%1\"").arg(FMaster->lblPosX->text());
+    const QString picture = QStringLiteral("JPEG%1/%2")
+                                .arg(QString::fromLatin1(Languages[row.index].Code).toUpper())
+                                .arg(100 + FMaster->HelpWindow().CurrentPage());
+    if (requested.isEmpty() || requested.last() != picture)
+        problems << QStringLiteral("the assistant asked for %1 instead of %2")
+                        .arg(requested.join(u','), picture);
+    if (aboutTexts() != aboutBefore)
+        problems << QStringLiteral("the about box changed: ") + aboutTexts().join(u'|');
+    EXPECT_TRUE(problems.isEmpty()) << Lines(problems);
+}
+
+// Every caption fits its control in the states that make the texts longest: all five pages,
+// a folded and a standard card, 99 sheets, and the print position at its limits.
+TEST_P(LanguageOnWizard, NoCaptionIsWiderThanItsControl)
+{
+    Localizer().SwitchLanguage(GetParam().index);
+    ASSERT_EQ(Localizer().LanguageIndex(), GetParam().index);
+    FMaster->rbBeidseitig->click();
+    QStringList offenders;
+    const auto measure = [&] {
+        QApplication::processEvents();
+        for (const QString &o : CaptionsTooWide(FMaster.get()))
+            if (!offenders.contains(o))
+                offenders << o;
+    };
+    const struct
+    {
+        float x, y;
+    } offsets[] = {{0.0f, 0.0f}, {-20.0f, -20.0f}, {20.0f, 20.0f}};
+    for (QRadioButton *kind : {FMaster->rbStandardkarte, FMaster->rbKlappvisitenkarte}) {
+        kind->click();
+        FMaster->seAnzahl->setValue(FMaster->seAnzahl->maximum());
+        for (const auto &o : offsets) {
+            FMaster->FOffsetX = o.x;
+            FMaster->FOffsetY = o.y;
+            FMaster->ShowOffsetLabels();
+            measure();
+        }
+    }
+    EXPECT_TRUE(offenders.isEmpty())
+        << GetParam().name << ": captions wider than their controls:" << Lines(offenders);
+}
+
+// Within the menu bar and within each menu, no two shown items share an accelerator letter,
+// so Alt and the letter reach every item.
+TEST_P(LanguageOnWizard, AcceleratorsAreUniqueInEachMenu)
+{
+    Localizer().SwitchLanguage(GetParam().index);
+    ASSERT_EQ(Localizer().LanguageIndex(), GetParam().index);
+    const auto letter = [](const QString &text) -> QChar {
+        for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != u'&')
+                continue;
+            if (text[i + 1] != u'&')
+                return text[i + 1].toLower();
+            ++i;
+        }
+        return {};
+    };
+    QStringList problems;
+    const auto check = [&](const QString &where, const QList<QAction *> &actions) {
+        QHash<QChar, QString> seen;
+        for (QAction *a : actions) {
+            if (!a->isVisible())
+                continue;
+            const QString text = a->menu() ? a->menu()->title() : a->text();
+            const QChar c = letter(text);
+            if (c.isNull())
+                continue;
+            if (seen.contains(c))
+                problems << QStringLiteral("%1: \"%2\" and \"%3\" share &%4")
+                                .arg(where, seen[c], text, QString(c));
+            seen.insert(c, text);
+        }
+    };
+    check(QStringLiteral("menu bar"), FMaster->menuBar()->actions());
+    for (QMenu *menu : FMaster->menuBar()->findChildren<QMenu *>())
+        check(menu->title(), menu->actions());
+    EXPECT_TRUE(problems.isEmpty()) << Lines(problems);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, LanguageOnWizard, ::testing::ValuesIn(AllLanguages), RowName);
+
+} // namespace
