@@ -14,7 +14,8 @@ namespace {
 class TSystemSplashClock : public TSplashClock
 {
 public:
-    std::uint32_t TickCount() override { return std::uint32_t(FTimer.msecsSinceReference()); }
+    // Milliseconds since this clock was made, wrapping like a 32-bit tick counter.
+    std::uint32_t TickCount() override { return std::uint32_t(FTimer.elapsed()); }
 
     void ProcessEventsFor(std::uint32_t ms, QWidget *splash) override
     {
@@ -91,6 +92,13 @@ void HideSplash(QWidget *mainWindow)
         mainWindow->show();
         mainWindow->repaint();
     }
+    // Stay-on-top is only a hint to the window manager; without one (or with one that maps the
+    // newer window above) the main window would cover the splash for its whole minimum time.
+    QApplication::processEvents();
+    if (TStartbild *splash = Splash().data()) {
+        splash->raise();
+        splash->update();
+    }
     QApplication::processEvents();
     // The elapsed time is taken as a difference, so a tick counter that wraps during the wait
     // does not end it early.
@@ -107,6 +115,12 @@ void HideSplash(QWidget *mainWindow)
         delete splash;
     }
     Splash() = nullptr;
+    // The focus goes back to the main window, as after any closed window; this is also the
+    // activation that brings up the assistant where no window manager activates windows.
+    if (mainWindow) {
+        mainWindow->raise();
+        mainWindow->activateWindow();
+    }
 }
 
 void ShowAboutBox()

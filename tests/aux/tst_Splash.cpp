@@ -2,6 +2,7 @@
 #include "windows/uStartbildInfoFenster.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QTimer>
@@ -167,6 +168,34 @@ TEST(SystemSplashClock, WaitEndsWhenTheSplashIsDestroyed)
     const std::uint32_t before = clock->TickCount();
     clock->ProcessEventsFor(60000, widget);
     EXPECT_LT(clock->TickCount() - before, 30000u);
+}
+
+} // namespace
+
+namespace {
+
+// The real clock must advance: a constant tick count kept the splash up, and the start inside
+// its wait, for ever.
+TEST(SystemSplashClock, TicksAdvanceWhileWaiting)
+{
+    auto clock = MakeSystemSplashClock();
+    const std::uint32_t before = clock->TickCount();
+    clock->ProcessEventsFor(50, nullptr);
+    EXPECT_GE(clock->TickCount() - before, 40u);
+}
+
+TEST(SystemSplashClock, HideSplashReturnsAfterTheMinimumAndHandsBackTheFocus)
+{
+    auto previous = SetSplashClock(nullptr); // the system clock
+    QWidget main;
+    ShowSplash();
+    QElapsedTimer timer;
+    timer.start();
+    HideSplash(&main);
+    EXPECT_EQ(SplashWindow(), nullptr);
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_LT(timer.elapsed(), 30000);
+    SetSplashClock(std::move(previous));
 }
 
 } // namespace
