@@ -57,7 +57,7 @@ validate_install() {
   desktop-file-validate "$prefix/share/applications/zettaro.desktop"
   appstreamcli validate --no-net "$prefix/share/metainfo/org.velto.zettaro.metainfo.xml"
   xmllint --noout "$prefix/share/mime/packages/zettaro.xml"
-  update-mime-database "$prefix/share/mime"
+  XDG_DATA_DIRS="$prefix/share" update-mime-database "$prefix/share/mime"
   rm -rf "$prefix"
 }
 
