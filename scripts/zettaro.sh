@@ -15,6 +15,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpoppler-qt6-dev poppler-utils
   xvfb xauth
+  qt6-svg-dev desktop-file-utils appstream libxml2-utils shared-mime-info
 )
 
 as_root() {
@@ -48,6 +49,18 @@ run_tests() {
   QT_QPA_PLATFORM=offscreen ctest --test-dir "$dir" --output-on-failure --parallel "$jobs" --timeout 300
 }
 
+# Installs into a scratch prefix and checks the desktop files as the desktop's tools read them.
+validate_install() {
+  local dir=$1 prefix
+  prefix=$(mktemp -d)
+  cmake --install "$dir" --prefix "$prefix" >/dev/null
+  desktop-file-validate "$prefix/share/applications/zettaro.desktop"
+  appstreamcli validate --no-net "$prefix/share/metainfo/org.velto.zettaro.metainfo.xml"
+  xmllint --noout "$prefix/share/mime/packages/zettaro.xml"
+  XDG_DATA_DIRS="$prefix/share" update-mime-database "$prefix/share/mime"
+  rm -rf "$prefix"
+}
+
 case "${1:-}" in
   run)
     install_packages
@@ -58,6 +71,7 @@ case "${1:-}" in
     install_packages
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
     run_tests build
+    validate_install build
     # The same suite again under the sanitizers; any report fails the run.
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZETTARO_SANITIZE=ON \
       -DZETTARO_BUILD_BENCHMARKS=OFF -DZETTARO_TEST_PER_CASE=OFF

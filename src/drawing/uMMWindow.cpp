@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <QWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -76,9 +77,9 @@ TMMWindow::~TMMWindow()
         FBufferPainter->end();
 }
 
-void TMMWindow::EnsureBackBuffer(const QSize &needed)
+void TMMWindow::EnsureBackBuffer(const QSize &needed, bool force)
 {
-    if (!FBackBuffer.isNull() && FBackBuffer.width() >= needed.width() &&
+    if (!force && !FBackBuffer.isNull() && FBackBuffer.width() >= needed.width() &&
         FBackBuffer.height() >= needed.height())
         return;
     const QSize size = needed.expandedTo(FBackBuffer.size());
@@ -90,9 +91,12 @@ void TMMWindow::EnsureBackBuffer(const QSize &needed)
     FBufferPainter.reset();
 
     FBackBuffer = QImage(size, QImage::Format_RGB32);
-    // Fonts on the buffer take the screen's resolution, as on the window itself.
-    FBackBuffer.setDotsPerMeterX(DotsPerMeter(ScreenLogicalDpiX()));
-    FBackBuffer.setDotsPerMeterY(DotsPerMeter(ScreenLogicalDpiY()));
+    // Fonts on the buffer take the resolution the millimetres take, so that text keeps its
+    // size on the card.
+    if (FResolution.isNull())
+        FResolution = QPointF(ScreenLogicalDpiX(), ScreenLogicalDpiY());
+    FBackBuffer.setDotsPerMeterX(DotsPerMeter(FResolution.x()));
+    FBackBuffer.setDotsPerMeterY(DotsPerMeter(FResolution.y()));
     FBackBuffer.fill(FColor);
     FBufferPainter = std::make_unique<QPainter>(&FBackBuffer);
     FScaleCanvas = std::make_unique<TScaleCanvas>(FBufferPainter.get());
@@ -101,6 +105,46 @@ void TMMWindow::EnsureBackBuffer(const QSize &needed)
         CopyMapping(*old, *FScaleCanvas);
         FScaleCanvas->SetFont(old->LogicalFont());
     }
+    FScaleCanvas->SetPixelsPerMMX(float(FResolution.x() / 25.4));
+    FScaleCanvas->SetPixelsPerMMY(float(FResolution.y() / 25.4));
+}
+
+QPointF TMMWindow::ScreenResolution(const QScreen *screen, bool physical)
+{
+    if (!screen)
+        return QPointF(ScreenLogicalDpiX(), ScreenLogicalDpiY());
+    const QPointF logical(screen->logicalDotsPerInchX(), screen->logicalDotsPerInchY());
+    if (!physical)
+        return logical;
+    const QPointF measured(screen->physicalDotsPerInchX(), screen->physicalDotsPerInchY());
+    const auto plausible = [](double dpi) {
+        return std::isfinite(dpi) && dpi >= 48 && dpi <= 1200;
+    };
+    if (screen->physicalSize().isEmpty() || !plausible(measured.x()) || !plausible(measured.y()))
+        return logical;
+    return measured;
+}
+
+void TMMWindow::SetPhysicalScale(bool value)
+{
+    if (FPhysicalScale == value)
+        return;
+    FPhysicalScale = value;
+    ApplyScreenResolution();
+}
+
+void TMMWindow::ApplyScreenResolution()
+{
+    const QScreen *current = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QPointF resolution = ScreenResolution(current, FPhysicalScale);
+    if (resolution == FResolution)
+        return;
+    FResolution = resolution;
+    EnsureBackBuffer(viewport()->size(), true);
+    if (FFitMode == fmFitTemplate)
+        FitTemplate();
+    else
+        UpdateScrollBars(true);
 }
 
 QScrollBar *TMMWindow::Bar(int bar) const
@@ -359,6 +403,13 @@ void TMMWindow::resizeEvent(QResizeEvent *event)
 void TMMWindow::showEvent(QShowEvent *event)
 {
     QAbstractScrollArea::showEvent(event);
+    // Moved to another monitor, the control measures with that monitor's resolution.
+    if (QWindow *window = this->window()->windowHandle()) {
+        disconnect(FScreenConnection);
+        FScreenConnection =
+            connect(window, &QWindow::screenChanged, this, [this] { ApplyScreenResolution(); });
+    }
+    ApplyScreenResolution();
     UpdateScrollBars(true);
 }
 

@@ -23,6 +23,7 @@
 #include <QAbstractScrollArea>
 #include <QColor>
 #include <QImage>
+#include <QPointF>
 #include <QRect>
 
 #include <cstdint>
@@ -30,6 +31,7 @@
 #include <memory>
 
 class QPainter;
+class QScreen;
 
 class TMMWindow : public QAbstractScrollArea
 {
@@ -53,8 +55,9 @@ public:
     explicit TMMWindow(QWidget *parent = nullptr);
     ~TMMWindow() override;
 
-    // The canvas the owner draws on inside OnPaint. The reference stays valid for the life of
-    // the control.
+    // The canvas the owner draws on inside OnPaint. A new one replaces it when the back buffer
+    // is made again (a control larger than the screen, another screen resolution): ask for it
+    // each time rather than keeping the reference.
     TScaleCanvas &ScaleCanvas() { return *FScaleCanvas; }
     const TScaleCanvas &ScaleCanvas() const { return *FScaleCanvas; }
 
@@ -97,6 +100,17 @@ public:
     bool TabStop() const { return FTabStop; }
     void SetTabStop(bool value);
 
+    // Whether a millimetre takes the physical resolution of the screen the control is on, so
+    // that zoom 1.0 is true size on that monitor, rather than the screen's logical resolution
+    // (96 dpi on most desktops, whatever the monitor). Off by default. The control follows
+    // when its window moves to another screen.
+    bool PhysicalScale() const { return FPhysicalScale; }
+    void SetPhysicalScale(bool value);
+    // The resolution (dots per inch, x and y) a millimetre is measured with on the screen: its
+    // physical one when asked for and plausible, its logical one otherwise (a screen that
+    // reports no size, or a size that gives less than 48 or more than 1200 dpi).
+    static QPointF ScreenResolution(const QScreen *screen, bool physical);
+
     // The area being repainted, in device pixels of the control, while OnPaint runs.
     QRect UpdateRect() const { return FUpdateRect; }
     // The page step the bar would use now: max(min(range div 6, client extent div 5), 60).
@@ -119,7 +133,10 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void EnsureBackBuffer(const QSize &needed);
+    void EnsureBackBuffer(const QSize &needed, bool force = false);
+    // Takes the resolution of the control's current screen; a change rebuilds the buffer,
+    // keeps the zoom and fits the template again in fmFitTemplate.
+    void ApplyScreenResolution();
     void MoveContents(int bar, int oldPosition, int newPosition);
     void ApplyStepsToBars();
     void RaiseScroll();
@@ -138,6 +155,9 @@ private:
     float FWorldHeight = 55.0f;
     QColor FColor;
     bool FTabStop = true;
+    bool FPhysicalScale = false;
+    QPointF FResolution;
+    QMetaObject::Connection FScreenConnection;
     // Set while the bars are changed by the control itself, so that their value changes do
     // not scroll the view a second time.
     int FSettingBars = 0;

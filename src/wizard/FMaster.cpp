@@ -15,18 +15,82 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QResizeEvent>
+#include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QToolButton>
 
 namespace {
 const QEvent::Type ShowAssistantEvent = QEvent::Type(QEvent::User + 1);
+
+// Tab walks every page from the top of its panel down, left to right within a row, and then
+// to "<< Zurück" and "Weiter >>"; the controls of hidden pages and groups are skipped.
+void SetKeyboardOrder(TMaster &m)
+{
+    const QList<QWidget *> order{
+        m.pcMain->tabBar(),
+        // card type
+        m.rbStandardkarte, m.rbKlappvisitenkarte, m.rbEinseitig, m.rbBeidseitig,
+        // own data
+        m.edTitel, m.edName, m.meBeruf, m.meAdresse, m.meTele, m.meExtraText, m.BtnFirmenlogo,
+        m.BtnEntfernen,
+        // back
+        m.meTextfeld1, m.meTextfeld2, m.meExtraTextRueckseite, m.BtnLogoEinfuegenRueckseite,
+        m.BtnLogoEntfernenRueckseite,
+        // layout
+        m.dgLayouts, m.cbFont, m.chLinien, m.cbTextZentrierenRueckseite,
+        // print: the offset buttons as they sit, the arrows in a cross round the centre
+        m.cbDrucker, m.BtnEigenschaften, m.seAnzahl, m.BtnTestseiteDrucken,
+        m.BtnDruckpositionAnpassen, m.BtnDruckPosUp, m.BtnDruckPosLeft, m.BtnDruckPosCenter,
+        m.BtnDruckPosRight, m.BtnDruckPosDown,
+        // navigation
+        m.BtnZurueck, m.BtnWeiter};
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+// The captions beside edits and memos name them for screen readers (and follow the language).
+void SetCaptionBuddies(TMaster &m)
+{
+    const std::pair<const char *, QWidget *> buddies[] = {
+        {"Label10", m.edTitel},
+        {"laName", m.edName},
+        {"laBeruf", m.meBeruf},
+        {"laAdresse", m.meAdresse},
+        {"laTele", m.meTele},
+        {"Label7", m.meExtraText},
+        {"laTextfeld1", m.meTextfeld1},
+        {"laTextfeld2", m.meTextfeld2},
+        {"Label4", m.meExtraTextRueckseite},
+        {"Label1", m.cbFont},
+        {"Label8", m.seAnzahl},
+    };
+    for (const auto &[name, control] : buddies) {
+        // Each caption sits in the same group as its control.
+        auto *label = control->parentWidget()->findChild<QLabel *>(QString::fromLatin1(name),
+                                                                   Qt::FindDirectChildrenOnly);
+        if (label)
+            label->setBuddy(control);
+    }
+}
+
+// Controls without a caption of their own are named for screen readers, in the language.
+void NameUncaptionedControls(TMaster &m)
+{
+    if (m.MMWin)
+        m.MMWin->setAccessibleName(m.GetText(QStringLiteral("ID_VORSCHAU")));
+    if (m.dgLayouts)
+        m.dgLayouts->setAccessibleName(QString(m.GroupBox4->title()).remove(QLatin1Char('&')));
+}
 } // namespace
 
 // The window's own texts: the identifiers the code looks up, with their German defaults.
@@ -54,6 +118,8 @@ void TMaster::RegisterTexts()
         {"ID_ALLEDATEIEN", "Alle Dateien"},
         {"ID_LOGOLADEN", "Logodatei öffnen"},
         {"ID_FILENOTFOUND", "Die Datei \"%s\" konnte nicht gefunden werden."},
+        {"ID_NOCARDFILE", "Die Visitenkartendatei \"%s\" konnte nicht gelesen werden."},
+        {"ID_VORSCHAU", "Vorschau der Visitenkarte in Originalgröße"},
         {"ID_NOACROBAT", "Das Anzeigeprogramm für pdf Dateien (Adobe Acrobat Reader) wurde nicht "
                          "gefunden.#13#10Sie können es kostenlos über www.velto.example herunterladen."},
         {"ID_VORDERSEITE", "Nur auf Vorderseite"},
@@ -71,6 +137,7 @@ void TMaster::TextsApplied()
     seAnzahlChange();
     ShowOffsetLabels();
     UpdateMenuVisibility();
+    NameUncaptionedControls(*this);
 }
 
 TMaster::TMaster(QWidget *parent) : TLocalizerForm(parent)
@@ -215,17 +282,19 @@ void TMaster::CreateRuntimeControls()
     MMWin->SetTemplateHeight(55);
     MMWin->SetColor(PreviewColor);
     MMWin->SetTabStop(false);
+    // True to scale on the real screen: millimetres from its physical resolution.
+    MMWin->SetPhysicalScale(true);
     MMWin->show();
 
     cbFont = new TFontComboBox(gbLayoutDetails);
     cbFont->setObjectName(QStringLiteral("cbFont"));
     cbFont->setGeometry(shcbFont->geometry());
     connect(cbFont, &QComboBox::currentIndexChanged, this, &TMaster::cbSchriftartChange);
-    // First in the tab order of its group.
-    QWidget::setTabOrder(dgLayouts, cbFont);
-    QWidget::setTabOrder(cbFont, chLinien);
-    QWidget::setTabOrder(chLinien, cbTextZentrierenRueckseite);
     cbFont->show();
+    // cbFont comes first in the tab order of its group.
+    SetKeyboardOrder(*this);
+    SetCaptionBuddies(*this);
+    NameUncaptionedControls(*this);
 
     const QColor face = palette().color(QPalette::Button);
     for (QWidget *w : {panEigeneDaten, panRueckseite, panLayout, panDrucken, panContainerVorschau})

@@ -15,10 +15,13 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
+#include <QStandardPaths>
+#include <QUrl>
 
 namespace {
 // Where the news item leads; the item itself is never shown.
@@ -36,17 +39,62 @@ QAction *NewAction(QObject *parent, const char *name, const QString &text,
     return action;
 }
 
+// The desktop's keys for a standard action; where the platform names none (a plain X11 or
+// offscreen session knows no Save as, for one), the ones most desktops use.
+QList<QKeySequence> StandardKeys(QKeySequence::StandardKey key, const QKeySequence &usual)
+{
+    QList<QKeySequence> keys = QKeySequence::keyBindings(key);
+    if (keys.isEmpty())
+        keys << usual;
+    return keys;
+}
+
 QString PdfText(const QString &key)
 {
     return GetSectionText(QStringLiteral("pdf"), key);
 }
 
 // The language data write the relative path with backslashes.
-QString InProgramFolder(const QString &relative)
+QString Slashed(const QString &relative)
 {
     QString path = relative;
     path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return QCoreApplication::applicationDirPath() + QLatin1Char('/') + path;
+    return path;
+}
+
+// Where the product documents may lie, in the order they are looked for: beside the program
+// (as they always have), then in the data folders of an installed program: the user's and the
+// system's XDG data folders, the one beside the program's prefix (an installation moved
+// elsewhere), and the one the program was built for.
+QStringList ProductDocumentFolders()
+{
+    QStringList folders{QCoreApplication::applicationDirPath()};
+    for (const QString &data :
+         QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
+        folders << data + QStringLiteral("/zettaro");
+#ifdef ZETTARO_RELATIVE_DATA_DIR
+    folders << QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../") +
+                               QStringLiteral(ZETTARO_RELATIVE_DATA_DIR));
+#endif
+#ifdef ZETTARO_DATA_DIR
+    folders << QStringLiteral(ZETTARO_DATA_DIR);
+#endif
+    folders.removeDuplicates();
+    return folders;
+}
+
+// The first folder that holds the document; the program's folder when none does, so that a
+// missing document is reported where it was looked for first.
+QString FindProductDocument(const QString &relative)
+{
+    const QString path = Slashed(relative);
+    const QStringList folders = ProductDocumentFolders();
+    for (const QString &folder : folders) {
+        const QString candidate = folder + QLatin1Char('/') + path;
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return folders.constFirst() + QLatin1Char('/') + path;
 }
 
 const QString PdfKeyVisitenkarten = QStringLiteral("Visitenkarten");
@@ -67,8 +115,12 @@ void TMaster::CreateMenus()
                                 QKeySequence(Qt::CTRL | Qt::Key_O));
     mnuDateiSpeichern = NewAction(this, "mnuDateiSpeichern", QStringLiteral("&Speichern"),
                                   QKeySequence(Qt::CTRL | Qt::Key_S));
+    // Where the items have no key of their own, the desktop's usual ones: Save as and, beside
+    // Alt+F4, Quit (Ctrl+Shift+S and Ctrl+Q on most desktops).
     mnuDateiSpeichernUnter =
         NewAction(this, "mnuDateiSpeichernUnter", QStringLiteral("Speichern &unter..."));
+    mnuDateiSpeichernUnter->setShortcuts(
+        StandardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
     mnuDateiDrucken = NewAction(this, "mnuDateiDrucken", QStringLiteral("&Drucken..."),
                                 QKeySequence(Qt::CTRL | Qt::Key_P));
     mnuDateiDrucken->setVisible(false);
@@ -77,6 +129,14 @@ void TMaster::CreateMenus()
     mnuDateiDruckereinrichtung->setVisible(false);
     mnuDateiBeenden = NewAction(this, "mnuDateiBeenden", QStringLiteral("&Beenden"),
                                 QKeySequence(Qt::ALT | Qt::Key_F4));
+    {
+        QList<QKeySequence> keys{mnuDateiBeenden->shortcut()};
+        for (const QKeySequence &key :
+             StandardKeys(QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)))
+            if (!keys.contains(key))
+                keys << key;
+        mnuDateiBeenden->setShortcuts(keys);
+    }
     mnuDatei->addActions({mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern, mnuDateiSpeichernUnter});
     mnuDatei->addSeparator()->setObjectName(QStringLiteral("N2"));
     mnuDatei->addActions({mnuDateiDrucken, mnuDateiDruckereinrichtung});
@@ -209,7 +269,7 @@ void TMaster::CheckLanguageItem(int index)
 QString TMaster::PdfPath(const QString &key)
 {
     const QString text = PdfText(key);
-    return text.isEmpty() ? NoPdfPath : InProgramFolder(text);
+    return text.isEmpty() ? NoPdfPath : FindProductDocument(text);
 }
 
 bool TMaster::SaveQuestion()
@@ -339,7 +399,7 @@ void TMaster::OpenPdfOfKey(const QString &key)
     const QString text = PdfText(key);
     if (text.isEmpty())
         return;
-    OpenPdf(InProgramFolder(text));
+    OpenPdf(FindProductDocument(text));
 }
 
 void TMaster::mnuWeitereVeltoVisitenkartenClick()
@@ -372,4 +432,44 @@ void TMaster::OpenPdf(const QString &path)
     if (!TryOpenDocument(path))
         MessageDlg(GetText(QStringLiteral("ID_NOACROBAT")), TMsgDlgType::mtError, QMessageBox::Ok,
                    this);
+}
+
+// The card file the program was started with ("zettaro CARD.ztr", which is how the desktop
+// opens a card file); empty when there is none. The localiser's "/RESWRITE" and options are no
+// file names; a desktop that hands over a file address gets its local path.
+QString CommandLineCardFile(const QStringList &arguments)
+{
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        if (arg.isEmpty() || arg.startsWith(QLatin1Char('-')) ||
+            arg.compare(QStringLiteral("/RESWRITE"), Qt::CaseInsensitive) == 0)
+            continue;
+        if (arg.startsWith(QStringLiteral("file:"), Qt::CaseInsensitive)) {
+            const QUrl url(arg);
+            if (url.isLocalFile())
+                return url.toLocalFile();
+            continue;
+        }
+        return QFileInfo(arg).absoluteFilePath();
+    }
+    return QString();
+}
+
+// Loads a card file into the wizard as File > Open does once its dialog has chosen the file. A
+// file the user named himself is not dropped in silence: a missing one and one that holds no
+// card are reported, and the card shown before stays.
+bool OpenCardFile(TMaster &master, const QString &path)
+{
+    if (!QFileInfo(path).isFile()) {
+        MessageDlg(master.FormatText(QStringLiteral("ID_FILENOTFOUND"), {path}),
+                   TMsgDlgType::mtError, QMessageBox::Ok, &master);
+        return false;
+    }
+    if (!master.Doc().ReadFromFile(path)) {
+        MessageDlg(master.FormatText(QStringLiteral("ID_NOCARDFILE"), {path}), TMsgDlgType::mtError,
+                   QMessageBox::Ok, &master);
+        return false;
+    }
+    master.UpdateControls();
+    return true;
 }

@@ -14,8 +14,13 @@
 #include "wizard/uFpu.h"
 
 #include <QApplication>
+#include <QIcon>
 
 #include <cstdio>
+
+// In FMasterMenus.cpp, beside File > Open.
+QString CommandLineCardFile(const QStringList &arguments);
+bool OpenCardFile(TMaster &master, const QString &path);
 
 int main(int argc, char *argv[])
 {
@@ -29,6 +34,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Velto"));
     QApplication::setApplicationName(QStringLiteral("Zettaro"));
+    // The desktop matches windows to zettaro.desktop by this name; the icon theme's icon
+    // wins over the one built in, so that a packager's icon shows everywhere alike.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zettaro"));
+    QApplication::setWindowIcon(
+        QIcon::fromTheme(QStringLiteral("zettaro"), QIcon(QStringLiteral(":/icons/zettaro.svg"))));
 
     // The modules in their start order: the debug client, settings (writes "InstallDir"), the
     // localiser (reads "/RESWRITE"), then the units that register their German texts.
@@ -47,6 +57,9 @@ int main(int argc, char *argv[])
         TMaster window;
         window.show();
         HideSplash(&window);
+        // "zettaro CARD.ztr": the card replaces the one of the last run, as Open would.
+        if (const QString card = CommandLineCardFile(QApplication::arguments()); !card.isEmpty())
+            OpenCardFile(window, card);
         result = app.exec();
     }
 

@@ -14,6 +14,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QTemporaryDir>
@@ -23,6 +24,8 @@
 #include <map>
 #include <optional>
 #include <ostream>
+#include <utility>
+#include <vector>
 
 namespace {
 // A language resource as the program holds it: UTF-16 with its byte-order mark.
@@ -160,7 +163,8 @@ void PrintTo(const PdfRow &row, std::ostream *os)
     *os << row.name;
 }
 
-class PdfItems : public MenuFixture, public ::testing::WithParamInterface<PdfRow>
+// A folder of product documents beside the test program, named in the German language texts.
+class PdfFolderFixture : public MenuFixture
 {
 protected:
     void SetUp() override
@@ -198,6 +202,10 @@ protected:
     QDir FDir;
 };
 
+class PdfItems : public PdfFolderFixture, public ::testing::WithParamInterface<PdfRow>
+{
+};
+
 TEST_P(PdfItems, ShownExactlyWhenTheirFileExists)
 {
     const PdfRow &row = GetParam();
@@ -224,13 +232,116 @@ INSTANTIATE_TEST_SUITE_P(Menu, PdfItems,
                              return info.param.name;
                          });
 
-TEST_F(PdfItems, PathOfAnEmptyKeyNamesNoFile)
+TEST_F(PdfFolderFixture, PathOfAnEmptyKeyNamesNoFile)
 {
     UseGermanPdfTexts(true);
     EXPECT_EQ(TMaster::PdfPath(QStringLiteral("Software")), QStringLiteral("xxyyxxxyyyxx.ccccc"));
     EXPECT_EQ(TMaster::PdfPath(QStringLiteral("Zubehör")),
               FDir.filePath(QStringLiteral("Zubehoer.pdf")));
 }
+
+// An installed program finds the documents in the data folders when none lies beside it: the
+// user's data folder before the system's.
+struct PdfFolderRow
+{
+    const char *name;
+    bool besideProgram, inUserData, inSystemData; // where a copy lies
+    const char *found;                            // "program", "user" or "system"
+    bool shown;
+};
+
+void PrintTo(const PdfFolderRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class PdfDataFolders : public PdfFolderFixture, public ::testing::WithParamInterface<PdfFolderRow>
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(FUserData.isValid() && FSystemData.isValid());
+        for (const char *name : {"XDG_DATA_HOME", "XDG_DATA_DIRS"})
+            FSavedEnv.emplace_back(name, qEnvironmentVariableIsSet(name)
+                                             ? std::optional(qgetenv(name))
+                                             : std::nullopt);
+        qputenv("XDG_DATA_HOME", QFile::encodeName(FUserData.path()));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(FSystemData.path()));
+        PdfFolderFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        PdfFolderFixture::TearDown();
+        for (const auto &[name, value] : FSavedEnv) {
+            if (value)
+                qputenv(name, *value);
+            else
+                qunsetenv(name);
+        }
+    }
+    // The document as the language names it, below a data folder's "zettaro".
+    QString InData(const QTemporaryDir &data) const
+    {
+        return data.path() + QStringLiteral("/zettaro/") + FFolder +
+               QStringLiteral("/Zubehoer.pdf");
+    }
+    static void Put(const QString &path)
+    {
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("%PDF-1.4\n");
+    }
+
+    QTemporaryDir FUserData, FSystemData;
+    std::vector<std::pair<const char *, std::optional<QByteArray>>> FSavedEnv;
+};
+
+TEST_P(PdfDataFolders, ProgramFolderFirstThenUserThenSystem)
+{
+    const PdfFolderRow &row = GetParam();
+    const QString beside = FDir.filePath(QStringLiteral("Zubehoer.pdf"));
+    if (row.besideProgram)
+        Touch(QStringLiteral("Zubehoer.pdf"));
+    if (row.inUserData)
+        Put(InData(FUserData));
+    if (row.inSystemData)
+        Put(InData(FSystemData));
+    UseGermanPdfTexts(false);
+
+    const QString found = QString::fromLatin1(row.found);
+    const QString expected = found == QLatin1String("user")     ? InData(FUserData)
+                             : found == QLatin1String("system") ? InData(FSystemData)
+                                                                : beside;
+    EXPECT_EQ(TMaster::PdfPath(QStringLiteral("Zubehör")), expected);
+    EXPECT_EQ(FMaster->mnuVeltoVisitenkartenzubehoerkatalog->isVisible(), row.shown);
+
+    QList<QUrl> opened;
+    SetDocumentOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    FMaster->mnuVeltoVisitenkartenzubehoerkatalog->trigger();
+    if (row.shown) {
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened.front().toLocalFile(), expected);
+        EXPECT_TRUE(FBoxes.isEmpty());
+    } else {
+        EXPECT_TRUE(opened.isEmpty());
+        QString missing = FMaster->GetText(QStringLiteral("ID_FILENOTFOUND"));
+        missing.replace(QStringLiteral("%s"), beside);
+        EXPECT_EQ(FBoxes, QStringList{missing});
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Menu, PdfDataFolders,
+    ::testing::Values(PdfFolderRow{"BesideProgramWins", true, true, true, "program", true},
+                      PdfFolderRow{"UserDataFolder", false, true, true, "user", true},
+                      PdfFolderRow{"SystemDataFolder", false, false, true, "system", true},
+                      PdfFolderRow{"NowhereReportsTheProgramFolder", false, false, false, "program",
+                                   false}),
+    [](const ::testing::TestParamInfo<PdfFolderRow> &info) { return info.param.name; });
 
 // Opening a document: missing file, no viewer, and the viewer taking it.
 struct OpenRow
