@@ -30,6 +30,7 @@
 #include <QToolButton>
 
 #include <cmath>
+#include <exception>
 #include <functional>
 
 namespace {
@@ -379,11 +380,18 @@ void TMaster::PrintCards()
             RunPrintCards(sheets);
         } catch (const EZettaroError &e) {
             error = e.Message();
+        } catch (const std::exception &e) {
+            error = QString::fromLocal8Bit(e.what());
         }
     }
-    // Shown once everything is back, as the application's error handling would.
-    if (!error.isEmpty())
+    if (!error.isEmpty()) {
+        // A copy count left behind by the failed run would multiply the sheets of the next
+        // run that sends its pages one by one.
+        if (!PrinterSupport().IsPrinting())
+            PrinterSupport().SetCopies(1);
+        // Shown once everything is back, as the application's error handling would.
         ShowPrintError(error);
+    }
 }
 
 void TMaster::RunPrintCards(int sheets)
@@ -435,6 +443,8 @@ void TMaster::BtnTestseiteDruckenClick()
                 [this, &view](TScaleCanvas &canvas) { view.DrawTestPage(canvas, *FDoc); });
         } catch (const EZettaroError &e) {
             error = e.Message();
+        } catch (const std::exception &e) {
+            error = QString::fromLocal8Bit(e.what());
         }
     }
     if (!error.isEmpty())

@@ -456,6 +456,7 @@ TEST_P(QueueFailure, EndsTheRunWithOneErrorBox)
     FMaster->rbBeidseitig->click();
     FMaster->edName->setText(FrontWord);
     ShowPage(Page::PageDrucken);
+    FMaster->seAnzahl->setValue(2);
     const int printPagePicture = PageOfLastPicture();
     FAnswers = {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
     FActions.resize(3);
@@ -485,6 +486,8 @@ TEST_P(QueueFailure, EndsTheRunWithOneErrorBox)
     // A failed run shows no after-print picture.
     EXPECT_EQ(PageOfLastPicture(), printPagePicture);
     EXPECT_FALSE(PrinterSupport().IsPrinting());
+    // The driver's copies of the failed run do not carry over into the next one.
+    EXPECT_EQ(PrinterSupport().Printer().copyCount(), 1);
 
     if (row.atBox == 1 && !row.deleteQueue) {
         // The front pass went through before the queue failed.
