@@ -116,14 +116,14 @@ private:
 };
 
 // Printer drivers have been known to change the floating-point control word while a
-// document ends; it is set again right before and right after.
-class TFpuAroundEnd
+// document ends; it is set again right after, also when an error ends the document.
+class TFpuAfterDocument
 {
 public:
-    TFpuAroundEnd() { SetFpuControlWord(); }
-    ~TFpuAroundEnd() { SetFpuControlWord(); }
-    TFpuAroundEnd(const TFpuAroundEnd &) = delete;
-    TFpuAroundEnd &operator=(const TFpuAroundEnd &) = delete;
+    TFpuAfterDocument() = default;
+    ~TFpuAfterDocument() { SetFpuControlWord(); }
+    TFpuAfterDocument(const TFpuAfterDocument &) = delete;
+    TFpuAfterDocument &operator=(const TFpuAfterDocument &) = delete;
 };
 
 // One document on the current printer: pages drawn by draw, a new page between two of them,
@@ -139,6 +139,8 @@ bool PrintDocument(QWidget *parent, const QString &title, int pages, float offse
             return false;
         support.Printer().setOutputFileName(fileName);
     }
+    // Declared first, so that it acts after the document is gone, however that happens.
+    const TFpuAfterDocument fpu;
     TPrintDocument document(support, title);
     {
         TScaleCanvas canvas(&document.Painter());
@@ -151,7 +153,7 @@ bool PrintDocument(QWidget *parent, const QString &title, int pages, float offse
                 document.NewPage();
         }
     }
-    const TFpuAroundEnd fpu;
+    SetFpuControlWord();
     document.End();
     return true;
 }
