@@ -61,6 +61,20 @@ validate_install() {
   rm -rf "$prefix"
 }
 
+# The print tests send jobs through a cups-pdf queue; without a spooler they skip.
+start_print_spooler() {
+  local queue=ZettaroTestPDF
+  local running='scheduler is running'
+  if ! lpstat -r 2>/dev/null | grep -q "$running"; then
+    as_root cupsd || { echo "cupsd could not be started: spooler tests will skip" >&2; return 0; }
+    for _ in $(seq 50); do lpstat -r 2>/dev/null | grep -q "$running" && break; sleep 0.2; done
+  fi
+  lpstat -p "$queue" >/dev/null 2>&1 ||
+    as_root lpadmin -p "$queue" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
+      -L "Testraum 1" -D "Zettaro Testdrucker" ||
+    echo "the queue $queue could not be added: spooler tests will skip" >&2
+}
+
 case "${1:-}" in
   run)
     install_packages
@@ -70,6 +84,7 @@ case "${1:-}" in
   test)
     install_packages
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    start_print_spooler
     run_tests build
     validate_install build
     # The same suite again under the sanitizers; any report fails the run.

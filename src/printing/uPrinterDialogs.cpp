@@ -2,6 +2,7 @@
 
 #include "printing/uPrinterSupport.h"
 
+#include <QFileDialog>
 #include <QPageSetupDialog>
 #include <QPrinter>
 
@@ -15,7 +16,19 @@ bool ShowPrinterPropertiesDialog(QWidget *parent, QPrinter &printer)
     return true;
 }
 
+QString ShowPdfFileDialog(QWidget *parent, const QString &title)
+{
+    QFileDialog dialog(parent, title, QString(), QStringLiteral("PDF (*.pdf)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
 void InstallPrinterDialogs(TPrinterSupport &support)
 {
     support.SetPropertiesDialog(&ShowPrinterPropertiesDialog);
+    support.SetPdfFileDialog(&ShowPdfFileDialog);
 }

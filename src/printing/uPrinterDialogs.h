@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 class QPrinter;
 class QWidget;
 class TPrinterSupport;
@@ -8,5 +10,9 @@ class TPrinterSupport;
 // queue's paper, orientation and page options. Changes reach the printer only on OK.
 bool ShowPrinterPropertiesDialog(QWidget *parent, QPrinter &printer);
 
-// Lets support.EditProperties show ShowPrinterPropertiesDialog.
+// The save dialog of the PDF pseudo-printer: a file name ending in ".pdf", empty on cancel.
+QString ShowPdfFileDialog(QWidget *parent, const QString &title);
+
+// Lets support.EditProperties show ShowPrinterPropertiesDialog and the PDF pseudo-printer ask
+// with ShowPdfFileDialog.
 void InstallPrinterDialogs(TPrinterSupport &support);

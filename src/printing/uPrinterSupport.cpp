@@ -1,30 +1,49 @@
 #include "uPrinterSupport.h"
 
 #include "base/ZettaroError.h"
+#include "localisation/ulocalize.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QPrintEngine>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTemporaryFile>
 #include <QUrl>
 
 #include <cups/cups.h>
 
 namespace {
 
-// User-visible texts of this unit, kept together until the localiser takes them over.
-QString copiesDuringJobErrorText()
+// The German texts of this unit; the localiser gives them in the chosen language.
+struct TPrinterText
 {
-    return QStringLiteral("Kopien können nicht während eines Druckauftrags gesetzt werden");
-}
-// The toolkit's own wording for a printer that has no usable settings.
-QString noDriverErrorText()
+    const char *Id;
+    const char *Default;
+};
+constexpr TPrinterText PrinterTexts[] = {
+    {"ID_KOPIENIMDRUCK", "Kopien können nicht während eines Druckauftrags gesetzt werden"},
+    // The toolkit's own wording for a printer that has no usable settings.
+    {"ID_KEINTREIBER", "Cannot load printer driver."},
+    {"ID_DRUCKTAKTIV", "Es wird gerade gedruckt."},
+    {"ID_DRUCKERFEHLT", "Der Drucker \"%s\" ist nicht mehr vorhanden."},
+    {"ID_DRUCKERGESTOPPT", "Der Drucker \"%s\" ist angehalten und nimmt keine Druckaufträge an."},
+    {"ID_DRUCKERABWEISEND", "Der Drucker \"%s\" nimmt zurzeit keine Druckaufträge an."},
+    {"ID_DRUCKBEGINN", "Der Druckauftrag für \"%s\" konnte nicht begonnen werden."},
+    {"ID_DRUCKSEITE", "Auf dem Drucker \"%s\" konnte keine neue Seite begonnen werden."},
+    {"ID_DRUCKUEBERGABE",
+     "Der Druckauftrag konnte nicht an den Drucker \"%s\" übergeben werden:\n%s"},
+    {"ID_PDFSCHREIBEN", "Die Datei \"%s\" konnte nicht geschrieben werden."},
+    {"ID_PDFSPEICHERN", "Ausdruck als PDF-Datei speichern"},
+};
+
+QString printerText(const char *id, const TFormatArgs &args = {})
 {
-    return QStringLiteral("Cannot load printer driver.");
-}
-// The toolkit's own wording for changing the printer while it prints.
-QString printingInProgressErrorText()
-{
-    return QStringLiteral("Printing in progress");
+    // Registered again at use: a localiser made anew (tests, a restart of the texts) still
+    // knows the defaults.
+    TPrinterSupport::RegisterDefaults();
+    return FormatDefaultText(QString::fromLatin1(id), args);
 }
 
 // One CUPS destination, freed with the object.
@@ -75,6 +94,12 @@ void freeInstance()
 
 } // namespace
 
+void TPrinterSupport::RegisterDefaults()
+{
+    for (const TPrinterText &text : PrinterTexts)
+        RegisterDefaultText(QString::fromLatin1(text.Id), QString::fromUtf8(text.Default));
+}
+
 TPrinterSupport::TPrinterSupport()
     : FPrinter(createPrinter(DefaultPrinterName(), false, QPageSize(ourPageSize), ourOrientation))
 {
@@ -120,7 +145,7 @@ std::unique_ptr<QPrinter> TPrinterSupport::createPrinter(const QString &name, bo
 void TPrinterSupport::requireIdle() const
 {
     if (IsPrinting())
-        throw EZettaroError(printingInProgressErrorText());
+        throw EZettaroError(printerText("ID_DRUCKTAKTIV"));
 }
 
 bool TPrinterSupport::SelectPrinter(const QString &name)
@@ -146,7 +171,9 @@ void TPrinterSupport::SelectPdfPrinter(const QString &fileName)
     requireIdle();
     const QPageLayout layout = FPrinter->pageLayout();
     FPrinter = createPrinter(QString(), true, layout.pageSize(), layout.orientation());
-    FPrinter->setOutputFileName(fileName);
+    // An empty name would turn the printer back into a native one.
+    if (!fileName.isEmpty())
+        FPrinter->setOutputFileName(fileName);
 }
 
 bool TPrinterSupport::IsPdfPrinter() const
@@ -218,7 +245,7 @@ int TPrinterSupport::GetMaxCopies() const
 void TPrinterSupport::SetCopies(qint16 count)
 {
     if (IsPrinting())
-        throw EZettaroError(copiesDuringJobErrorText());
+        throw EZettaroError(printerText("ID_KOPIENIMDRUCK"));
     // A count below one is no copy count; the printer keeps the one it has.
     if (count < 1)
         return;
@@ -237,7 +264,7 @@ void TPrinterSupport::ResetDeviceMode()
     const bool pdf = IsPdfPrinter();
     const QString fileName = FPrinter->outputFileName();
     FPrinter = createPrinter(FPrinter->printerName(), pdf, pageSize, layout.orientation());
-    if (pdf)
+    if (pdf && !fileName.isEmpty())
         FPrinter->setOutputFileName(fileName);
 }
 
@@ -245,7 +272,7 @@ bool TPrinterSupport::EditProperties(QWidget *parent)
 {
     if (!IsPdfPrinter()) {
         if (FPrinter->printerName().isEmpty() || !FPrinter->isValid())
-            throw EZettaroError(noDriverErrorText());
+            throw EZettaroError(printerText("ID_KEINTREIBER"));
         // A queue removed since it was chosen cannot show its settings.
         if (!InstalledPrinters().contains(FPrinter->printerName()))
             return false;
@@ -302,6 +329,177 @@ QPoint TPrinterSupport::PrintableOffset() const
 void TPrinterSupport::SetPropertiesDialog(TPropertiesDialog dialog)
 {
     FPropertiesDialog = std::move(dialog);
+}
+
+void TPrinterSupport::SetPdfFileDialog(TPdfFileDialog dialog)
+{
+    FPdfFileDialog = std::move(dialog);
+}
+
+QString TPrinterSupport::AskPdfFileName(QWidget *parent) const
+{
+    if (!FPdfFileDialog)
+        return {};
+    return FPdfFileDialog(parent, printerText("ID_PDFSPEICHERN"));
+}
+
+void TPrinterSupport::RequireReadyPrinter() const
+{
+    if (IsPdfPrinter())
+        return;
+    const QString name = FPrinter->printerName();
+    const CupsDest dest(name);
+    if (!dest)
+        throw EZettaroError(printerText("ID_DRUCKERFEHLT", {name}));
+    // A stopped queue (cupsdisable) would keep the job without printing it, and nobody would
+    // tell the user; a rejecting one (cupsreject) refuses it outright.
+    if (dest.option("printer-state").toInt() == IPP_PSTATE_STOPPED)
+        throw EZettaroError(printerText("ID_DRUCKERGESTOPPT", {name}));
+    if (dest.option("printer-is-accepting-jobs") == u"false")
+        throw EZettaroError(printerText("ID_DRUCKERABWEISEND", {name}));
+}
+
+namespace {
+
+// The CUPS options Qt would hand the spooler for this printer: paper, copies, sides and what
+// the properties dialog set.
+class CupsOptions
+{
+public:
+    explicit CupsOptions(QPrinter &printer)
+    {
+        add("media", printer.pageLayout().pageSize().key());
+        if (printer.copyCount() > 1) {
+            add("copies", QString::number(printer.copyCount()));
+            if (printer.collateCopies())
+                add("Collate", QStringLiteral("True"));
+        }
+        switch (printer.duplex()) {
+        case QPrinter::DuplexLongSide:
+            add("sides", QStringLiteral("two-sided-long-edge"));
+            break;
+        case QPrinter::DuplexShortSide:
+            add("sides", QStringLiteral("two-sided-short-edge"));
+            break;
+        case QPrinter::DuplexAuto:
+            break;
+        case QPrinter::DuplexNone:
+            add("sides", QStringLiteral("one-sided"));
+            break;
+        }
+        // Qt's CUPS support keeps the dialog's options as name/value pairs in this property.
+        const QStringList pairs =
+            printer.printEngine()->property(QPrintEngine::PPK_CustomBase).toStringList();
+        for (qsizetype i = 0; i + 1 < pairs.size(); i += 2)
+            add(pairs[i].toUtf8().constData(), pairs[i + 1]);
+    }
+    ~CupsOptions() { cupsFreeOptions(FCount, FOptions); }
+    CupsOptions(const CupsOptions &) = delete;
+    CupsOptions &operator=(const CupsOptions &) = delete;
+
+    int count() const { return FCount; }
+    cups_option_t *options() const { return FOptions; }
+
+private:
+    void add(const char *name, const QString &value)
+    {
+        FCount = cupsAddOption(name, value.toUtf8().constData(), FCount, &FOptions);
+    }
+
+    int FCount = 0;
+    cups_option_t *FOptions = nullptr;
+};
+
+} // namespace
+
+TPrintDocument::TPrintDocument(TPrinterSupport &support, const QString &title)
+    : FSupport(support), FTitle(title)
+{
+    QPrinter &printer = FSupport.Printer();
+    if (FSupport.IsPrinting())
+        throw EZettaroError(printerText("ID_DRUCKTAKTIV"));
+    printer.setDocName(title);
+    if (FSupport.IsPdfPrinter()) {
+        if (!FPainter.begin(&printer))
+            throw EZettaroError(printerText("ID_PDFSCHREIBEN", {printer.outputFileName()}));
+        FOpen = true;
+        return;
+    }
+    FSupport.RequireReadyPrinter();
+    {
+        // A name of our own for the spooled pages; Qt writes them there instead of submitting.
+        QTemporaryFile spool(QDir::tempPath() + QStringLiteral("/zettaro-job-XXXXXX.prn"));
+        spool.setAutoRemove(false);
+        if (!spool.open())
+            throw EZettaroError(printerText("ID_DRUCKBEGINN", {FSupport.GetDeviceName()}));
+        FSpoolFile = spool.fileName();
+    }
+    printer.setOutputFileName(FSpoolFile);
+    if (!FPainter.begin(&printer)) {
+        Discard();
+        throw EZettaroError(printerText("ID_DRUCKBEGINN", {FSupport.GetDeviceName()}));
+    }
+    FOpen = true;
+}
+
+TPrintDocument::~TPrintDocument()
+{
+    Discard();
+}
+
+void TPrintDocument::Discard()
+{
+    if (FPainter.isActive())
+        FPainter.end();
+    FOpen = false;
+    if (!FSpoolFile.isEmpty()) {
+        FSupport.Printer().setOutputFileName(QString());
+        QFile::remove(FSpoolFile);
+        FSpoolFile.clear();
+    }
+}
+
+void TPrintDocument::NewPage()
+{
+    auto *printer = static_cast<QPrinter *>(FPainter.device());
+    if (!printer || !printer->newPage())
+        throw EZettaroError(printerText("ID_DRUCKSEITE", {FSupport.GetDeviceName()}));
+}
+
+void TPrintDocument::End()
+{
+    if (!FOpen)
+        return;
+    FOpen = false;
+    QPrinter &printer = FSupport.Printer();
+    const bool written = FPainter.end();
+    if (FSupport.IsPdfPrinter()) {
+        if (!written)
+            throw EZettaroError(printerText("ID_PDFSCHREIBEN", {printer.outputFileName()}));
+        return;
+    }
+    const QString name = printer.printerName();
+    if (!written) {
+        Discard();
+        throw EZettaroError(printerText("ID_DRUCKBEGINN", {name}));
+    }
+    const QString spool = FSpoolFile;
+    // The queue may have gone or stopped while the pages were drawn or the user was asked.
+    try {
+        FSupport.RequireReadyPrinter();
+    } catch (...) {
+        Discard();
+        throw;
+    }
+    const CupsOptions options(printer);
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, name.toUtf8().constData(),
+                                   QFile::encodeName(spool).constData(),
+                                   FTitle.toUtf8().constData(), options.count(), options.options());
+    const QString reason = QString::fromUtf8(cupsLastErrorString());
+    Discard();
+    if (job <= 0)
+        throw EZettaroError(printerText("ID_DRUCKUEBERGABE", {name, reason}));
+    FJobId = job;
 }
 
 TPrinterSupport &PrinterSupport()

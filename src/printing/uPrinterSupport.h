@@ -2,6 +2,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,9 @@ public:
     // returns whether the user confirmed. The widget library installs the real dialog
     // (uPrinterDialogs); without one EditProperties reports a cancel.
     using TPropertiesDialog = std::function<bool(QWidget *parent, QPrinter &printer)>;
+    // Asks where the PDF pseudo-printer writes its next document; an empty name is a cancel.
+    // The widget library installs a save dialog (uPrinterDialogs); tests answer it themselves.
+    using TPdfFileDialog = std::function<QString(QWidget *parent, const QString &title)>;
 
     TPrinterSupport();
     ~TPrinterSupport();
@@ -90,6 +94,16 @@ public:
     QPoint PrintableOffset() const;
 
     void SetPropertiesDialog(TPropertiesDialog dialog);
+    void SetPdfFileDialog(TPdfFileDialog dialog);
+    // The file for the PDF pseudo-printer's next document, asked through the installed dialog;
+    // empty when the user cancels or no dialog is installed.
+    QString AskPdfFileName(QWidget *parent) const;
+
+    // Registers the German texts of this unit with the localiser.
+    static void RegisterDefaults();
+
+    // Throws a clear error when the current queue is gone, stopped or refuses jobs.
+    void RequireReadyPrinter() const;
 
     // Removes every pair of consecutive backslashes, scanning from the left.
     static QString PrinterKeyOf(const QString &deviceName);
@@ -104,6 +118,39 @@ private:
 
     std::unique_ptr<QPrinter> FPrinter;
     TPropertiesDialog FPropertiesDialog;
+    TPdfFileDialog FPdfFileDialog;
+};
+
+// One document (print job) on the current printer, begun by the constructor. For a CUPS queue
+// the pages are spooled into a file of our own and handed to the spooler by End(), so that a
+// queue that vanished, stopped or refuses the job is reported instead of dropped silently as
+// Qt's own submission would. Destroyed without End() (after an error) it ends the painter and
+// throws the spooled pages away: nothing half-done reaches the printer.
+class TPrintDocument
+{
+public:
+    // title names the job in the spooler. Throws EZettaroError when the printer cannot take it.
+    TPrintDocument(TPrinterSupport &support, const QString &title);
+    ~TPrintDocument();
+    TPrintDocument(const TPrintDocument &) = delete;
+    TPrintDocument &operator=(const TPrintDocument &) = delete;
+
+    QPainter &Painter() { return FPainter; }
+    void NewPage();
+    // Ends the document and submits it; throws EZettaroError when that fails.
+    void End();
+    // The spooler's id of the submitted job (0 for the PDF pseudo-printer or before End).
+    int JobId() const { return FJobId; }
+
+private:
+    void Discard();
+
+    TPrinterSupport &FSupport;
+    QPainter FPainter;
+    QString FTitle;
+    QString FSpoolFile;
+    bool FOpen = false;
+    int FJobId = 0;
 };
 
 // The single printer support, created on first use and freed when the application ends.

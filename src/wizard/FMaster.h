@@ -108,6 +108,10 @@ public:
     void seAnzahlChange();
     void EnableControls(bool enabled);
     void PrintCards();
+    // Whether a print run is under way (from the first question's OK to its end).
+    bool IsPrinting() const { return FPrinting; }
+    // The pause between the front and the back pass, in milliseconds.
+    static constexpr int BackPassPauseMs = 3000;
 
     // Event handlers
     void FormResize();
@@ -208,6 +212,8 @@ public:
     QLabel *lblOrt = nullptr, *lblKommentar = nullptr, *labAnzahl = nullptr, *lblPosX = nullptr,
            *lblPosY = nullptr;
     QSpinBox *seAnzahl = nullptr;
+    // Shown in place of the printer's location and comment when no printer is installed.
+    QLabel *lblKeinDrucker = nullptr;
     QToolButton *BtnDruckPosUp = nullptr, *BtnDruckPosDown = nullptr, *BtnDruckPosLeft = nullptr,
                 *BtnDruckPosRight = nullptr, *BtnDruckPosCenter = nullptr;
 
@@ -261,12 +267,18 @@ private:
     int VisibleTabPosition(int index) const;
     void ShowLogoLabel(QLabel *label, QPushButton *removeButton, const QString &fileName);
     void LoadLogo(bool back);
+    // Print page helpers (FMasterPrint.cpp).
+    void ApplyPrintPageTexts();
+    void RunPrintCards(int sheets);
+    void ChangeOffsets(float dx, float dy);
+    void ShowPrintError(const QString &message);
 
     std::unique_ptr<TDocument> FDoc;
     std::unique_ptr<TMainView> FView;
     std::unique_ptr<THelpWindow> FHelpWindow;
     QWidget *FCentral = nullptr;
     bool FDestroyed = false;
+    bool FPrinting = false;
 };
 
 // Shortens a path with an ellipsis in its middle until it fits width pixels in the font

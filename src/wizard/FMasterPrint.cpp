@@ -1,25 +1,37 @@
-// The print page: printer, number of sheets and print position. The print run and the test
-// page are started from here; they are not part of this window yet.
+// The print page: printer, number of sheets and print position, the test page and the print
+// run with its back-side pass.
 
 #include "FMaster.h"
 
 #include "FMasterPrivate.h"
 
+#include "base/ZettaroError.h"
+#include "drawing/uDefaultView.h"
+#include "drawing/uScaler.h"
+#include "localisation/uMessageBox.h"
 #include "model/uDocument.h"
 #include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
+#include "windows/FHelpWindow.h"
+#include "wizard/uFpu.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLocale>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 
 #include <cmath>
+#include <exception>
+#include <functional>
 
 namespace {
 QLabel *NewPrintLabel(QWidget *parent, const char *name, const QString &text, QRect bounds)
@@ -43,6 +55,122 @@ QToolButton *NewArrowButton(QWidget *parent, const char *name, Qt::ArrowType arr
     button->setToolTip(hint);
     button->setGeometry(pos.x(), pos.y(), 23, 22);
     return button;
+}
+
+// Texts of the print page that no control's caption carries, with their German defaults.
+constexpr std::pair<const char *, const char *> PrintPageTexts[] = {
+    {"ID_PDFDRUCKER", "PDF-Datei"},
+    {"ID_KEINDRUCKER", "Es ist kein Drucker installiert."},
+    {"ID_DRUCKPOSOBEN", "Ausdruck nach oben verschieben"},
+    {"ID_DRUCKPOSUNTEN", "Ausdruck nach unten verschieben"},
+    {"ID_DRUCKPOSLINKS", "Ausdruck nach links verschieben"},
+    {"ID_DRUCKPOSRECHTS", "Ausdruck nach rechts verschieben"},
+    {"ID_DRUCKPOSNULL", "Verschiebung auf 0 setzen"},
+};
+
+float ClampOffset(float v)
+{
+    return v < -20.0f ? -20.0f : (v > 20.0f ? 20.0f : v);
+}
+
+// Everything a print run changes on the window, undone on every way out: the controls, the
+// busy cursor, and a window that must not close while the run still uses it (the pause before
+// the back pass keeps the event loop running).
+class TPrintRunState : public QObject
+{
+public:
+    TPrintRunState(TMaster &master, bool &running, bool disableControls)
+        : FMaster(master), FRunning(running), FDisable(disableControls)
+    {
+        FRunning = true;
+        if (FDisable)
+            FMaster.EnableControls(false);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        FMaster.installEventFilter(this);
+    }
+    ~TPrintRunState() override
+    {
+        FMaster.removeEventFilter(this);
+        QApplication::restoreOverrideCursor();
+        if (FDisable)
+            FMaster.EnableControls(true);
+        FRunning = false;
+    }
+    TPrintRunState(const TPrintRunState &) = delete;
+    TPrintRunState &operator=(const TPrintRunState &) = delete;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == &FMaster && event->type() == QEvent::Close) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+
+private:
+    TMaster &FMaster;
+    bool &FRunning;
+    bool FDisable;
+};
+
+// Printer drivers have been known to change the floating-point control word while a
+// document ends; it is set again right after, also when an error ends the document.
+class TFpuAfterDocument
+{
+public:
+    TFpuAfterDocument() = default;
+    ~TFpuAfterDocument() { SetFpuControlWord(); }
+    TFpuAfterDocument(const TFpuAfterDocument &) = delete;
+    TFpuAfterDocument &operator=(const TFpuAfterDocument &) = delete;
+};
+
+// One document on the current printer: pages drawn by draw, a new page between two of them,
+// the canvas in millimetres from the paper's edge moved by the print offsets. False when the
+// PDF pseudo-printer's file dialog was cancelled (nothing printed).
+bool PrintDocument(QWidget *parent, const QString &title, int pages, float offsetX, float offsetY,
+                   const std::function<void(TScaleCanvas &)> &draw)
+{
+    TPrinterSupport &support = PrinterSupport();
+    if (support.IsPdfPrinter()) {
+        const QString fileName = support.AskPdfFileName(parent);
+        if (fileName.isEmpty())
+            return false;
+        support.Printer().setOutputFileName(fileName);
+    }
+    // Declared first, so that it acts after the document is gone, however that happens.
+    const TFpuAfterDocument fpu;
+    TPrintDocument document(support, title);
+    {
+        TScaleCanvas canvas(&document.Painter());
+        canvas.Reset(stPrinter);
+        canvas.SetOriginX(offsetX);
+        canvas.SetOriginY(offsetY);
+        for (int i = 0; i < pages; ++i) {
+            draw(canvas);
+            if (i < pages - 1)
+                document.NewPage();
+        }
+    }
+    SetFpuControlWord();
+    document.End();
+    return true;
+}
+
+QString ApplicationTitle(const QWidget &window)
+{
+    const QString title = qApp->property("ApplicationTitle").toString();
+    return title.isEmpty() ? window.windowTitle() : title;
+}
+
+// Waits without blocking the event loop: the window keeps painting.
+void Pause(int ms)
+{
+    QEventLoop loop;
+    // A coarse timer may fire up to 5 % early; the pause is a promise to the user.
+    QTimer::singleShot(ms, Qt::PreciseTimer, &loop, &QEventLoop::quit);
+    loop.exec();
 }
 } // namespace
 
@@ -104,6 +232,11 @@ void TMaster::CreatePrintPage()
     BtnDruckPosDown = NewArrowButton(gbDruckbereich, "BtnDruckPosDown", Qt::DownArrow,
                                      QStringLiteral("nach unten verschieben"), {259, 113});
 
+    lblKeinDrucker = NewPrintLabel(gbDrucker, "lblKeinDrucker", QString(), QRect(10, 80, 315, 17));
+    lblKeinDrucker->hide();
+    for (const auto &[id, def] : PrintPageTexts)
+        RegisterText(QString::fromLatin1(id), QString::fromUtf8(def));
+
     connect(cbDrucker, &QComboBox::activated, this, &TMaster::cbDruckerChange);
     connect(BtnEigenschaften, &QPushButton::clicked, this, &TMaster::BtnEigenschaftenClick);
     connect(seAnzahl, &QSpinBox::valueChanged, this, &TMaster::seAnzahlChange);
@@ -121,10 +254,24 @@ void TMaster::CreatePrintPage()
 
 void TMaster::FillPrinterList()
 {
+    TPrinterSupport &support = PrinterSupport();
     const QStringList printers = TPrinterSupport::InstalledPrinters();
+    // Without a queue, printing goes into a PDF file.
+    if (printers.isEmpty() && !support.IsPdfPrinter() && !support.IsPrinting())
+        support.SelectPdfPrinter();
     cbDrucker->clear();
-    cbDrucker->addItems(printers);
-    cbDrucker->setCurrentIndex(printers.indexOf(PrinterSupport().GetDeviceName()));
+    for (const QString &name : printers)
+        cbDrucker->addItem(name, name);
+    cbDrucker->addItem(GetText(QStringLiteral("ID_PDFDRUCKER")), TPrinterSupport::PdfDeviceName());
+    cbDrucker->setCurrentIndex(cbDrucker->findData(support.GetDeviceName()));
+
+    const bool none = printers.isEmpty();
+    lblKeinDrucker->setVisible(none);
+    for (const char *name : {"Label5", "Label6"})
+        if (auto *label = gbDrucker->findChild<QLabel *>(QString::fromLatin1(name)))
+            label->setVisible(!none);
+    lblOrt->setVisible(!none);
+    lblKommentar->setVisible(!none);
 }
 
 void TMaster::ShowPrinterInfo()
@@ -133,6 +280,25 @@ void TMaster::ShowPrinterInfo()
     PrinterSupport().GetPrinterInfo(info);
     lblOrt->setText(info.Location);
     lblKommentar->setText(info.Comment);
+}
+
+// The texts of the print page that the localiser cannot put on by control name: the PDF entry
+// of the printer list, the no-printer line and the names the offset buttons announce to
+// assistive technology (they show only arrows). Runs with every ShowOffsetLabels, so also
+// after every change of language.
+void TMaster::ApplyPrintPageTexts()
+{
+    const int pdfIndex = cbDrucker->findData(TPrinterSupport::PdfDeviceName());
+    if (pdfIndex >= 0)
+        cbDrucker->setItemText(pdfIndex, GetText(QStringLiteral("ID_PDFDRUCKER")));
+    lblKeinDrucker->setText(GetText(QStringLiteral("ID_KEINDRUCKER")));
+    const std::pair<QToolButton *, const char *> buttons[] = {
+        {BtnDruckPosUp, "ID_DRUCKPOSOBEN"},     {BtnDruckPosDown, "ID_DRUCKPOSUNTEN"},
+        {BtnDruckPosLeft, "ID_DRUCKPOSLINKS"},  {BtnDruckPosRight, "ID_DRUCKPOSRECHTS"},
+        {BtnDruckPosCenter, "ID_DRUCKPOSNULL"},
+    };
+    for (const auto &[button, id] : buttons)
+        button->setAccessibleName(GetText(QString::fromLatin1(id)));
 }
 
 void TMaster::ShowOffsetLabels()
@@ -146,6 +312,7 @@ void TMaster::ShowOffsetLabels()
     };
     lblPosX->setText(text(FOffsetX, "ID_DRUCKPOS1", "ID_DRUCKPOS2", "ID_DRUCKPOS3"));
     lblPosY->setText(text(FOffsetY, "ID_DRUCKPOS4", "ID_DRUCKPOS5", "ID_DRUCKPOS6"));
+    ApplyPrintPageTexts();
 }
 
 void TMaster::LoadPrintOffsets()
@@ -193,15 +360,167 @@ void TMaster::EnableControls(bool enabled)
         a->setEnabled(enabled);
 }
 
-// The print run, the test page, the printer's settings and the position buttons belong to the
-// print unit, which is not wired into the window yet: until then these do nothing.
-void TMaster::PrintCards() {}
-void TMaster::cbDruckerChange() {}
-void TMaster::BtnEigenschaftenClick() {}
-void TMaster::BtnTestseiteDruckenClick() {}
-void TMaster::BtnDruckpositionAnpassenClick() {}
-void TMaster::BtnDruckPosUpClick() {}
-void TMaster::BtnDruckPosDownClick() {}
-void TMaster::BtnDruckPosLeftClick() {}
-void TMaster::BtnDruckPosRightClick() {}
-void TMaster::BtnDruckPosCenterClick() {}
+void TMaster::ShowPrintError(const QString &message)
+{
+    MessageDlg(message, TMsgDlgType::mtError, QMessageBox::Ok, this);
+}
+
+void TMaster::PrintCards()
+{
+    // The shortcut of the print item still works during the pause before the back pass.
+    if (FPrinting || !FDoc)
+        return;
+    const int sheets = seAnzahl->value();
+    if (MessageDlg(FormatText(QStringLiteral("ID_DRUCK1"), {qlonglong(sheets)}),
+                   TMsgDlgType::mtInformation, QMessageBox::Ok | QMessageBox::Cancel,
+                   this) != QMessageBox::Ok)
+        return;
+    QString error;
+    {
+        const TPrintRunState state(*this, FPrinting, true);
+        try {
+            RunPrintCards(sheets);
+        } catch (const EZettaroError &e) {
+            error = e.Message();
+        } catch (const std::exception &e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+    }
+    if (!error.isEmpty()) {
+        // A copy count left behind by the failed run would multiply the sheets of the next
+        // run that sends its pages one by one.
+        if (!PrinterSupport().IsPrinting())
+            PrinterSupport().SetCopies(1);
+        // Shown once everything is back, as the application's error handling would.
+        ShowPrintError(error);
+    }
+}
+
+void TMaster::RunPrintCards(int sheets)
+{
+    TPrinterSupport &support = PrinterSupport();
+    TPrintView view;
+    // The driver makes the copies where it can take them; each pass then sends one page.
+    int pages = sheets;
+    if (sheets < support.GetMaxCopies()) {
+        support.SetCopies(qint16(sheets));
+        pages = 1;
+    }
+    const QString title = ApplicationTitle(*this);
+    const auto sheet = [this, &view](std::uint8_t side) {
+        return [this, &view, side](TScaleCanvas &canvas) { view.DrawSheet(canvas, *FDoc, side); };
+    };
+    if (!PrintDocument(this, title, pages, FOffsetX, FOffsetY, sheet(0))) {
+        // The PDF file was not chosen: nothing was printed.
+        support.SetCopies(1);
+        return;
+    }
+    if (FDoc->MitRueckseite()) {
+        Pause(BackPassPauseMs);
+        if (MessageDlg(GetText(QStringLiteral("ID_DRUCK2")), TMsgDlgType::mtInformation,
+                       QMessageBox::Ok | QMessageBox::Cancel, this) == QMessageBox::Ok)
+            PrintDocument(this, title, pages, FOffsetX, FOffsetY, sheet(1));
+    }
+    support.SetCopies(1);
+    FHelpWindow->ShowPage(4);
+    FHelpWindow->ShowPage(6);
+}
+
+void TMaster::BtnTestseiteDruckenClick()
+{
+    if (FPrinting || !FDoc)
+        return;
+    if (MessageDlg(GetText(QStringLiteral("ID_TESTDRUCK1")), TMsgDlgType::mtInformation,
+                   QMessageBox::Ok | QMessageBox::Cancel, this) != QMessageBox::Ok)
+        return;
+    QString error;
+    {
+        // The test page leaves the controls as they are.
+        const TPrintRunState state(*this, FPrinting, false);
+        try {
+            TPrintView view;
+            PrinterSupport().SetCopies(1);
+            PrintDocument(
+                this, ApplicationTitle(*this), 1, FOffsetX, FOffsetY,
+                [this, &view](TScaleCanvas &canvas) { view.DrawTestPage(canvas, *FDoc); });
+        } catch (const EZettaroError &e) {
+            error = e.Message();
+        } catch (const std::exception &e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+    }
+    if (!error.isEmpty())
+        ShowPrintError(error);
+}
+
+void TMaster::cbDruckerChange()
+{
+    TPrinterSupport &support = PrinterSupport();
+    const QString device = cbDrucker->currentData().toString();
+    try {
+        if (device == TPrinterSupport::PdfDeviceName())
+            support.SelectPdfPrinter();
+        else if (!support.SelectPrinter(device))
+            // The queue went away since the list was filled: the list shows what is there.
+            FillPrinterList();
+        support.ResetDeviceMode();
+    } catch (const EZettaroError &e) {
+        ShowPrintError(e.Message());
+    }
+    ShowPrinterInfo();
+    LoadPrintOffsets();
+}
+
+void TMaster::BtnEigenschaftenClick()
+{
+    try {
+        PrinterSupport().EditProperties(this);
+    } catch (const EZettaroError &e) {
+        ShowPrintError(e.Message());
+    }
+}
+
+void TMaster::BtnDruckpositionAnpassenClick()
+{
+    const QRect g = gbDruckbereich->geometry();
+    gbDruckbereich->setGeometry(g.x(), g.y(), g.width(), g.height() == 60 ? 150 : 60);
+}
+
+void TMaster::ChangeOffsets(float dx, float dy)
+{
+    // Only the offset a button moves is clamped: values read from the store stay as they are.
+    if (dx != 0.0f)
+        FOffsetX = ClampOffset(FOffsetX + dx);
+    if (dy != 0.0f)
+        FOffsetY = ClampOffset(FOffsetY + dy);
+    SavePrintOffsets();
+    ShowOffsetLabels();
+}
+
+void TMaster::BtnDruckPosUpClick()
+{
+    ChangeOffsets(0.0f, -0.5f);
+}
+
+void TMaster::BtnDruckPosDownClick()
+{
+    ChangeOffsets(0.0f, 0.5f);
+}
+
+void TMaster::BtnDruckPosLeftClick()
+{
+    ChangeOffsets(-0.5f, 0.0f);
+}
+
+void TMaster::BtnDruckPosRightClick()
+{
+    ChangeOffsets(0.5f, 0.0f);
+}
+
+void TMaster::BtnDruckPosCenterClick()
+{
+    FOffsetX = 0.0f;
+    FOffsetY = 0.0f;
+    SavePrintOffsets();
+    ShowOffsetLabels();
+}

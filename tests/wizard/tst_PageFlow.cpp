@@ -3,6 +3,7 @@
 #include "WizardTestSupport.h"
 
 #include "drawing/uMMWindow.h"
+#include "localisation/uMessageBox.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
@@ -22,6 +23,23 @@
 namespace {
 
 using Page = TMaster::TPage;
+
+// "Drucken" on the print page asks for the sheets first; these tests cancel that question.
+class CancelPrintQuestion
+{
+public:
+    CancelPrintQuestion()
+    {
+        SetMessageBoxHandler([this](QMessageBox &) {
+            ++Asked;
+            return QMessageBox::Cancel;
+        });
+    }
+    ~CancelPrintQuestion() { SetMessageBoxHandler({}); }
+    CancelPrintQuestion(const CancelPrintQuestion &) = delete;
+    CancelPrintQuestion &operator=(const CancelPrintQuestion &) = delete;
+    int Asked = 0;
+};
 
 TEST_F(MasterFixture, OpensOnOwnDataPageWithFocusInTitle)
 {
@@ -57,6 +75,7 @@ class Navigation : public MasterFixture, public ::testing::WithParamInterface<Na
 TEST_P(Navigation, MovesToTheNextVisiblePage)
 {
     const NavigationRow &row = GetParam();
+    const CancelPrintQuestion question;
     (row.twoSided ? FMaster->rbBeidseitig : FMaster->rbEinseitig)->click();
     ShowPage(row.start);
     (row.forward ? FMaster->BtnWeiter : FMaster->BtnZurueck)->click();
@@ -93,9 +112,11 @@ TEST_F(MasterFixture, BackButtonDisabledOnFirstVisiblePageOnly)
 
 TEST_F(MasterFixture, PrintPageButtonReadsDruckenUntilThePageIsLeft)
 {
+    const CancelPrintQuestion question;
     ShowPage(Page::PageDrucken);
     EXPECT_EQ(FMaster->BtnWeiter->text(), QStringLiteral("Drucken"));
     FMaster->BtnWeiter->click();
+    EXPECT_EQ(question.Asked, 1);
     EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageDrucken);
     FMaster->BtnZurueck->click();
     EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageLayout);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <vector>
+
+// A CUPS spooler with a cups-pdf queue for the tests: jobs land as PDF files in ~/PDF.
+namespace CupsTestQueue {
+inline const QString Name = QStringLiteral("ZettaroTestPDF");
+inline const QString Location = QStringLiteral("Testraum 1");
+inline const QString Description = QStringLiteral("Zettaro Testdrucker");
+
+// Starts a spooler when none answers and adds the queue when it is missing. Returns why the
+// spooler tests must be skipped, or an empty string when the queue is ready.
+QString Ensure();
+bool Exists();
+// Adds the queue (again) with location and description.
+bool Add();
+// Runs a CUPS administration program (lpadmin, cupsenable, ...); true on exit code 0.
+bool Admin(const QString &program, const QStringList &arguments);
+
+struct TJob
+{
+    int Id = 0;
+    QString Title;
+    bool Completed = false;
+    int Copies = 0;
+};
+// The queue's jobs with this title, oldest first, completed ones included.
+std::vector<TJob> JobsTitled(const QString &title);
+// Waits until count jobs of this title have completed; false after timeoutMs.
+bool WaitForJobs(const QString &title, int count, int timeoutMs = 60000);
+// The PDF that cups-pdf wrote for a job ("...-job_<id>.pdf" in ~/PDF); waits for it.
+QString WaitForOutput(int jobId, int timeoutMs = 30000);
+} // namespace CupsTestQueue
