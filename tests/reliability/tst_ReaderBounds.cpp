@@ -169,8 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "zu groß"},
         BoundRow{"IniFileOverLimit",
                  [](const QTemporaryDir &d) {
-                     const QString path = SparseFile(d, "big.ini", "[Daten]\r\n",
-                                                     TMyMemIniFile::MaxTextBytes + 1);
+                     const QString path =
+                         SparseFile(d, "big.ini", "[Daten]\r\n", TMyMemIniFile::MaxTextBytes + 1);
                      return LoadIni([&path](TMyMemIniFile &ini) { ini.LoadFromFile(path); });
                  },
                  "zu groß"},
@@ -232,9 +232,9 @@ INSTANTIATE_TEST_SUITE_P(
                  nullptr},
         BoundRow{"LogoFileOverLimit",
                  [](const QTemporaryDir &d) {
-                     return LoadLogo(SparseFile(
-                         d, "big.bmp", ImageSamples::BmpHeaders(100, 100, 24, 0, 0, 0),
-                         DIBLib::MaxFileBytes + 1));
+                     return LoadLogo(SparseFile(d, "big.bmp",
+                                                ImageSamples::BmpHeaders(100, 100, 24, 0, 0, 0),
+                                                DIBLib::MaxFileBytes + 1));
                  },
                  "Die Bilddatei ist zu groß: Bilddateien bis 256 MB werden geladen."},
         BoundRow{"LogoJpegOverPixelLimit",

@@ -81,21 +81,19 @@ TEST_F(SaveFaults, ReadOnlyFolderFailsAndKeepsTheCard)
     // write runs in a child that has dropped to the unprivileged "nobody"; otherwise the
     // folder is made read-only for this process.
     const bool root = ::geteuid() == 0;
-    ASSERT_TRUE(QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner |
-                                                      QFile::ExeOwner | QFile::ReadGroup |
-                                                      QFile::ExeGroup | QFile::ReadOther |
-                                                      QFile::ExeOther));
+    ASSERT_TRUE(QFile::setPermissions(
+        Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
     if (!root)
         ASSERT_TRUE(QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::ExeOwner));
     FillLargeCard(Doc, u'B', CardLines);
     const int verdict = InChild([this, root] {
-        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 ||
-                     ::setuid(65534) != 0 || ::access(Dir.path().toLocal8Bit(), W_OK) == 0))
+        if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
+                     ::access(Dir.path().toLocal8Bit(), W_OK) == 0))
             return NoPrivilegesToDrop;
         return ExpectWriteFails(Doc, Path);
     });
-    QFile::setPermissions(Dir.path(),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     if (verdict == NoPrivilegesToDrop)
         GTEST_SKIP() << "running as root and cannot drop privileges to make a folder read-only";
     EXPECT_EQ(verdict, 0);
