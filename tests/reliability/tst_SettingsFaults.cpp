@@ -78,14 +78,14 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenStoreRow{"CutInTheMiddle",
                        [](const QString &p) {
                            TestSupport::WriteFile(
-                               p, "[Daten]\nDefault\\Kartentyp=\"1\nSprache=@Variant(\\0\\0\\0\x7f");
+                               p,
+                               "[Daten]\nDefault\\Kartentyp=\"1\nSprache=@Variant(\\0\\0\\0\x7f");
                        }},
         BrokenStoreRow{"Folder", [](const QString &p) { ASSERT_TRUE(QDir().mkpath(p)); }},
         BrokenStoreRow{"Fifo", [](const QString &p) { Reliability::MakeFifo(p); }},
-        BrokenStoreRow{"DanglingLink",
-                       [](const QString &p) {
-                           ASSERT_TRUE(QFile::link(p + QStringLiteral(".weg"), p));
-                       }},
+        BrokenStoreRow{
+            "DanglingLink",
+            [](const QString &p) { ASSERT_TRUE(QFile::link(p + QStringLiteral(".weg"), p)); }},
         BrokenStoreRow{"FarTooLarge",
                        [](const QString &p) {
                            QFile file(p);
