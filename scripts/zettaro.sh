@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what Zettaro needs on Debian 12, builds it, and then starts it or runs every test.
 #   scripts/zettaro.sh run    build and start the program
-#   scripts/zettaro.sh test   build and run all tests, plain and with ASan/UBSan
+#   scripts/zettaro.sh test   build and run all tests, plain and with ASan/UBSan/LSan, then a
+#                             minute of fuzzing for each reader (scripts/fuzz)
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
@@ -16,6 +17,7 @@ packages=(
   libpoppler-qt6-dev poppler-utils
   xvfb xauth
   qt6-svg-dev desktop-file-utils appstream libxml2-utils shared-mime-info
+  clang libclang-rt-14-dev
 )
 
 as_root() {
@@ -90,9 +92,14 @@ case "${1:-}" in
     # The same suite again under the sanitizers; any report fails the run.
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZETTARO_SANITIZE=ON \
       -DZETTARO_BUILD_BENCHMARKS=OFF -DZETTARO_TEST_PER_CASE=OFF
-    ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=0 \
+    # Leaks of our own objects fail the run; tests/lsan.supp names the platform libraries
+    # whose one-time allocations are not ours to free.
+    ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1 \
+      LSAN_OPTIONS=suppressions=$root/tests/lsan.supp:print_suppressions=0 \
       UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
       run_tests build-asan
+    # Every reader of outside data under libFuzzer for a minute; a finding fails the run.
+    scripts/fuzz 60
     ;;
   *)
     echo "usage: $0 run|test" >&2

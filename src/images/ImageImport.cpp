@@ -52,7 +52,8 @@ std::uint16_t LittleEndian16(const std::uint8_t *p)
 
 // Qt's BMP reader fills whatever a truncated file lacks and reports success, so the headers are
 // checked here first: sane size and depth, and pixel data that fits in the file.
-bool BmpIsComplete(const std::uint8_t *head, std::size_t size, std::int64_t fileSize)
+bool BmpIsComplete(const std::uint8_t *head, std::size_t size, std::int64_t fileSize,
+                   TImportFailure &failure)
 {
     constexpr std::size_t FileHeader = 14;
     if (size < FileHeader + 12)
@@ -78,7 +79,10 @@ bool BmpIsComplete(const std::uint8_t *head, std::size_t size, std::int64_t file
         return false;
     }
     height = height < 0 ? -height : height;
-    if (width <= 0 || height <= 0 || width * height > MaxPixels)
+    if (width <= 0 || height <= 0)
+        return false;
+    failure = CheckPictureSize(width, height, fileSize);
+    if (failure != TImportFailure::None)
         return false;
     if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
         bitCount != 32)
@@ -122,7 +126,8 @@ private:
     int FFd;
 };
 
-TDIBHandle ReadWithQt(TDescriptor &fd, const char *format)
+TDIBHandle ReadWithQt(TDescriptor &fd, const char *format, std::int64_t fileBytes,
+                      TImportFailure &failure)
 {
     QFile file;
     const int raw = fd.Release();
@@ -134,11 +139,14 @@ TDIBHandle ReadWithQt(TDescriptor &fd, const char *format)
     // The first bytes chose the format; no other reader gets to guess.
     reader.setAutoDetectImageFormat(false);
     const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty() || std::int64_t(size.width()) * size.height() > MaxPixels)
+    if (!size.isValid() || size.isEmpty())
+        return {};
+    failure = CheckPictureSize(size.width(), size.height(), fileBytes);
+    if (failure != TImportFailure::None)
         return {};
     // Qt's own guard refuses decoded images above its limit; it must admit every picture below
-    // MaxPixels, even at 16 bits per channel, while still stopping a lying header.
-    constexpr int NeededMegabytes = int(MaxPixels * 8 / (1024 * 1024)) + 1;
+    // MaxImportPixels, even at 16 bits per channel, while still stopping a lying header.
+    constexpr int NeededMegabytes = int(MaxImportPixels * 8 / (1024 * 1024)) + 1;
     if (QImageReader::allocationLimit() < NeededMegabytes)
         QImageReader::setAllocationLimit(NeededMegabytes);
     QImage image;
@@ -147,7 +155,7 @@ TDIBHandle ReadWithQt(TDescriptor &fd, const char *format)
     return ImageToDIB(image);
 }
 
-TDIBHandle ImportFile(const QString &fileName)
+TDIBHandle ImportFile(const QString &fileName, TImportFailure &failure)
 {
     if (fileName.isEmpty())
         return {};
@@ -158,9 +166,12 @@ TDIBHandle ImportFile(const QString &fileName)
     if (fd.Get() < 0)
         return {};
     struct stat status;
-    if (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0 ||
-        status.st_size > MaxFileBytes)
+    if (::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) || status.st_size <= 0)
         return {};
+    if (status.st_size > MaxFileBytes) {
+        failure = TImportFailure::FileTooLarge;
+        return {};
+    }
     const int flags = ::fcntl(fd.Get(), F_GETFL);
     if (flags == -1 || ::fcntl(fd.Get(), F_SETFL, flags & ~O_NONBLOCK) == -1)
         return {};
@@ -179,16 +190,16 @@ TDIBHandle ImportFile(const QString &fileName)
         if (!file)
             return {};
         fd.Release();
-        TDIBHandle picture = DecodeJpeg(file);
+        TDIBHandle picture = DecodeJpeg(file, status.st_size, failure);
         std::fclose(file);
         return picture;
     }
     case TPictureKind::Bmp:
-        if (!BmpIsComplete(head, std::size_t(got), status.st_size))
+        if (!BmpIsComplete(head, std::size_t(got), status.st_size, failure))
             return {};
-        return ReadWithQt(fd, "bmp");
+        return ReadWithQt(fd, "bmp", status.st_size, failure);
     case TPictureKind::Tiff:
-        return ReadWithQt(fd, "tiff");
+        return ReadWithQt(fd, "tiff", status.st_size, failure);
     case TPictureKind::Unknown:
         break;
     }
@@ -197,13 +208,30 @@ TDIBHandle ImportFile(const QString &fileName)
 
 } // namespace
 
-TDIBHandle ImportPicture(const QString &fileName)
+TImportFailure CheckPictureSize(std::int64_t width, std::int64_t height, std::int64_t fileBytes)
 {
+    if (width <= 0 || height <= 0)
+        return TImportFailure::Unreadable;
+    const std::int64_t pixels = width * height; // both below 2^32: no overflow
+    if (pixels > MaxImportPixels || pixels > FreePixels + MaxPixelsPerFileByte * fileBytes)
+        return TImportFailure::PictureTooLarge;
+    return TImportFailure::None;
+}
+
+TDIBHandle ImportPicture(const QString &fileName, TImportFailure *failure)
+{
+    TImportFailure reason = TImportFailure::None;
+    TDIBHandle picture;
     try {
-        return ImportFile(fileName);
+        picture = ImportFile(fileName, reason);
     } catch (const std::bad_alloc &) {
-        return {};
+        picture.reset();
     }
+    if (!picture && reason == TImportFailure::None)
+        reason = TImportFailure::Unreadable;
+    if (failure)
+        *failure = picture ? TImportFailure::None : reason;
+    return picture;
 }
 
 } // namespace DIBLib

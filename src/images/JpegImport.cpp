@@ -83,7 +83,8 @@ std::int32_t PelsPerMeter(int unit, int density)
 // libjpeg returns its errors through longjmp to this frame. Nothing with a destructor is created
 // between setjmp and a jump, and the recovery reads only the session and out, which live in the
 // caller's frame, so no object is skipped or read stale.
-bool DecodeInto(std::FILE *file, TJpegSession &s, TDIBHandle &out)
+bool DecodeInto(std::FILE *file, std::int64_t fileBytes, TJpegSession &s, TDIBHandle &out,
+                TImportFailure &failure)
 {
     s.Info.err = jpeg_std_error(&s.Errors.Manager);
     s.Errors.Manager.error_exit = FailJpeg;
@@ -103,7 +104,8 @@ bool DecodeInto(std::FILE *file, TJpegSession &s, TDIBHandle &out)
 
     const JDIMENSION width = s.Info.image_width;
     const JDIMENSION height = s.Info.image_height;
-    if (width == 0 || height == 0 || std::int64_t(width) * height > MaxPixels) {
+    failure = CheckPictureSize(width, height, fileBytes);
+    if (failure != TImportFailure::None) {
         jpeg_destroy_decompress(&s.Info);
         return false;
     }
@@ -160,13 +162,13 @@ bool DecodeInto(std::FILE *file, TJpegSession &s, TDIBHandle &out)
 
 } // namespace
 
-TDIBHandle DecodeJpeg(std::FILE *file)
+TDIBHandle DecodeJpeg(std::FILE *file, std::int64_t fileBytes, TImportFailure &failure)
 {
     if (!file)
         return {};
     TJpegSession session{};
     TDIBHandle picture;
-    if (!DecodeInto(file, session, picture))
+    if (!DecodeInto(file, fileBytes, session, picture, failure))
         return {};
     return picture;
 }

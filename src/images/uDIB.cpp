@@ -22,6 +22,11 @@ struct TUnitText
 
 constexpr TUnitText IDS_CANNOTREADPICT{"IDS_CANNOTREADPICT",
                                        "Die Bilddatei konnte nicht geladen werden"};
+constexpr TUnitText IDS_PICTFILETOOLARGE{
+    "IDS_PICTFILETOOLARGE", "Die Bilddatei ist zu groß: Bilddateien bis %d MB werden geladen."};
+constexpr TUnitText IDS_PICTTOOLARGE{
+    "IDS_PICTTOOLARGE", "Das Bild ist zu groß: Bilder bis %d Millionen Bildpunkte werden geladen."};
+constexpr TUnitText UnitTexts[] = {IDS_CANNOTREADPICT, IDS_PICTFILETOOLARGE, IDS_PICTTOOLARGE};
 
 QString UnitText(const TUnitText &text)
 {
@@ -31,12 +36,27 @@ QString UnitText(const TUnitText &text)
     return GetDefaultText(QString::fromUtf8(text.Id));
 }
 
+// The text that names the limit an import ran into; empty for other failures.
+QString LimitText(DIBLib::TImportFailure failure)
+{
+    switch (failure) {
+    case DIBLib::TImportFailure::FileTooLarge:
+        return TextFormat::SafeFormat(UnitText(IDS_PICTFILETOOLARGE),
+                                      {TFormatArg(qlonglong(DIBLib::MaxFileBytes >> 20))});
+    case DIBLib::TImportFailure::PictureTooLarge:
+        return TextFormat::SafeFormat(UnitText(IDS_PICTTOOLARGE),
+                                      {TFormatArg(qlonglong(DIBLib::MaxImportPixels / 1'000'000))});
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
 void TDIB::RegisterDefaults()
 {
-    RegisterDefaultText(QString::fromUtf8(IDS_CANNOTREADPICT.Id),
-                        QString::fromUtf8(IDS_CANNOTREADPICT.Default));
+    for (const TUnitText &text : UnitTexts)
+        RegisterDefaultText(QString::fromUtf8(text.Id), QString::fromUtf8(text.Default));
 }
 
 TDIB::~TDIB()
@@ -47,7 +67,9 @@ TDIB::~TDIB()
 void TDIB::LoadFromFile(const QString &name)
 {
     FreeImage();
-    DIBLib::TDIBHandle picture = DIBLib::ImportPicture(name);
+    DIBLib::TImportFailure failure = DIBLib::TImportFailure::None;
+    DIBLib::TDIBHandle picture = DIBLib::ImportPicture(name, &failure);
+    FLastLimitText = LimitText(failure);
     if (!picture)
         throw EZettaroError(UnitText(IDS_CANNOTREADPICT));
     // The name is in place before the notification, so a listener sees the whole new state.

@@ -26,8 +26,12 @@ public:
     TDIB &operator=(const TDIB &) = delete;
 
     // Imports a BMP, JPEG or TIFF file. On failure the bitmap is left empty without a
-    // notification and EZettaroError carries the localised "cannot read picture" text.
+    // notification and EZettaroError carries the localised "cannot read picture" text; when the
+    // file or the picture was beyond the importer's limits, LastLimitText names the limit.
     void LoadFromFile(const QString &name);
+    // After LoadFromFile: the localised text naming the size limit that refused the file
+    // ("IDS_PICTFILETOOLARGE", "IDS_PICTTOOLARGE"), or empty.
+    const QString &LastLimitText() const { return FLastLimitText; }
     // Becomes an independent copy of source (empty when source is), then notifies.
     void Assign(const TDIB &source);
     // Takes ownership of handle (null empties the bitmap), then notifies.
@@ -73,4 +77,5 @@ private:
     DIBLib::TBitmapInfoHeader FInfo;
     DIBLib::TDIBHandle FHandle;
     QString FFileName;
+    QString FLastLimitText;
 };

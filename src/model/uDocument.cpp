@@ -3,22 +3,22 @@
 #include "base/ZettaroError.h"
 #include "base/uMessageSink.h"
 #include "base/uTextCodec.h"
+#include "images/uDIBFilter.h"
 #include "localisation/ulocalize.h"
 #include "model/uMemIni.h"
-#include "images/uDIBFilter.h"
 #include "settings/uHMRegistry.h"
 
 #include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <array>
 #include <cmath>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 
 const QString NoEntry = QStringLiteral("##NOENTRY##");
 const QString SecDaten = QStringLiteral("Daten");
@@ -31,15 +31,35 @@ void writeLines(TMyMemIniFile &ini, const QString &keyFormat, const QStringList 
         ini.WriteString(SecDaten, keyFormat.arg(i), lines[i]);
 }
 
-// Reads numbered keys from 0 up to the first missing one; empty lines are kept.
-QStringList readLines(const TMyMemIniFile &ini, const QString &keyFormat)
+// The [Daten] values of a card file by case-folded key, the first occurrence of a key winning
+// as in every read of the store. Built once, so reading the numbered lines takes time in
+// proportion to the file, not to the square of it.
+using TCardValues = QHash<QString, QString>;
+
+TCardValues cardValues(const TMyMemIniFile &ini)
 {
     QStringList lines;
-    for (int n = 0;; ++n) {
-        const QString text = ini.ReadString(SecDaten, keyFormat.arg(n), NoEntry);
-        if (text == NoEntry)
+    ini.ReadSectionValues(SecDaten, lines);
+    TCardValues values;
+    values.reserve(lines.size());
+    for (const QString &line : lines) {
+        const qsizetype eq = line.indexOf(u'=');
+        const QString key = eq < 0 ? QString() : line.left(eq).toCaseFolded();
+        if (!values.contains(key))
+            values.insert(key, eq < 0 ? QString() : line.mid(eq + 1));
+    }
+    return values;
+}
+
+// Reads numbered keys from 0 up to the first missing one; empty lines are kept.
+QStringList readLines(const TCardValues &values, const QString &keyFormat)
+{
+    QStringList lines;
+    for (int n = 0; n < TDocument::MaxCardLines; ++n) {
+        const auto it = values.constFind(keyFormat.arg(n).toCaseFolded());
+        if (it == values.constEnd())
             break;
-        lines.append(text);
+        lines.append(*it);
     }
     return lines;
 }
@@ -124,6 +144,9 @@ void TDocument::RegisterDefaults()
     RegisterDefaultText(QStringLiteral("ID_ALLEDATEIEN"), QStringLiteral("Alle Dateien"));
     RegisterDefaultText(QStringLiteral("ID_OPENFILE"), QStringLiteral("Datei öffnen"));
     RegisterDefaultText(QStringLiteral("ID_SAVEFILE"), QStringLiteral("Datei speichern unter"));
+    RegisterDefaultText(
+        QStringLiteral("ID_CARDFILETOOLARGE"),
+        QStringLiteral("Die Datei %s ist zu groß für eine Kartendatei (höchstens %d KB)."));
     RegisterDefaultText(QStringLiteral("ID_CANNOTWRITEFILE"),
                         QStringLiteral("Die Datei %s konnte nicht gespeichert werden:\r\n%s"));
 }
@@ -362,25 +385,39 @@ void TDocument::LoadLogo(TDIB &logo, const QString &path)
         try {
             logo.LoadFromFile(path);
         } catch (const EZettaroError &) {
-            MessageSink::ShowError(
-                FormatDefaultText(QStringLiteral("ID_CANNOTOPENLOGOFILE"), {TFormatArg(path)}));
+            QString text =
+                FormatDefaultText(QStringLiteral("ID_CANNOTOPENLOGOFILE"), {TFormatArg(path)});
+            // A picture beyond the importer's limits says which limit; that is worth knowing.
+            if (!logo.LastLimitText().isEmpty())
+                text += QStringLiteral("\r\n") + logo.LastLimitText();
+            MessageSink::ShowError(text);
             logo.Clear();
         }
         return;
     }
     logo.Clear();
     if (!path.isEmpty())
-        MessageSink::ShowError(FormatDefaultText(QStringLiteral("ID_NOLOGOFILE"), {TFormatArg(path)}));
+        MessageSink::ShowError(
+            FormatDefaultText(QStringLiteral("ID_NOLOGOFILE"), {TFormatArg(path)}));
 }
 
 bool TDocument::ReadFromFile(const QString &path)
 {
+    const QFileInfo info(path);
+    if (info.isFile() && info.size() > MaxCardFileBytes) {
+        MessageSink::ShowError(
+            FormatDefaultText(QStringLiteral("ID_CARDFILETOOLARGE"),
+                              {TFormatArg(path), TFormatArg(qlonglong(MaxCardFileBytes / 1024))}));
+        return false;
+    }
     TMyMemIniFile ini;
     try {
+        // The store refuses a FIFO or a device before it reads, and bounds what it reads.
         ini.LoadFromFile(path);
     } catch (const EZettaroError &) {
         return false;
     }
+    const TCardValues values = cardValues(ini);
     const QString name = ini.ReadString(SecDaten, QStringLiteral("Name"), NoEntry);
     if (name == NoEntry)
         return false;
@@ -389,21 +426,21 @@ bool TDocument::ReadFromFile(const QString &path)
     FName = name;
     FTitel = ini.ReadString(SecDaten, QStringLiteral("Titel"), QString());
     FFirma = ini.ReadString(SecDaten, QStringLiteral("Firma"), QString());
-    FAdresse = readLines(ini, QStringLiteral("Adresse%1"));
-    FBeruf = readLines(ini, QStringLiteral("Beruf%1"));
-    FTelefonFax = readLines(ini, QStringLiteral("TelefonFaxEMail%1"));
+    FAdresse = readLines(values, QStringLiteral("Adresse%1"));
+    FBeruf = readLines(values, QStringLiteral("Beruf%1"));
+    FTelefonFax = readLines(values, QStringLiteral("TelefonFaxEMail%1"));
     SetMitRueckseite(ini.ReadBool(SecDaten, QStringLiteral("MitRueckseite"), false));
     FKartentyp =
         static_cast<quint8>(ini.ReadInteger(SecDaten, QStringLiteral("Kartentyp"), FKartentyp));
-    FBackText1 = readLines(ini, QStringLiteral("BackText1_%1"));
-    FBackText2 = readLines(ini, QStringLiteral("BackText2_%1"));
-    FKlappTextInnen = readLines(ini, QStringLiteral("KlappVisitenkartenTextInnen%1"));
-    FKlappTextAussen = readLines(ini, QStringLiteral("KlappVisitenkartenTextAussen%1"));
+    FBackText1 = readLines(values, QStringLiteral("BackText1_%1"));
+    FBackText2 = readLines(values, QStringLiteral("BackText2_%1"));
+    FKlappTextInnen = readLines(values, QStringLiteral("KlappVisitenkartenTextInnen%1"));
+    FKlappTextAussen = readLines(values, QStringLiteral("KlappVisitenkartenTextAussen%1"));
     SelectLayoutByName(ini.ReadString(QStringLiteral("Layout"), QStringLiteral("Name"), QString()));
     Fontname = ini.ReadString(QStringLiteral("Font"), QStringLiteral("Name"), QString());
     LinienAnzeigen = ini.ReadBool(QStringLiteral("Linien"), QStringLiteral("Anzeigen"), true);
-    TextZentrierenRueckseite = ini.ReadBool(
-        QStringLiteral("Rückseite"), QStringLiteral("TextZentrierenRückseite"), false);
+    TextZentrierenRueckseite =
+        ini.ReadBool(QStringLiteral("Rückseite"), QStringLiteral("TextZentrierenRückseite"), false);
     LoadLogo(*FLogo, ini.ReadString(SecDaten, QStringLiteral("Logodatei"), QString()));
     LoadLogo(*FLogoRueckseite,
              ini.ReadString(SecDaten, QStringLiteral("LogodateiRückseite"), QString()));
@@ -420,8 +457,9 @@ bool TDocument::Open()
 {
     if (!GFileDialogs)
         return false;
-    const QString path = GFileDialogs->GetOpenFileName(
-        GetDefaultText(QStringLiteral("ID_OPENFILE")), GetDefaultText(QStringLiteral("ID_ALLEDATEIEN")));
+    const QString path =
+        GFileDialogs->GetOpenFileName(GetDefaultText(QStringLiteral("ID_OPENFILE")),
+                                      GetDefaultText(QStringLiteral("ID_ALLEDATEIEN")));
     if (path.isEmpty())
         return false;
     const bool ok = ReadFromFile(path);
@@ -434,8 +472,9 @@ bool TDocument::SaveAs()
 {
     if (!GFileDialogs)
         return false;
-    const QString path = GFileDialogs->GetSaveFileName(
-        GetDefaultText(QStringLiteral("ID_SAVEFILE")), GetDefaultText(QStringLiteral("ID_ALLEDATEIEN")));
+    const QString path =
+        GFileDialogs->GetSaveFileName(GetDefaultText(QStringLiteral("ID_SAVEFILE")),
+                                      GetDefaultText(QStringLiteral("ID_ALLEDATEIEN")));
     if (path.isEmpty())
         return false;
     if (WriteToFile(path))

@@ -95,6 +95,11 @@ public:
     // A new card: texts, logos and file name emptied; options and layout kept.
     void Clear();
 
+    // Largest card data file that is opened (a card is a few kilobytes), and the most lines
+    // read into one multi-line field.
+    static constexpr qint64 MaxCardFileBytes = 1024 * 1024;
+    static constexpr int MaxCardLines = 1000;
+
     // The card data file. WriteToFile never leaves a half-written file at `path`: the new card
     // goes to a temporary file first, the previous version is kept as ".bak", and only then the
     // new file takes the path. On failure the old file is untouched and LastWriteError says why.

@@ -4,8 +4,6 @@
 #include "base/uResources.h"
 #include "model/uMemIni.h"
 
-#include <QBuffer>
-
 namespace {
 
 // User-visible texts of this unit, kept together until the localiser takes them over.
@@ -203,6 +201,15 @@ int TKartenlayoutList::IndexOfName(const QString &name) const
 
 // --- template enumeration -----------------------------------------------------------------
 
+bool LoadTemplateBytes(TKartenlayout &layout, const QByteArray &bytes, const QString &name)
+{
+    if (bytes.size() > MaxTemplateBytes)
+        return false;
+    TMyMemIniFile ini(name);
+    ini.LoadFromBytes(bytes);
+    return layout.LoadFromIni(ini);
+}
+
 QString LoadTemplates(TKartenlayoutList &list, bool landscapeOnly, const QString &resourceType)
 {
     list.Clear();
@@ -214,13 +221,8 @@ QString LoadTemplates(TKartenlayoutList &list, bool landscapeOnly, const QString
 
     for (const QString &name : names) {
         try {
-            QByteArray bytes = Resources::ReadResource(resourceType, name);
-            QBuffer stream(&bytes);
-            stream.open(QIODevice::ReadOnly);
-            TMyMemIniFile ini(name);
-            ini.LoadFromStream(stream);
             auto layout = std::make_unique<TKartenlayout>();
-            if (layout->LoadFromIni(ini))
+            if (LoadTemplateBytes(*layout, Resources::ReadResource(resourceType, name), name))
                 list.Add(std::move(layout));
         } catch (const std::exception &) {
             // A template that cannot be read is left out; the others still load.

@@ -55,6 +55,13 @@ private:
 // The resource type of the built-in templates.
 inline const QString TemplateResourceType = QStringLiteral("VORLAGEN");
 
+// Largest template text that is read; the built-in ones are a few kilobytes.
+inline constexpr qsizetype MaxTemplateBytes = 1024 * 1024;
+
+// Fills layout from one template text named name. False when the text is no template or is
+// larger than MaxTemplateBytes.
+bool LoadTemplateBytes(TKartenlayout &layout, const QByteArray &bytes, const QString &name);
+
 // Refills the list from every template resource of the type, in resource-directory order.
 // Templates that do not load are left out silently. With landscapeOnly, portrait layouts are
 // removed afterwards. Returns an empty string, or the error text for the user when the

@@ -5,21 +5,30 @@
 #include "base/uTextCodec.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <cstring>
 #include <limits>
 
-namespace
-{
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
-// INI texts of the program are a few kilobytes; anything far beyond this is not one of ours and
-// is refused before it is read into memory.
-constexpr qint64 MaxIniFileSize = 64 * 1024 * 1024;
+namespace {
 
-bool sameName(const QString &a, const QString &b)
+// Whether the line's key (the text before its first "=") is key; a line without "=" has the
+// empty key. Compares in place: the lookups run once per line and must not allocate.
+bool keyMatches(const QString &line, const QString &key)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    const qsizetype eq = line.indexOf(u'=');
+    const QStringView lineKey = eq < 0 ? QStringView() : QStringView(line).left(eq);
+    return lineKey.size() == key.size() && lineKey.compare(key, Qt::CaseInsensitive) == 0;
+}
+
+QString foldedName(const QString &name)
+{
+    return name.toCaseFolded();
 }
 
 QString keyOf(const QString &line)
@@ -31,6 +40,14 @@ QString keyOf(const QString &line)
 bool isLineBreak(char16_t c)
 {
     return c == u'\n' || c == u'\v' || c == u'\f' || c == u'\r' || c == 0x2028 || c == 0x2029;
+}
+
+void appendLine(QStringList &lines, QString line)
+{
+    if (lines.size() >= TMyMemIniFile::MaxTextLines)
+        throw EZettaroError(QStringLiteral("Der Text hat zu viele Zeilen (höchstens %1).")
+                                .arg(TMyMemIniFile::MaxTextLines));
+    lines.append(std::move(line));
 }
 
 QStringList splitLines(const QString &text, bool allBreaks)
@@ -47,13 +64,15 @@ QStringList splitLines(const QString &text, bool allBreaks)
         const bool brk = allBreaks ? isLineBreak(c) : (c == u'\r' || c == u'\n');
         if (!brk)
             continue;
-        lines.append(QString(p + start, i - start));
+        // Empty lines carry nothing; not keeping them bounds the list by the text's size.
+        if (i > start)
+            appendLine(lines, QString(p + start, i - start));
         if (c == u'\r' && i + 1 < n && p[i + 1] == u'\n')
             ++i;
         start = i + 1;
     }
     if (i > start)
-        lines.append(QString(p + start, i - start));
+        appendLine(lines, QString(p + start, i - start));
     return lines;
 }
 
@@ -84,6 +103,12 @@ QString decodeIniBytes(const QByteArray &bytes)
     return text;
 }
 
+QString tooLargeText()
+{
+    return QStringLiteral("Der Text ist zu groß (höchstens %1 MB).")
+        .arg(TMyMemIniFile::MaxTextBytes / (1024 * 1024));
+}
+
 QByteArray readAllChecked(QIODevice &stream)
 {
     if (!stream.isReadable())
@@ -99,6 +124,8 @@ QByteArray readAllChecked(QIODevice &stream)
                                     .arg(stream.errorString()));
         if (n == 0)
             break;
+        if (bytes.size() + n > TMyMemIniFile::MaxTextBytes)
+            throw EZettaroError(tooLargeText());
         bytes.append(chunk, n);
     }
     return bytes;
@@ -154,13 +181,21 @@ TMyMemIniFile::TMyMemIniFile(const QString &fileName) : FFileName(fileName) {}
 void TMyMemIniFile::Clear()
 {
     FSections.clear();
+    FSectionIndex.clear();
+}
+
+qsizetype TMyMemIniFile::IndexOfSection(const QString &section) const
+{
+    return FSectionIndex.value(foldedName(section), -1);
 }
 
 QStringList &TMyMemIniFile::AddSection(const QString &section)
 {
-    for (TSection &s : FSections)
-        if (sameName(s.Name, section))
-            return s.Lines;
+    const QString folded = foldedName(section);
+    const auto it = FSectionIndex.constFind(folded);
+    if (it != FSectionIndex.constEnd())
+        return FSections[size_t(*it)].Lines;
+    FSectionIndex.insert(folded, qsizetype(FSections.size()));
     FSections.push_back(TSection{section, {}});
     return FSections.back().Lines;
 }
@@ -172,30 +207,45 @@ void TMyMemIniFile::LoadFromStream(QIODevice &stream)
 
 void TMyMemIniFile::LoadFromBytes(const QByteArray &bytes)
 {
+    if (bytes.size() > MaxTextBytes)
+        throw EZettaroError(tooLargeText());
     SetStrings(splitLines(decodeIniBytes(bytes), true));
 }
 
 void TMyMemIniFile::LoadFromFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        Clear();
-        return;
+    auto cannotRead = [&path](const QString &reason) {
+        return EZettaroError(
+            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, reason));
+    };
+    // Opened without waiting (a FIFO would wait for a writer) and checked on the open file, so
+    // that nothing can be swapped in between: only regular files are read.
+    const int fd =
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) {
+        const int error = errno;
+        if (error == ENOENT || error == ENOTDIR) {
+            Clear();
+            return;
+        }
+        throw cannotRead(QString::fromLocal8Bit(std::strerror(error)));
     }
-    // Only regular files: a FIFO or a device would block or never end.
-    if (!info.isFile())
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        throw cannotRead(file.errorString());
+    }
+    struct stat status;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
         throw EZettaroError(QStringLiteral("\"%1\" ist keine Datei.").arg(path));
-    if (info.size() > MaxIniFileSize)
+    if (status.st_size > MaxTextBytes)
         throw EZettaroError(QStringLiteral("Die Datei \"%1\" ist zu groß.").arg(path));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EZettaroError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                                .arg(path, file.errorString()));
-    const QByteArray bytes = file.read(MaxIniFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        throw EZettaroError(QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2")
-                                .arg(path, file.errorString()));
-    LoadFromBytes(bytes);
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
+        throw cannotRead(QString::fromLocal8Bit(std::strerror(errno)));
+    // Read in chunks up to the limit: a file that grows after the check is still refused, and
+    // no buffer of the limit's size is allocated for a small file.
+    LoadFromBytes(readAllChecked(file));
 }
 
 void TMyMemIniFile::LoadFromAnsiStream(QIODevice &stream)
@@ -225,11 +275,7 @@ void TMyMemIniFile::SetStrings(const QStringList &lines)
         if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
             const QString name = line.mid(1, line.size() - 2);
             AddSection(name);
-            for (qsizetype i = 0; i < qsizetype(FSections.size()); ++i)
-                if (sameName(FSections[i].Name, name)) {
-                    current = i;
-                    break;
-                }
+            current = IndexOfSection(name);
             continue;
         }
         if (current >= 0)
@@ -275,17 +321,14 @@ void TMyMemIniFile::SaveToFile(const QString &path) const
 QString TMyMemIniFile::ReadString(const QString &section, const QString &key,
                                   const QString &def) const
 {
-    for (const TSection &s : FSections) {
-        if (!sameName(s.Name, section))
-            continue;
-        for (const QString &line : s.Lines) {
-            const qsizetype eq = line.indexOf(u'=');
-            const QString lineKey = eq < 0 ? QString() : line.left(eq);
-            if (sameName(lineKey, key))
-                return eq < 0 ? QString() : line.mid(eq + 1);
-        }
+    const qsizetype index = IndexOfSection(section);
+    if (index < 0)
         return def;
-    }
+    for (const QString &line : FSections[size_t(index)].Lines)
+        if (keyMatches(line, key)) {
+            const qsizetype eq = line.indexOf(u'=');
+            return eq < 0 ? QString() : line.mid(eq + 1);
+        }
     return def;
 }
 
@@ -294,7 +337,7 @@ void TMyMemIniFile::WriteString(const QString &section, const QString &key, cons
     QStringList &lines = AddSection(section);
     const QString line = key + u'=' + value;
     for (QString &existing : lines)
-        if (sameName(keyOf(existing), key)) {
+        if (keyMatches(existing, key)) {
             existing = line;
             return;
         }
@@ -337,22 +380,17 @@ double TMyMemIniFile::ReadFloat(const QString &section, const QString &key, doub
 
 bool TMyMemIniFile::SectionExists(const QString &section) const
 {
-    for (const TSection &s : FSections)
-        if (sameName(s.Name, section))
-            return true;
-    return false;
+    return IndexOfSection(section) >= 0;
 }
 
 bool TMyMemIniFile::ValueExists(const QString &section, const QString &key) const
 {
-    for (const TSection &s : FSections) {
-        if (!sameName(s.Name, section))
-            continue;
-        for (const QString &line : s.Lines)
-            if (sameName(keyOf(line), key))
-                return true;
+    const qsizetype index = IndexOfSection(section);
+    if (index < 0)
         return false;
-    }
+    for (const QString &line : FSections[size_t(index)].Lines)
+        if (keyMatches(line, key))
+            return true;
     return false;
 }
 
@@ -366,43 +404,41 @@ void TMyMemIniFile::ReadSections(QStringList &list) const
 void TMyMemIniFile::ReadSection(const QString &section, QStringList &list) const
 {
     list.clear();
-    for (const TSection &s : FSections)
-        if (sameName(s.Name, section)) {
-            for (const QString &line : s.Lines)
-                list.append(keyOf(line));
-            return;
-        }
+    const qsizetype index = IndexOfSection(section);
+    if (index >= 0)
+        for (const QString &line : FSections[size_t(index)].Lines)
+            list.append(keyOf(line));
 }
 
 void TMyMemIniFile::ReadSectionValues(const QString &section, QStringList &list) const
 {
     list.clear();
-    for (const TSection &s : FSections)
-        if (sameName(s.Name, section)) {
-            list = s.Lines;
-            return;
-        }
+    const qsizetype index = IndexOfSection(section);
+    if (index >= 0)
+        list = FSections[size_t(index)].Lines;
 }
 
 void TMyMemIniFile::EraseSection(const QString &section)
 {
-    for (auto it = FSections.begin(); it != FSections.end(); ++it)
-        if (sameName(it->Name, section)) {
-            FSections.erase(it);
-            return;
-        }
+    const qsizetype index = IndexOfSection(section);
+    if (index < 0)
+        return;
+    FSections.erase(FSections.begin() + index);
+    // The sections behind it moved up by one.
+    FSectionIndex.clear();
+    for (qsizetype i = 0; i < qsizetype(FSections.size()); ++i)
+        FSectionIndex.insert(foldedName(FSections[size_t(i)].Name), i);
 }
 
 void TMyMemIniFile::DeleteKey(const QString &section, const QString &key)
 {
-    for (TSection &s : FSections) {
-        if (!sameName(s.Name, section))
-            continue;
-        for (qsizetype i = 0; i < s.Lines.size(); ++i)
-            if (sameName(keyOf(s.Lines[i]), key)) {
-                s.Lines.removeAt(i);
-                return;
-            }
+    const qsizetype index = IndexOfSection(section);
+    if (index < 0)
         return;
-    }
+    QStringList &lines = FSections[size_t(index)].Lines;
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        if (keyMatches(lines[i], key)) {
+            lines.removeAt(i);
+            return;
+        }
 }

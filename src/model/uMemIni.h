@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
@@ -13,6 +14,13 @@
 class TMyMemIniFile
 {
 public:
+    // Largest text the store loads, and most lines that are not empty; program texts are
+    // kilobytes. Beyond either, loading raises EZettaroError: the size is checked before the
+    // text is decoded, the lines while it is split, so the memory taken stays a small multiple
+    // of the text even for a text of one-character lines.
+    static constexpr qint64 MaxTextBytes = 16 * 1024 * 1024;
+    static constexpr qsizetype MaxTextLines = 500'000;
+
     explicit TMyMemIniFile(const QString &fileName = QString());
 
     // Kept as given and only reported; the store never opens it by itself.
@@ -60,6 +68,10 @@ private:
         QStringList Lines;
     };
 
+    // The first section of a name, by its case-folded form.
+    qsizetype IndexOfSection(const QString &section) const;
+
     QString FFileName;
     std::vector<TSection> FSections;
+    QHash<QString, qsizetype> FSectionIndex;
 };

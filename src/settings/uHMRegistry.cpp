@@ -6,14 +6,60 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QStringList>
 
 #include <cmath>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 const QString ProductKey = QStringLiteral("Software\\Velto\\Zettaro");
+
+// The settings file holds a few hundred values; one far larger is not ours.
+constexpr qint64 MaxStoreFileBytes = 16 * 1024 * 1024;
+
+// Where QSettings keeps the user's store of organisation "Velto", application "Zettaro".
+QString userStorePath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) +
+           QStringLiteral("/Velto/Zettaro.ini");
+}
+
+// QSettings reads its file whole and waits on a FIFO; an unreadable file leaves it unable to
+// write either. A file it cannot use (not a regular file, unreadable, or far too large) is
+// therefore moved aside to "<name>.bad", kept for the user, and the store starts empty: every
+// read then gives its default and the program works. Nothing happens when no file exists.
+void setAsideUnusableFile(const QString &path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct stat status;
+    if (::lstat(native.constData(), &status) != 0)
+        return;
+    bool usable = false;
+    if (S_ISREG(status.st_mode) && status.st_size <= MaxStoreFileBytes) {
+        const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+        if (fd >= 0) {
+            usable = true;
+            ::close(fd);
+        }
+    } else if (S_ISLNK(status.st_mode)) {
+        // A link is followed by QSettings; judge what it points to.
+        struct stat target;
+        usable = ::stat(native.constData(), &target) == 0 && S_ISREG(target.st_mode) &&
+                 target.st_size <= MaxStoreFileBytes && ::access(native.constData(), R_OK) == 0;
+    }
+    if (usable)
+        return;
+    const QByteArray aside = QFile::encodeName(path + QStringLiteral(".bad"));
+    if (::rename(native.constData(), aside.constData()) != 0)
+        qWarning("settings file %s is unusable and cannot be moved aside", native.constData());
+}
 
 QChar userDecimalSeparator()
 {
@@ -71,14 +117,16 @@ bool TextToInteger(const QString &raw, int &value)
 } // namespace RegistryFormat
 
 THMRegIniFile::THMRegIniFile()
-    : FStore(std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                         QStringLiteral("Velto"), QStringLiteral("Zettaro")))
 {
+    setAsideUnusableFile(userStorePath());
+    FStore = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                         QStringLiteral("Velto"), QStringLiteral("Zettaro"));
 }
 
 THMRegIniFile::THMRegIniFile(const QString &iniFileName)
-    : FStore(std::make_unique<QSettings>(iniFileName, QSettings::IniFormat))
 {
+    setAsideUnusableFile(iniFileName);
+    FStore = std::make_unique<QSettings>(iniFileName, QSettings::IniFormat);
 }
 
 THMRegIniFile::~THMRegIniFile() = default;
@@ -185,7 +233,12 @@ THMRegIniFile &Settings()
 {
     static const std::unique_ptr<THMRegIniFile> store = [] {
         auto s = std::make_unique<THMRegIniFile>();
-        s->WriteInstallDir();
+        try {
+            s->WriteInstallDir();
+        } catch (const EZettaroError &) {
+            // A store that cannot be written still answers reads with defaults; the program
+            // runs, and the writes that matter to the user report their own failure.
+        }
         return s;
     }();
     return *store;
