@@ -66,10 +66,12 @@ TEST_P(GermanSections, HoldEveryKeyOnce)
     }
 }
 
+// Beside the original texts, "TMaster" carries 9 and "Default" 14 texts of the print run, the
+// PDF-file printer, the accessible names and the reader limits, so translators see them too.
 INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
-                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 111},
+                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 120},
                                            SectionRow{"Assistant", "THelpWindow", 1},
-                                           SectionRow{"Default", "Default", 39},
+                                           SectionRow{"Default", "Default", 53},
                                            SectionRow{"Localizer", "Localizer", 1},
                                            SectionRow{"SampleData", "Adresse", 5},
                                            SectionRow{"Brochures", "PDF", 3},
