@@ -284,3 +284,10 @@ private:
 // Shortens a path with an ellipsis in its middle until it fits width pixels in the font
 // metrics, keeping the file name at its end as far as possible.
 QString EllipsizePath(const QString &path, const class QFontMetrics &metrics, int width);
+
+// The card file named on the command line ("zettaro CARD.ztr", how the desktop opens a card);
+// empty when there is none.
+QString CommandLineCardFile(const QStringList &arguments);
+// Opens a card file named outside the program's own dialogs, as File > Open does, with an error
+// box when it cannot be read.
+bool OpenCardFile(TMaster &master, const QString &path);

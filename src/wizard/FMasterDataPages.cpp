@@ -319,10 +319,15 @@ void TMaster::LoadLogo(bool back)
         TMasterLogoDialog(this, GetText(QStringLiteral("ID_LOGOLADEN")), filter);
     if (fileName.isEmpty())
         return;
+    TDIB &logo = back ? FDoc->LogoRueckseite() : FDoc->Logo();
     try {
-        (back ? FDoc->LogoRueckseite() : FDoc->Logo()).LoadFromFile(fileName);
+        logo.LoadFromFile(fileName);
     } catch (const EZettaroError &error) {
-        MessageDlg(error.Message(), TMsgDlgType::mtError, QMessageBox::Ok, this);
+        // A picture refused for its size says which limit it broke, not just that it failed.
+        QString text = error.Message();
+        if (!logo.LastLimitText().isEmpty())
+            text += QStringLiteral("\r\n") + logo.LastLimitText();
+        MessageDlg(text, TMsgDlgType::mtError, QMessageBox::Ok, this);
         return;
     }
     UpdateControls();

@@ -18,10 +18,6 @@
 
 #include <cstdio>
 
-// In FMasterMenus.cpp, beside File > Open.
-QString CommandLineCardFile(const QStringList &arguments);
-bool OpenCardFile(TMaster &master, const QString &path);
-
 int main(int argc, char *argv[])
 {
     // Before anything computes: drawing and printing expect this precision and rounding.

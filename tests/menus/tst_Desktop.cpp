@@ -16,10 +16,6 @@
 
 #include <ostream>
 
-// Beside File > Open, used by main().
-QString CommandLineCardFile(const QStringList &arguments);
-bool OpenCardFile(TMaster &master, const QString &path);
-
 namespace {
 
 // "zettaro ARGS...": which card file the program opens.
