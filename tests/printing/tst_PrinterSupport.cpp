@@ -14,6 +14,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include "CupsTestQueue.h"
+
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -21,63 +23,7 @@
 
 namespace {
 
-const QString TestQueue = QStringLiteral("ZettaroTestPDF");
-const QString TestPpd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
-
-bool spoolerAnswers()
-{
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
-                                2000, nullptr);
-    if (!http)
-        return false;
-    httpClose(http);
-    return true;
-}
-
-bool queueExists(const QString &name)
-{
-    cups_dest_t *dest = cupsGetNamedDest(CUPS_HTTP_DEFAULT, name.toUtf8().constData(), nullptr);
-    if (!dest)
-        return false;
-    cupsFreeDests(1, dest);
-    return true;
-}
-
-bool run(const QString &program, const QStringList &arguments)
-{
-    if (QStandardPaths::findExecutable(program, {"/usr/sbin", "/usr/bin", "/sbin"}).isEmpty())
-        return false;
-    QProcess process;
-    process.start(QStandardPaths::findExecutable(program, {"/usr/sbin", "/usr/bin", "/sbin"}),
-                  arguments);
-    return process.waitForFinished(30000) && process.exitStatus() == QProcess::NormalExit &&
-           process.exitCode() == 0;
-}
-
-bool addPdfQueue(const QString &name, const QString &location, const QString &comment)
-{
-    return run("lpadmin", {"-p", name, "-E", "-v", "cups-pdf:/", "-P", TestPpd, "-L", location,
-                           "-D", comment});
-}
-
-// Starts a spooler when none answers (it daemonises) and waits for it to take requests.
-QString ensureSpooler()
-{
-    if (spoolerAnswers())
-        return {};
-    if (geteuid() != 0)
-        return QStringLiteral("no CUPS spooler answers and starting one needs root");
-    if (!run("cupsd", {}))
-        return QStringLiteral("no CUPS spooler answers and cupsd could not be started");
-    QElapsedTimer waited;
-    waited.start();
-    while (!spoolerAnswers()) {
-        if (waited.elapsed() > 10000)
-            return QStringLiteral("cupsd was started but does not answer");
-        QThread::msleep(100);
-    }
-    return {};
-}
+const QString &TestQueue = CupsTestQueue::Name;
 
 // What the spooler itself says about copies, asked over IPP apart from the code under test.
 int copiesUpperBoundFromIpp(const QString &queue)
@@ -114,13 +60,7 @@ void answerNextDialog(QDialog::DialogCode code)
 class PrinterSupportCups : public ::testing::Test
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        SkipReason = ensureSpooler();
-        if (SkipReason.isEmpty() && !queueExists(TestQueue) &&
-            !addPdfQueue(TestQueue, "Testraum 1", "Zettaro Testdrucker"))
-            SkipReason = QStringLiteral("the queue %1 could not be added").arg(TestQueue);
-    }
+    static void SetUpTestSuite() { SkipReason = CupsTestQueue::Ensure(); }
 
     void SetUp() override
     {
@@ -278,9 +218,9 @@ TEST_F(PrinterSupportCups, UnknownQueueIsNotSelected)
 TEST_F(PrinterSupportCups, RemovedQueueAnswersNothing)
 {
     const QString gone = QStringLiteral("ZettaroGone%1").arg(getpid());
-    ASSERT_TRUE(addPdfQueue(gone, "weg", "weg"));
+    ASSERT_TRUE(CupsTestQueue::AddPdfQueue(gone, "weg", "weg"));
     const bool selected = Support->SelectPrinter(gone);
-    ASSERT_TRUE(run("lpadmin", {"-x", gone}));
+    ASSERT_TRUE(CupsTestQueue::Admin("lpadmin", {"-x", gone}));
     ASSERT_TRUE(selected);
 
     TPrinterInfo info;

@@ -17,6 +17,8 @@ QString Ensure();
 bool Exists();
 // Adds the queue (again) with location and description.
 bool Add();
+// Adds another cups-pdf queue, for tests that need a second printer.
+bool AddPdfQueue(const QString &name, const QString &location, const QString &description);
 // Runs a CUPS administration program (lpadmin, cupsenable, ...); true on exit code 0.
 bool Admin(const QString &program, const QStringList &arguments);
 

@@ -73,10 +73,15 @@ bool Exists()
     return true;
 }
 
+bool AddPdfQueue(const QString &name, const QString &location, const QString &description)
+{
+    return Admin("lpadmin", {"-p", name, "-E", "-v", "cups-pdf:/", "-P", Ppd, "-L", location, "-D",
+                             description});
+}
+
 bool Add()
 {
-    return Admin("lpadmin", {"-p", Name, "-E", "-v", "cups-pdf:/", "-P", Ppd, "-L", Location, "-D",
-                             Description});
+    return AddPdfQueue(Name, Location, Description);
 }
 
 QString Ensure()
