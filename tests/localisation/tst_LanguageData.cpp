@@ -134,11 +134,6 @@ const TRawLanguage &German()
     return german;
 }
 
-std::string Quote(const QString &s)
-{
-    return ('"' + s + '"').toStdString();
-}
-
 std::string Lines(const QStringList &lines)
 {
     return lines.isEmpty() ? std::string()

@@ -119,8 +119,9 @@ TEST_P(SaveQuestion, AnswerDecidesWhetherTheCardIsReplaced)
     const bool askedToSave = row.answer == QMessageBox::Yes;
     EXPECT_EQ(FDialogs.SaveCalls, askedToSave ? 1 : 0);
     EXPECT_EQ(QFile::exists(savePath), askedToSave && row.saveChosen);
-    if (askedToSave && row.saveChosen)
+    if (askedToSave && row.saveChosen) {
         EXPECT_TRUE(FileText(savePath).contains(QStringLiteral("Getippt")));
+    }
     EXPECT_EQ(FDialogs.OpenCalls, row.open && row.goesOn ? 1 : 0);
 
     QString expected = QStringLiteral("Getippt");

@@ -387,8 +387,9 @@ TEST_P(OpenPdfTable, TellsWhatWentWrong)
         EXPECT_TRUE(FBoxes.isEmpty());
     }
     EXPECT_EQ(opened.size(), row.fileExists ? 1 : 0);
-    if (!opened.isEmpty())
+    if (!opened.isEmpty()) {
         EXPECT_EQ(opened.front().toLocalFile(), path);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, OpenPdfTable,

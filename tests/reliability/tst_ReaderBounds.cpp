@@ -131,9 +131,10 @@ TEST_P(ReaderBounds, RefusesWithItsMessage)
     const TOutcome outcome = GetParam().run(Dir);
     ::alarm(0);
     EXPECT_TRUE(outcome.Refused);
-    if (GetParam().message)
+    if (GetParam().message) {
         EXPECT_TRUE(outcome.Message.contains(QString::fromUtf8(GetParam().message)))
             << qPrintable(outcome.Message);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -84,8 +84,9 @@ TEST_F(SaveFaults, ReadOnlyFolderFailsAndKeepsTheCard)
     ASSERT_TRUE(QFile::setPermissions(
         Dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
                         QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther));
-    if (!root)
+    if (!root) {
         ASSERT_TRUE(QFile::setPermissions(Dir.path(), QFile::ReadOwner | QFile::ExeOwner));
+    }
     FillLargeCard(Doc, u'B', CardLines);
     const int verdict = InChild([this, root] {
         if (root && (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0 ||
@@ -149,15 +150,17 @@ TEST_F(SaveFaults, KilledWriterNeverLeavesAHalfCard)
 
         QChar mark;
         QString why;
-        if (QFileInfo::exists(Path))
+        if (QFileInfo::exists(Path)) {
             EXPECT_TRUE(IsWholeLargeCard(Path, CardLines, mark, why))
                 << "round " << round << ": " << qPrintable(why);
-        else
+        } else {
             EXPECT_TRUE(IsWholeLargeCard(backup, CardLines, mark, why))
                 << "round " << round << ", backup: " << qPrintable(why);
-        if (QFileInfo::exists(backup))
+        }
+        if (QFileInfo::exists(backup)) {
             EXPECT_TRUE(IsWholeLargeCard(backup, CardLines, mark, why))
                 << "round " << round << ", backup: " << qPrintable(why);
+        }
     }
     EXPECT_EQ(killedMidWork, 50);
 }

@@ -344,8 +344,9 @@ TEST_P(PathEllipsis, KeepsFileNameAndFits)
     const int width = metrics.horizontalAdvance(QLatin1Char('x')) * row.widthInChars;
     const QString result = EllipsizePath(QString::fromLatin1(row.path), metrics, width);
     EXPECT_LE(metrics.horizontalAdvance(result), width);
-    if (*row.expected)
+    if (*row.expected) {
         EXPECT_EQ(result, QString::fromLatin1(row.expected));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

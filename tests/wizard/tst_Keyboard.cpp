@@ -130,8 +130,9 @@ TEST_P(AccessibleNames, FromTheCaptionBesideIt)
     for (const auto &[other, relation] : accessible->relations(QAccessible::Label))
         labelled = labelled || other->object() == caption;
     EXPECT_TRUE(labelled);
-    if (!qobject_cast<QComboBox *>(control))
+    if (!qobject_cast<QComboBox *>(control)) {
         EXPECT_EQ(accessible->text(QAccessible::Name), caption->text());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

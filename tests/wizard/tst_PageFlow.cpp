@@ -166,8 +166,9 @@ TEST_P(GroupStacking, PlacesTheGroups)
     auto *box = FMaster->findChild<QGroupBox *>(QString::fromLatin1(row.group));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->isVisibleTo(box->parentWidget()), row.visible);
-    if (row.visible)
+    if (row.visible) {
         EXPECT_EQ(box->y(), row.top);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
