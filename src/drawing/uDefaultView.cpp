@@ -314,7 +314,7 @@ void TBaseView::DrawPicture(TScaleCanvas &canvas, const TDIB &picture, float lef
         if (cached)
             FPictureCache->Draw(canvas, picture, left, top, right, bottom, 0.0f);
         else
-            picture.Draw(canvas, left, top, right, bottom);
+            DrawDIB(canvas, picture, left, top, right, bottom);
         return;
     }
     const TFloatPoint corners[4] = {
@@ -337,7 +337,18 @@ void TBaseView::DrawPicture(TScaleCanvas &canvas, const TDIB &picture, float lef
     TDIB turned;
     turned.Assign(picture);
     turned.Turn(angle);
-    turned.Draw(canvas, l, t, r, b);
+    DrawDIB(canvas, turned, l, t, r, b);
+}
+
+void DrawDIB(TScaleCanvas &canvas, const TDIB &picture, float left, float top, float right,
+             float bottom)
+{
+    if (picture.Empty() || !canvas.DeviceCanvas())
+        return;
+    const int x1 = canvas.MMToDeviceX(left);
+    const int y1 = canvas.MMToDeviceY(top);
+    picture.DrawOnDevice(*canvas.DeviceCanvas(), x1, y1, canvas.MMToDeviceX(right) - x1,
+                         canvas.MMToDeviceY(bottom) - y1, canvas.IsPrinter());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -139,6 +139,11 @@ void PaintCardPreview(TScaleCanvas &canvas, const TDocument &document, TMainView
 // card's edges. Drawn relative to the canvas origin.
 void DrawBackGuides(TScaleCanvas &canvas, const TDocument &document);
 
+// Draws the whole picture stretched into the millimetre rectangle (left, top, right, bottom) of
+// the canvas, resampled down first on a printer (see TDIB::DrawOnDevice).
+void DrawDIB(TScaleCanvas &canvas, const TDIB &picture, float left, float top, float right,
+             float bottom);
+
 // The size in millimetres of the preview's world for the document's card and layout: the card
 // as shown, and 2.15 card heights along the stacking direction for two-sided cards.
 TFloatPoint PreviewWorldSize(const TDocument &document);

@@ -1,7 +1,6 @@
 #include "images/uDIB.h"
 
 #include "base/ZettaroError.h"
-#include "drawing/uScaler.h"
 #include "images/ImageImport.h"
 #include "localisation/ulocalize.h"
 
@@ -162,14 +161,4 @@ void TDIB::DrawOnDevice(QPainter &painter, int x1, int y1, int w, int h, bool pr
 void TDIB::ReadInfo()
 {
     DIBLib::DIBInfo(FHandle.get(), &FInfo, sizeof FInfo);
-}
-
-void TDIB::Draw(TScaleCanvas &canvas, float left, float top, float right, float bottom) const
-{
-    if (Empty() || !canvas.DeviceCanvas())
-        return;
-    const int x1 = canvas.MMToDeviceX(left);
-    const int y1 = canvas.MMToDeviceY(top);
-    DrawOnDevice(*canvas.DeviceCanvas(), x1, y1, canvas.MMToDeviceX(right) - x1,
-                 canvas.MMToDeviceY(bottom) - y1, canvas.IsPrinter());
 }

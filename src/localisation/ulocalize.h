@@ -1,7 +1,7 @@
 #pragma once
 
 #include "localisation/uFormat.h"
-#include "model/uMemIni.h"
+#include "base/uMemIni.h"
 
 #include <QByteArray>
 #include <QHash>

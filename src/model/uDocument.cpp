@@ -5,7 +5,7 @@
 #include "base/uTextCodec.h"
 #include "images/uDIBFilter.h"
 #include "localisation/ulocalize.h"
-#include "model/uMemIni.h"
+#include "base/uMemIni.h"
 #include "settings/uHMRegistry.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "uFigure.h"
 
 #include "base/ZettaroError.h"
-#include "model/uMemIni.h"
+#include "base/uMemIni.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "base/ZettaroError.h"
 #include "base/uResources.h"
-#include "model/uMemIni.h"
+#include "base/uMemIni.h"
 
 namespace {
 

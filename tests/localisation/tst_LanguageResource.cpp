@@ -1,7 +1,7 @@
 #include "localisation/ulocalize.h"
 
 #include "base/uResources.h"
-#include "model/uMemIni.h"
+#include "base/uMemIni.h"
 
 #include <QSet>
 

@@ -2,7 +2,7 @@
 
 #include "base/uTextCodec.h"
 #include "localisation/uMessageBox.h"
-#include "model/uMemIni.h"
+#include "base/uMemIni.h"
 
 #include "TestSupport.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/ZettaroError.h"
 #include "model/uKartenlayout.h"
-#include "model/uMemIni.h"
+#include "base/uMemIni.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "model/uKartenlayout.h"
-#include "model/uMemIni.h"
+#include "base/uMemIni.h"
 
 #include <QBuffer>
 #include <QDir>
