@@ -2,16 +2,9 @@
 
 #include <QRect>
 #include <QSize>
-#include <QString>
 
-class QWidget;
-
-// A window's placement is stored in a settings section as "WindowState" (0 normal,
-// 1 minimised, 2 maximised) and, unless maximised, "Left", "Top", "Width", "Height" in pixels.
-void SaveFormPosition(QWidget *form, const QString &section);
-void RestoreFormPosition(QWidget *form, const QString &section);
-
-// The arithmetic of restoring, free of screens and windows.
+// The arithmetic of restoring a window's placement, free of screens and windows (the window
+// side is in windows/uSaveFormPositionWidget.h).
 namespace FormPlacement {
 // "Left" read with this default means nothing was stored.
 constexpr int NoStoredLeft = -3599;

@@ -1,9 +1,9 @@
 #include "FHelpWindow.h"
 
+#include "base/udebug.h"
+#include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "settings/uHMRegistry.h"
-#include "windows/udebug.h"
-#include "windows/uWerbung.h"
 
 #include <QApplication>
 #include <QCheckBox>

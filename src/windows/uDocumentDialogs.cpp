@@ -1,8 +1,8 @@
 #include "uDocumentDialogs.h"
 
 #include "base/uMessageSink.h"
-#include "localisation/uMessageBox.h"
 #include "localisation/ulocalize.h"
+#include "windows/uMessageBox.h"
 
 #include <QApplication>
 #include <QFileInfo>

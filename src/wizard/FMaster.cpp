@@ -3,14 +3,14 @@
 #include "FMasterPrivate.h"
 
 #include "drawing/uDefaultView.h"
-#include "drawing/uMMWindow.h"
+#include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
-#include "settings/uSaveFormPosition.h"
 #include "uDrawGrid.h"
 #include "windows/FHelpWindow.h"
 #include "windows/uFontCombo.h"
-#include "windows/uWerbung.h"
+#include "windows/uMMWindow.h"
+#include "windows/uSaveFormPositionWidget.h"
 
 #include <QAction>
 #include <QApplication>

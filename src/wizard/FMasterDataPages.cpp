@@ -5,10 +5,10 @@
 #include "FMasterPrivate.h"
 
 #include "base/ZettaroError.h"
-#include "localisation/uMessageBox.h"
 #include "model/uDocument.h"
 #include "uDrawGrid.h"
 #include "windows/uFontCombo.h"
+#include "windows/uMessageBox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -4,13 +4,13 @@
 #include "FMaster.h"
 
 #include "base/ZettaroError.h"
-#include "localisation/uMessageBox.h"
+#include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
+#include "windows/uMessageBox.h"
 #include "windows/uStartbildInfoFenster.h"
-#include "windows/uWerbung.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,9 +1,9 @@
 #include "windows/FHelpWindow.h"
 
-#include "localisation/uLocalizerForm.h"
+#include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "settings/uHMRegistry.h"
-#include "windows/uWerbung.h"
+#include "windows/uLocalizerForm.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uWerbung.h"
+#include "images/uWerbung.h"
 
 #include <QUrl>
 

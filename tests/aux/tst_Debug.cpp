@@ -1,4 +1,4 @@
-#include "windows/udebug.h"
+#include "base/udebug.h"
 
 #include <QDir>
 #include <QFile>

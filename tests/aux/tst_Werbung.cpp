@@ -1,5 +1,5 @@
-#include "windows/uWerbung.h"
 #include "RecordingOpener.h"
+#include "images/uWerbung.h"
 
 #include "base/uResources.h"
 

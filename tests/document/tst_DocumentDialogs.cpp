@@ -1,6 +1,6 @@
 #include "windows/uDocumentDialogs.h"
 
-#include "localisation/uMessageBox.h"
+#include "windows/uMessageBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "localisation/uLocalizerForm.h"
 #include "localisation/ulocalize.h"
+#include "windows/uLocalizerForm.h"
 
 #include <QByteArray>
 #include <QCheckBox>

@@ -1,5 +1,5 @@
-#include "localisation/uMessageBox.h"
 #include "localisation/ulocalize.h"
+#include "windows/uMessageBox.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>

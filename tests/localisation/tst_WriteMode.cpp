@@ -1,8 +1,8 @@
 #include "LocalisationTestSupport.h"
 
-#include "base/uTextCodec.h"
-#include "localisation/uMessageBox.h"
 #include "base/uMemIni.h"
+#include "base/uTextCodec.h"
+#include "windows/uMessageBox.h"
 
 #include "TestSupport.h"
 

@@ -3,8 +3,8 @@
 
 #include "WizardTestSupport.h"
 
-#include "localisation/uMessageBox.h"
 #include "model/uDocument.h"
+#include "windows/uMessageBox.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 
 #include "WizardTestSupport.h"
 
-#include "localisation/uMessageBox.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
+#include "windows/uMessageBox.h"
 
 #include <QApplication>
 #include <QFile>

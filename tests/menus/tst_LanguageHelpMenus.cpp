@@ -2,12 +2,12 @@
 
 #include "WizardTestSupport.h"
 
-#include "localisation/uLocalizerForm.h"
-#include "localisation/uMessageBox.h"
+#include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
-#include "windows/uWerbung.h"
+#include "windows/uLocalizerForm.h"
+#include "windows/uMessageBox.h"
 
 #include <QActionGroup>
 #include <QApplication>

@@ -5,11 +5,11 @@
 #include "PdfProbe.h"
 #include "WizardTestSupport.h"
 
-#include "localisation/uMessageBox.h"
 #include "model/uDocument.h"
 #include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
+#include "windows/uMessageBox.h"
 
 #include <QApplication>
 #include <QComboBox>

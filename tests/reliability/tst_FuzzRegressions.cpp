@@ -1,13 +1,13 @@
 // The inputs the fuzzers found, each kept in regressions/ under the name of the reader it
 // broke ("logo-…", "card-…", "ini-…", "template-…", "language-…"). Every one must be refused
 // or read, quickly and without a fault.
+#include "base/uFormat.h"
+#include "base/uMemIni.h"
 #include "base/uMessageSink.h"
 #include "images/uDIB.h"
-#include "localisation/uFormat.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "model/uKartenlayout.h"
-#include "base/uMemIni.h"
 
 #include <QDir>
 #include <QFile>

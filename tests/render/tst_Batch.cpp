@@ -4,9 +4,9 @@
 
 #include "RenderTestSupport.h"
 
+#include "app/uBatch.h"
 #include "images/uDIB.h"
 #include "model/uDocument.h"
-#include "wizard/uBatch.h"
 
 #include <QDir>
 #include <QFile>

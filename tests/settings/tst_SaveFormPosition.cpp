@@ -1,5 +1,6 @@
 #include "settings/uHMRegistry.h"
 #include "settings/uSaveFormPosition.h"
+#include "windows/uSaveFormPositionWidget.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -3,8 +3,8 @@
 
 #include "WizardTestSupport.h"
 
-#include "drawing/uMMWindow.h"
 #include "model/uDocument.h"
+#include "windows/uMMWindow.h"
 #include "wizard/uDrawGrid.h"
 
 #include <QApplication>

@@ -2,12 +2,12 @@
 
 #include "WizardTestSupport.h"
 
-#include "drawing/uMMWindow.h"
-#include "localisation/uMessageBox.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
+#include "windows/uMMWindow.h"
+#include "windows/uMessageBox.h"
 
 #include <QApplication>
 #include <QGroupBox>

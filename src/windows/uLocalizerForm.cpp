@@ -1,7 +1,7 @@
 #include "uLocalizerForm.h"
 
-#include "localisation/uMessageBox.h"
 #include "localisation/ulocalize.h"
+#include "windows/uMessageBox.h"
 
 #include <QAbstractButton>
 #include <QAction>

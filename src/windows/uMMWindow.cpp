@@ -1,4 +1,4 @@
-#include "drawing/uMMWindow.h"
+#include "windows/uMMWindow.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,17 +1,17 @@
+#include "app/uBatch.h"
 #include "base/ZettaroError.h"
+#include "base/uFpu.h"
+#include "base/udebug.h"
 #include "images/uDIB.h"
-#include "localisation/uLocalizerForm.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "printing/uPrinterDialogs.h"
 #include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
 #include "windows/uDocumentDialogs.h"
+#include "windows/uLocalizerForm.h"
 #include "windows/uStartbildInfoFenster.h"
-#include "windows/udebug.h"
 #include "wizard/FMaster.h"
-#include "wizard/uBatch.h"
-#include "wizard/uFpu.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -1,4 +1,4 @@
-#include "windows/uWerbung.h"
+#include "images/uWerbung.h"
 
 #include "base/uResources.h"
 

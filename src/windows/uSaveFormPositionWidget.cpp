@@ -1,6 +1,7 @@
-#include "uSaveFormPosition.h"
+#include "windows/uSaveFormPositionWidget.h"
 
 #include "settings/uHMRegistry.h"
+#include "settings/uSaveFormPosition.h"
 
 #include <QGuiApplication>
 #include <QScreen>
