@@ -34,54 +34,47 @@
 
 namespace {
 
-const QString TextSection = QStringLiteral("Batch");
-
-// The texts of the command line: identifier and German default, registered with the
-// localiser in the section "Batch" and looked up there.
-struct TBatchText
-{
-    const char *Id;
-    const char *Default;
-};
-
-constexpr TBatchText TxtCannotReadCard{
+// The texts of the command line: identifier and German default, in the section "Batch" of the
+// language texts.
+constexpr TDefaultText TxtCannotReadCard{
     "CannotReadCard", "Die Visitenkartendatei \"%s\" konnte nicht gelesen werden."};
-constexpr TBatchText TxtNoFolder{"NoFolder", "Der Ordner \"%s\" existiert nicht."};
-constexpr TBatchText TxtBadNumber{"BadNumber", "Ungültiger Wert für %s: \"%s\""};
-constexpr TBatchText TxtOneMode{"OneMode",
+constexpr TDefaultText TxtNoFolder{"NoFolder", "Der Ordner \"%s\" existiert nicht."};
+constexpr TDefaultText TxtBadNumber{"BadNumber", "Ungültiger Wert für %s: \"%s\""};
+constexpr TDefaultText TxtOneMode{"OneMode",
                                 "Bitte genau eine der Optionen --pdf, --test-page oder --preview "
                                 "angeben."};
-constexpr TBatchText TxtNotWithMode{"NotWithMode", "Die Option %s gilt nicht für %s."};
-constexpr TBatchText TxtOneCard{"OneCard", "Bitte höchstens eine Visitenkartendatei angeben."};
-constexpr TBatchText TxtCannotWrite{"CannotWrite",
+constexpr TDefaultText TxtNotWithMode{"NotWithMode", "Die Option %s gilt nicht für %s."};
+constexpr TDefaultText TxtOneCard{"OneCard", "Bitte höchstens eine Visitenkartendatei angeben."};
+constexpr TDefaultText TxtCannotWrite{"CannotWrite",
                                     "Die Datei \"%s\" konnte nicht geschrieben werden."};
-constexpr TBatchText TxtDescription{
+constexpr TDefaultText TxtDescription{
     "Description", "Zettaro: Visitenkarten als PDF, Testseite oder Vorschaubild ausgeben."};
-constexpr TBatchText TxtHelpPdf{"HelpPdf", "Bögen wie beim Drucken als PDF in <Datei> schreiben."};
-constexpr TBatchText TxtHelpTestPage{"HelpTestPage", "Die Testseite als PDF in <Datei> schreiben."};
-constexpr TBatchText TxtHelpPreview{"HelpPreview",
+constexpr TDefaultText TxtHelpPdf{"HelpPdf", "Bögen wie beim Drucken als PDF in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpTestPage{"HelpTestPage", "Die Testseite als PDF in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpPreview{"HelpPreview",
                                     "Die Vorschau als PNG-Bild in <Datei> schreiben."};
-constexpr TBatchText TxtHelpSheets{"HelpSheets", "Anzahl Bögen, 1 bis 99 (Vorgabe 1)."};
-constexpr TBatchText TxtHelpOffset{
+constexpr TDefaultText TxtHelpSheets{"HelpSheets", "Anzahl Bögen, 1 bis 99 (Vorgabe 1)."};
+constexpr TDefaultText TxtHelpOffset{
     "HelpOffset", "Druckposition in mm, waagrecht und senkrecht, je -20 bis 20 (Vorgabe 0,0)."};
-constexpr TBatchText TxtHelpWidth{"HelpWidth", "Breite des Vorschaubilds in Pixeln (Vorgabe 800)."};
-constexpr TBatchText TxtHelpCard{
+constexpr TDefaultText TxtHelpWidth{"HelpWidth", "Breite des Vorschaubilds in Pixeln (Vorgabe 800)."};
+constexpr TDefaultText TxtHelpCard{
     "HelpCard", "Visitenkartendatei (*.ztr); ohne sie die zuletzt bearbeitete Karte."};
 
-constexpr const TBatchText *AllTexts[] = {
-    &TxtCannotReadCard, &TxtNoFolder,    &TxtBadNumber,   &TxtOneMode,   &TxtNotWithMode,
-    &TxtOneCard,        &TxtCannotWrite, &TxtDescription, &TxtHelpPdf,   &TxtHelpTestPage,
-    &TxtHelpPreview,    &TxtHelpSheets,  &TxtHelpOffset,  &TxtHelpWidth, &TxtHelpCard,
+constexpr TDefaultText BatchTexts[] = {
+    TxtCannotReadCard, TxtNoFolder,    TxtBadNumber,   TxtOneMode,   TxtNotWithMode,
+    TxtOneCard,        TxtCannotWrite, TxtDescription, TxtHelpPdf,   TxtHelpTestPage,
+    TxtHelpPreview,    TxtHelpSheets,  TxtHelpOffset,  TxtHelpWidth, TxtHelpCard,
 };
+const TTextTable BatchTable{"Batch", BatchTexts};
 
-QString Text(const TBatchText &text)
+QString Text(const TDefaultText &text)
 {
-    return GetSectionText(TextSection, QString::fromUtf8(text.Id));
+    return BatchTable.Text(text.Key);
 }
 
-QString Text(const TBatchText &text, const TFormatArgs &args)
+QString Text(const TDefaultText &text, const TFormatArgs &args)
 {
-    return TextFormat::SafeFormat(Text(text), args);
+    return BatchTable.Format(text.Key, args);
 }
 
 constexpr int MinSheets = 1;
@@ -342,9 +335,7 @@ QString ProgramName(const QStringList &arguments)
 
 void RegisterBatchTexts()
 {
-    for (const TBatchText *text : AllTexts)
-        RegisterSectionText(TextSection, QString::fromUtf8(text->Id),
-                            QString::fromUtf8(text->Default));
+    RegisterTextTable(BatchTable);
 }
 
 bool IsBatchCommandLine(const QStringList &arguments)

@@ -496,13 +496,19 @@ void SetLabelFont(TScaleCanvas &canvas)
     canvas.SetBrushStyle(Qt::NoBrush);
 }
 
-QString PreviewText(const char *id)
-{
-    // The labels come from the main window's section of the language texts.
-    return GetSectionText(QStringLiteral("TMaster"), QString::fromUtf8(id));
-}
+// The side labels under the cards of a two-sided preview.
+constexpr TDefaultText PreviewTexts[] = {
+    {"Vorderseite", "Vorderseite"},
+    {"Rückseite", "Rückseite"},
+};
+const TTextTable PreviewTable{"Vorschau", PreviewTexts};
 
 } // namespace
+
+void RegisterPreviewTexts()
+{
+    RegisterTextTable(PreviewTable);
+}
 
 TFloatPoint PreviewWorldSize(const TDocument &document)
 {
@@ -564,7 +570,8 @@ void PaintCardPreview(TScaleCanvas &canvas, const TDocument &document, TMainView
     const TFloatPoint shown = ShownCardSize(document, document.Kartenlayout());
     TScaleCanvasHelper &helper = ScaleCanvasHelper();
     SetLabelFont(canvas);
-    helper.TextOutAligned(canvas, PreviewText("Vorderseite"), shown.X / 2.0f, shown.Y + 0.5f, 1, 0);
+    helper.TextOutAligned(canvas, PreviewTable.Text("Vorderseite"), shown.X / 2.0f, shown.Y + 0.5f,
+                          1, 0);
     TOriginGuard origin(canvas);
     const float offset = document.Bogenlayout().CardHeight * 1.1f;
     if (IsRotated(document.Kartenlayout(), document.Bogenlayout()))
@@ -574,5 +581,6 @@ void PaintCardPreview(TScaleCanvas &canvas, const TDocument &document, TMainView
     view.Draw(canvas, document, 1);
     DrawBackGuides(canvas, document);
     SetLabelFont(canvas);
-    helper.TextOutAligned(canvas, PreviewText("Rückseite"), shown.X / 2.0f, shown.Y + 0.5f, 1, 0);
+    helper.TextOutAligned(canvas, PreviewTable.Text("Rückseite"), shown.X / 2.0f, shown.Y + 0.5f, 1,
+                          0);
 }

@@ -134,6 +134,8 @@ private:
 // corner of a client area clientWidth pixels wide. Origins are restored also on failure.
 void PaintCardPreview(TScaleCanvas &canvas, const TDocument &document, TMainView &view,
                       const QImage *brandMark = nullptr, int clientWidth = 0);
+// Registers the preview's side labels (section "Vorschau" of the language texts).
+void RegisterPreviewTexts();
 
 // The guide rectangles of the back in the preview: where the back's texts stay clear of the
 // card's edges. Drawn relative to the canvas origin.

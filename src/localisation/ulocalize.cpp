@@ -10,7 +10,9 @@
 #include <QFileInfo>
 #include <QTranslator>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 const std::array<TLangData, LanguageCount> Languages = {{
     {"deu", 7, "de"},
@@ -74,6 +76,13 @@ public:
     bool isEmpty() const override { return Texts.isEmpty(); }
 };
 
+// Every unit table made known so far, in that order; a new localiser registers them all.
+std::vector<const TTextTable *> &knownTables()
+{
+    static std::vector<const TTextTable *> tables;
+    return tables;
+}
+
 QString changeExtension(const QString &path, const QString &extension)
 {
     const QFileInfo info(path);
@@ -117,6 +126,8 @@ TLocalizer::TLocalizer(const QStringList &arguments) : FSource(TLanguageSource::
     else if (!arguments.isEmpty())
         FProgramPath = QFileInfo(arguments.front()).absoluteFilePath();
     registerOwnDefaults();
+    for (const TTextTable *table : knownTables())
+        RegisterTexts(*table);
 }
 
 TLocalizer::~TLocalizer()
@@ -192,6 +203,13 @@ QString TLocalizer::UnescapeText(const QString &text)
 void TLocalizer::RegisterText(const QString &section, const QString &key, const QString &def)
 {
     FDefaultStore.WriteString(section, key, EscapeText(def));
+}
+
+void TLocalizer::RegisterTexts(const TTextTable &table)
+{
+    const QString section = QString::fromUtf8(table.Section);
+    for (const TDefaultText &text : table.Texts)
+        RegisterText(section, QString::fromUtf8(text.Key), QString::fromUtf8(text.German));
 }
 
 QString TLocalizer::GetText(const QString &section, const QString &key) const
@@ -371,6 +389,28 @@ void ResetLocalizer(const QStringList &arguments)
     std::unique_ptr<TLocalizer> &instance = globalLocalizer();
     instance.reset();
     instance = std::make_unique<TLocalizer>(arguments);
+}
+
+void RegisterTextTable(const TTextTable &table)
+{
+    std::vector<const TTextTable *> &known = knownTables();
+    if (std::find(known.begin(), known.end(), &table) != known.end())
+        return;
+    known.push_back(&table);
+    // A localiser made later registers the table itself.
+    if (globalLocalizer())
+        globalLocalizer()->RegisterTexts(table);
+}
+
+QString TTextTable::Text(const char *key) const
+{
+    RegisterTextTable(*this);
+    return Localizer().GetText(QString::fromUtf8(Section), QString::fromUtf8(key));
+}
+
+QString TTextTable::Format(const char *key, const TFormatArgs &args) const
+{
+    return TextFormat::SafeFormat(Text(key), args);
 }
 
 void RegisterDefaultText(const QString &id, const QString &def)

@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class QTranslator;
 
@@ -41,6 +42,31 @@ struct TLanguageSource
 
     static TLanguageSource BuiltIn();
 };
+
+// One text of a unit: its key and its German default (UTF-8).
+struct TDefaultText
+{
+    const char *Key;
+    const char *German;
+};
+
+// A unit's texts: a fixed table of German defaults in one section of the language texts. The
+// unit looks its texts up through the table, which the localiser of the run (and every later
+// one) registers once, the first time the table is used or registered.
+struct TTextTable
+{
+    const char *Section;
+    std::span<const TDefaultText> Texts;
+
+    // The text of key in the loaded language, else its German default.
+    QString Text(const char *key) const;
+    // Text formatted with args; unformatted when the placeholders do not fit.
+    QString Format(const char *key, const TFormatArgs &args) const;
+};
+
+// Makes the table known: the localiser of the run registers it now, every later one when it is
+// made. A table that is already known is not registered again.
+void RegisterTextTable(const TTextTable &table);
 
 // What the localiser needs from the window layer (installed by it; see uLocalizerForm.h).
 struct TLocalizerUi
@@ -71,6 +97,7 @@ public:
     QString LanguageCode() const;
 
     void RegisterText(const QString &section, const QString &key, const QString &def);
+    void RegisterTexts(const TTextTable &table);
     QString GetText(const QString &section, const QString &key) const;
 
     bool IsLanguageAvailable(int index) const;

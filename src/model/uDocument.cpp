@@ -20,6 +20,31 @@
 
 namespace {
 
+// The sample card of a first start, in the language's "Adresse" section.
+constexpr TDefaultText SampleCardTexts[] = {
+    {"Titel", "Dr. med."},
+    {"Name", "Heinz Mustermann"},
+    {"Beruf", "Arzt für Allgemeinmedizin"},
+    {"Adresse", "Alleestr. 95\r\n98765 Musterdorf"},
+    {"TelefonFax", "Tel: 0199/12345678\r\nFax: 0199/12345679\r\n"
+                   "E-Mail: heinz.mustermann@musterdorf.example"},
+    {"BackText1", ""},
+    {"BackText2", ""},
+};
+const TTextTable SampleCardTable{"Adresse", SampleCardTexts};
+
+// What reading and writing a card tells the user.
+constexpr TDefaultText DocumentTexts[] = {
+    {"ID_NOLOGOFILE", "Die Logodatei %s konnte nicht gefunden werden."},
+    {"ID_CANNOTOPENLOGOFILE", "Die Logodatei %s konnte nicht geöffnet werden"},
+    {"ID_ALLEDATEIEN", "Alle Dateien"},
+    {"ID_OPENFILE", "Datei öffnen"},
+    {"ID_SAVEFILE", "Datei speichern unter"},
+    {"ID_CARDFILETOOLARGE", "Die Datei %s ist zu groß für eine Kartendatei (höchstens %d KB)."},
+    {"ID_CANNOTWRITEFILE", "Die Datei %s konnte nicht gespeichert werden:\r\n%s"},
+};
+const TTextTable DocumentTable{"Default", DocumentTexts};
+
 const QString NoEntry = QStringLiteral("##NOENTRY##");
 const QString SecDaten = QStringLiteral("Daten");
 TDocumentFileDialogs *GFileDialogs = nullptr;
@@ -123,32 +148,8 @@ TDocument::~TDocument()
 
 void TDocument::RegisterDefaults()
 {
-    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("Titel"),
-                        QStringLiteral("Dr. med."));
-    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("Name"),
-                        QStringLiteral("Heinz Mustermann"));
-    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("Beruf"),
-                        QStringLiteral("Arzt für Allgemeinmedizin"));
-    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("Adresse"),
-                        QStringLiteral("Alleestr. 95\r\n98765 Musterdorf"));
-    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("TelefonFax"),
-                        QStringLiteral("Tel: 0199/12345678\r\nFax: 0199/12345679\r\n"
-                                       "E-Mail: heinz.mustermann@musterdorf.example"));
-    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("BackText1"), QString());
-    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("BackText2"), QString());
-
-    RegisterDefaultText(QStringLiteral("ID_NOLOGOFILE"),
-                        QStringLiteral("Die Logodatei %s konnte nicht gefunden werden."));
-    RegisterDefaultText(QStringLiteral("ID_CANNOTOPENLOGOFILE"),
-                        QStringLiteral("Die Logodatei %s konnte nicht geöffnet werden"));
-    RegisterDefaultText(QStringLiteral("ID_ALLEDATEIEN"), QStringLiteral("Alle Dateien"));
-    RegisterDefaultText(QStringLiteral("ID_OPENFILE"), QStringLiteral("Datei öffnen"));
-    RegisterDefaultText(QStringLiteral("ID_SAVEFILE"), QStringLiteral("Datei speichern unter"));
-    RegisterDefaultText(
-        QStringLiteral("ID_CARDFILETOOLARGE"),
-        QStringLiteral("Die Datei %s ist zu groß für eine Kartendatei (höchstens %d KB)."));
-    RegisterDefaultText(QStringLiteral("ID_CANNOTWRITEFILE"),
-                        QStringLiteral("Die Datei %s konnte nicht gespeichert werden:\r\n%s"));
+    RegisterTextTable(SampleCardTable);
+    RegisterTextTable(DocumentTable);
 }
 
 void TDocument::SetTitel(const QString &value)
@@ -386,7 +387,7 @@ void TDocument::LoadLogo(TDIB &logo, const QString &path)
             logo.LoadFromFile(path);
         } catch (const EZettaroError &) {
             QString text =
-                FormatDefaultText(QStringLiteral("ID_CANNOTOPENLOGOFILE"), {TFormatArg(path)});
+                DocumentTable.Format("ID_CANNOTOPENLOGOFILE", {TFormatArg(path)});
             // A picture beyond the importer's limits says which limit; that is worth knowing.
             if (!logo.LastLimitText().isEmpty())
                 text += QStringLiteral("\r\n") + logo.LastLimitText();
@@ -398,7 +399,7 @@ void TDocument::LoadLogo(TDIB &logo, const QString &path)
     logo.Clear();
     if (!path.isEmpty())
         MessageSink::ShowError(
-            FormatDefaultText(QStringLiteral("ID_NOLOGOFILE"), {TFormatArg(path)}));
+            DocumentTable.Format("ID_NOLOGOFILE", {TFormatArg(path)}));
 }
 
 bool TDocument::ReadFromFile(const QString &path)
@@ -406,8 +407,8 @@ bool TDocument::ReadFromFile(const QString &path)
     const QFileInfo info(path);
     if (info.isFile() && info.size() > MaxCardFileBytes) {
         MessageSink::ShowError(
-            FormatDefaultText(QStringLiteral("ID_CARDFILETOOLARGE"),
-                              {TFormatArg(path), TFormatArg(qlonglong(MaxCardFileBytes / 1024))}));
+            DocumentTable.Format("ID_CARDFILETOOLARGE",
+                                 {TFormatArg(path), TFormatArg(qlonglong(MaxCardFileBytes / 1024))}));
         return false;
     }
     TMyMemIniFile ini;
@@ -458,8 +459,8 @@ bool TDocument::Open()
     if (!GFileDialogs)
         return false;
     const QString path =
-        GFileDialogs->GetOpenFileName(GetDefaultText(QStringLiteral("ID_OPENFILE")),
-                                      GetDefaultText(QStringLiteral("ID_ALLEDATEIEN")));
+        GFileDialogs->GetOpenFileName(DocumentTable.Text("ID_OPENFILE"),
+                                      DocumentTable.Text("ID_ALLEDATEIEN"));
     if (path.isEmpty())
         return false;
     const bool ok = ReadFromFile(path);
@@ -473,8 +474,8 @@ bool TDocument::SaveAs()
     if (!GFileDialogs)
         return false;
     const QString path =
-        GFileDialogs->GetSaveFileName(GetDefaultText(QStringLiteral("ID_SAVEFILE")),
-                                      GetDefaultText(QStringLiteral("ID_ALLEDATEIEN")));
+        GFileDialogs->GetSaveFileName(DocumentTable.Text("ID_SAVEFILE"),
+                                      DocumentTable.Text("ID_ALLEDATEIEN"));
     if (path.isEmpty())
         return false;
     if (WriteToFile(path))
@@ -498,16 +499,14 @@ bool TDocument::Save()
 
 void TDocument::LoadSampleData()
 {
-    auto text = [](const char16_t *key) {
-        return GetSectionText(QStringLiteral("Adresse"), QString::fromUtf16(key));
-    };
-    FTitel = text(u"Titel");
-    FName = text(u"Name");
-    FBeruf = splitLines(text(u"Beruf"));
-    FAdresse = splitLines(text(u"Adresse"));
-    FTelefonFax = splitLines(text(u"TelefonFax"));
-    FBackText1 = splitLines(text(u"BackText1"));
-    FBackText2 = splitLines(text(u"BackText2"));
+    const TTextTable &text = SampleCardTable;
+    FTitel = text.Text("Titel");
+    FName = text.Text("Name");
+    FBeruf = splitLines(text.Text("Beruf"));
+    FAdresse = splitLines(text.Text("Adresse"));
+    FTelefonFax = splitLines(text.Text("TelefonFax"));
+    FBackText1 = splitLines(text.Text("BackText1"));
+    FBackText2 = splitLines(text.Text("BackText2"));
     FKlappTextInnen.clear();
     FKlappTextAussen.clear();
     FMitRueckseite = false;

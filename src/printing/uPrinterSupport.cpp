@@ -17,12 +17,7 @@
 namespace {
 
 // The German texts of this unit; the localiser gives them in the chosen language.
-struct TPrinterText
-{
-    const char *Id;
-    const char *Default;
-};
-constexpr TPrinterText PrinterTexts[] = {
+constexpr TDefaultText PrinterTexts[] = {
     {"ID_KOPIENIMDRUCK", "Kopien können nicht während eines Druckauftrags gesetzt werden"},
     // The toolkit's own wording for a printer that has no usable settings.
     {"ID_KEINTREIBER", "Cannot load printer driver."},
@@ -37,13 +32,11 @@ constexpr TPrinterText PrinterTexts[] = {
     {"ID_PDFSCHREIBEN", "Die Datei \"%s\" konnte nicht geschrieben werden."},
     {"ID_PDFSPEICHERN", "Ausdruck als PDF-Datei speichern"},
 };
+const TTextTable PrinterTable{"Default", PrinterTexts};
 
 QString printerText(const char *id, const TFormatArgs &args = {})
 {
-    // Registered again at use: a localiser made anew (tests, a restart of the texts) still
-    // knows the defaults.
-    TPrinterSupport::RegisterDefaults();
-    return FormatDefaultText(QString::fromLatin1(id), args);
+    return PrinterTable.Format(id, args);
 }
 
 // One CUPS destination, freed with the object.
@@ -96,8 +89,7 @@ void freeInstance()
 
 void TPrinterSupport::RegisterDefaults()
 {
-    for (const TPrinterText &text : PrinterTexts)
-        RegisterDefaultText(QString::fromLatin1(text.Id), QString::fromUtf8(text.Default));
+    RegisterTextTable(PrinterTable);
 }
 
 TPrinterSupport::TPrinterSupport()
