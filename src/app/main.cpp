@@ -5,13 +5,12 @@
 #include "images/uDIB.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
-#include "printing/uPrinterDialogs.h"
-#include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
-#include "windows/uDocumentDialogs.h"
 #include "windows/uLocalizerForm.h"
 #include "windows/uStartbildInfoFenster.h"
+#include "windows/uUserDialogs.h"
 #include "wizard/FMaster.h"
+#include "wizard/uCardFileCommands.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -44,8 +43,10 @@ int main(int argc, char *argv[])
     EnsureLocalizerUi();
     TDIB::RegisterDefaults();
     TDocument::RegisterDefaults();
-    InstallDocumentDialogs();
-    InstallPrinterDialogs(PrinterSupport());
+    CardFileCommands::RegisterDefaults();
+    // The core and the wizard reach the user through the dialogs from here on.
+    TUserDialogs dialogs;
+    const TUserInteractionScope interaction(&dialogs);
 
     int result = 0;
     {

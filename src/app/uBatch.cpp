@@ -3,7 +3,7 @@
 #include "ZettaroVersion.h"
 #include "base/ZettaroError.h"
 #include "base/uFormat.h"
-#include "base/uMessageSink.h"
+#include "base/uUserInteraction.h"
 #include "drawing/uDefaultView.h"
 #include "drawing/uScaler.h"
 #include "images/uDIB.h"
@@ -29,6 +29,7 @@
 #include <malloc.h>
 #endif
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -309,20 +310,27 @@ void WritePreview(const TRequest &request, const TDocument &document)
     output.Commit();
 }
 
-// Sends the document's messages (a missing logo) to the batch's error stream.
-class TMessageRedirect
+// The command line's side of the user interaction while it lives: the core's messages (a
+// missing logo) go to the handler, no file is ever chosen and nothing is opened.
+class TBatchInteraction : public TUserInteraction
 {
 public:
-    explicit TMessageRedirect(MessageSink::Handler handler)
-        : FPrevious(MessageSink::SetErrorHandler(std::move(handler)))
+    using THandler = std::function<void(const QString &message)>;
+
+    explicit TBatchInteraction(THandler handler) : FHandler(std::move(handler)), FScope(this) {}
+
+    QString AskFileName(const TFileQuestion &, QObject *) override { return QString(); }
+    TMsgButton ShowMessage(const QString &text, TMsgDlgType, TMsgButtons buttons,
+                           QObject *) override
     {
+        FHandler(text);
+        return EscapeButton(buttons);
     }
-    ~TMessageRedirect() { MessageSink::SetErrorHandler(std::move(FPrevious)); }
-    TMessageRedirect(const TMessageRedirect &) = delete;
-    TMessageRedirect &operator=(const TMessageRedirect &) = delete;
+    bool OpenDocument(const QUrl &) override { return false; }
 
 private:
-    MessageSink::Handler FPrevious;
+    THandler FHandler;
+    TUserInteractionScope FScope;
 };
 
 QString ProgramName(const QStringList &arguments)
@@ -396,7 +404,7 @@ QImage RenderPreviewImage(const TDocument &document, TMainView &view, int width)
 int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     const QString program = ProgramName(arguments);
-    TMessageRedirect redirect([&err, &program](const QString &message) {
+    const TBatchInteraction messages([&err, &program](const QString &message) {
         err << program << ": " << message << '\n';
         err.flush();
     });
@@ -425,7 +433,8 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
                            !parser.isSet(help) && !parser.isSet(version);
     bool storedHadMessages = false;
     if (useStored) {
-        TMessageRedirect hold([&storedHadMessages](const QString &) { storedHadMessages = true; });
+        const TBatchInteraction hold(
+            [&storedHadMessages](const QString &) { storedHadMessages = true; });
         document.LoadDefault();
     }
     Localizer().SelectStartLanguage();

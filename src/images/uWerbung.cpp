@@ -2,9 +2,6 @@
 
 #include "base/uResources.h"
 
-#include <QDesktopServices>
-#include <QFileInfo>
-
 #include <csetjmp>
 #include <cstdio>
 
@@ -13,12 +10,6 @@
 namespace {
 
 const QString BrandAdvertPage = QStringLiteral("https://www.velto.example/visitenkarten");
-
-TDocumentOpener &CurrentOpener()
-{
-    static TDocumentOpener opener;
-    return opener;
-}
 
 struct TJpegErrors
 {
@@ -94,37 +85,6 @@ bool DecodeInto(const QByteArray &bytes, jpeg_decompress_struct &info, TJpegErro
 QString AdvertAddress(const QString &)
 {
     return BrandAdvertPage;
-}
-
-QUrl DocumentUrl(const QString &Target)
-{
-    const QUrl url(Target, QUrl::StrictMode);
-    // A drive-less scheme of one letter would be a Windows drive; here any scheme of two or
-    // more letters (https, mailto, file) names an address, everything else a local file.
-    if (url.isValid() && url.scheme().size() > 1)
-        return url;
-    return QUrl::fromLocalFile(QFileInfo(Target).absoluteFilePath());
-}
-
-bool TryOpenDocument(const QString &Target)
-{
-    if (Target.isEmpty())
-        return false;
-    const QUrl url = DocumentUrl(Target);
-    const TDocumentOpener &opener = CurrentOpener();
-    return opener ? opener(url) : QDesktopServices::openUrl(url);
-}
-
-void OpenDocument(const QString &Target)
-{
-    TryOpenDocument(Target);
-}
-
-TDocumentOpener SetDocumentOpener(TDocumentOpener opener)
-{
-    TDocumentOpener previous = std::move(CurrentOpener());
-    CurrentOpener() = std::move(opener);
-    return previous;
 }
 
 QImage DecodeJpegPicture(const QByteArray &bytes)

@@ -2,6 +2,7 @@
 
 #include "base/ZettaroError.h"
 #include "base/uResources.h"
+#include "base/uUserInteraction.h"
 #include "settings/uHMRegistry.h"
 
 #include <QBuffer>
@@ -249,10 +250,8 @@ bool TLocalizer::LoadLanguage(int index)
 void TLocalizer::SwitchLanguage(int index)
 {
     if (FWriteMode) {
-        if (FUi.ShowMessage)
-            FUi.ShowMessage(WriteModeRefusal);
-        else
-            qWarning("%s", qPrintable(WriteModeRefusal));
+        UserInteraction().ShowMessage(WriteModeRefusal, TMsgDlgType::mtCustom, TMsgButton::Ok,
+                                      nullptr);
         return;
     }
     if (!IsLanguageAvailable(index))

@@ -75,8 +75,6 @@ struct TLocalizerUi
     std::function<void(QObject *form)> TranslateForm;
     // Every window the application owns.
     std::function<void()> TranslateAllForms;
-    // A plain message box.
-    std::function<void(const QString &text)> ShowMessage;
 };
 
 // The localiser: registered German defaults, the loaded language's texts, and putting them on

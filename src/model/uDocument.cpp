@@ -1,11 +1,11 @@
 #include "uDocument.h"
 
 #include "base/ZettaroError.h"
-#include "base/uMessageSink.h"
+#include "base/uMemIni.h"
 #include "base/uTextCodec.h"
+#include "base/uUserInteraction.h"
 #include "images/uDIBFilter.h"
 #include "localisation/ulocalize.h"
-#include "base/uMemIni.h"
 #include "settings/uHMRegistry.h"
 
 #include <QBuffer>
@@ -37,17 +37,12 @@ const TTextTable SampleCardTable{"Adresse", SampleCardTexts};
 constexpr TDefaultText DocumentTexts[] = {
     {"ID_NOLOGOFILE", "Die Logodatei %s konnte nicht gefunden werden."},
     {"ID_CANNOTOPENLOGOFILE", "Die Logodatei %s konnte nicht geöffnet werden"},
-    {"ID_ALLEDATEIEN", "Alle Dateien"},
-    {"ID_OPENFILE", "Datei öffnen"},
-    {"ID_SAVEFILE", "Datei speichern unter"},
     {"ID_CARDFILETOOLARGE", "Die Datei %s ist zu groß für eine Kartendatei (höchstens %d KB)."},
-    {"ID_CANNOTWRITEFILE", "Die Datei %s konnte nicht gespeichert werden:\r\n%s"},
 };
 const TTextTable DocumentTable{"Default", DocumentTexts};
 
 const QString NoEntry = QStringLiteral("##NOENTRY##");
 const QString SecDaten = QStringLiteral("Daten");
-TDocumentFileDialogs *GFileDialogs = nullptr;
 
 // One key per line, numbered from 0 without gaps; an empty list writes nothing.
 void writeLines(TMyMemIniFile &ini, const QString &keyFormat, const QStringList &lines)
@@ -231,7 +226,7 @@ void TDocument::LoadTemplates(bool landscapeOnly)
 {
     const QString error = ::LoadTemplates(FKartenlayouts, landscapeOnly);
     if (!error.isEmpty())
-        MessageSink::ShowError(error);
+        ShowError(error);
 }
 
 void TDocument::ResolveDataFields(const QStringList &names, QStringList &lines) const
@@ -391,14 +386,14 @@ void TDocument::LoadLogo(TDIB &logo, const QString &path)
             // A picture beyond the importer's limits says which limit; that is worth knowing.
             if (!logo.LastLimitText().isEmpty())
                 text += QStringLiteral("\r\n") + logo.LastLimitText();
-            MessageSink::ShowError(text);
+            ShowError(text);
             logo.Clear();
         }
         return;
     }
     logo.Clear();
     if (!path.isEmpty())
-        MessageSink::ShowError(
+        ShowError(
             DocumentTable.Format("ID_NOLOGOFILE", {TFormatArg(path)}));
 }
 
@@ -406,7 +401,7 @@ bool TDocument::ReadFromFile(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isFile() && info.size() > MaxCardFileBytes) {
-        MessageSink::ShowError(
+        ShowError(
             DocumentTable.Format("ID_CARDFILETOOLARGE",
                                  {TFormatArg(path), TFormatArg(qlonglong(MaxCardFileBytes / 1024))}));
         return false;
@@ -447,54 +442,6 @@ bool TDocument::ReadFromFile(const QString &path)
              ini.ReadString(SecDaten, QStringLiteral("LogodateiRückseite"), QString()));
     FModified = false;
     return true;
-}
-
-void TDocument::SetFileDialogs(TDocumentFileDialogs *dialogs)
-{
-    GFileDialogs = dialogs;
-}
-
-bool TDocument::Open()
-{
-    if (!GFileDialogs)
-        return false;
-    const QString path =
-        GFileDialogs->GetOpenFileName(DocumentTable.Text("ID_OPENFILE"),
-                                      DocumentTable.Text("ID_ALLEDATEIEN"));
-    if (path.isEmpty())
-        return false;
-    const bool ok = ReadFromFile(path);
-    if (ok)
-        FModified = false;
-    return ok;
-}
-
-bool TDocument::SaveAs()
-{
-    if (!GFileDialogs)
-        return false;
-    const QString path =
-        GFileDialogs->GetSaveFileName(DocumentTable.Text("ID_SAVEFILE"),
-                                      DocumentTable.Text("ID_ALLEDATEIEN"));
-    if (path.isEmpty())
-        return false;
-    if (WriteToFile(path))
-        return true;
-    GFileDialogs->ShowWriteError(path, FLastWriteError);
-    return false;
-}
-
-bool TDocument::Save()
-{
-    if (FFileName.isEmpty())
-        return SaveAs();
-    if (WriteToFile(FFileName))
-        return true;
-    if (GFileDialogs)
-        GFileDialogs->ShowWriteError(FFileName, FLastWriteError);
-    else
-        MessageSink::ShowError(FLastWriteError);
-    return false;
 }
 
 void TDocument::LoadSampleData()

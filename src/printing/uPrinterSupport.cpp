@@ -1,7 +1,9 @@
 #include "uPrinterSupport.h"
 
 #include "base/ZettaroError.h"
+#include "base/uUserInteraction.h"
 #include "localisation/ulocalize.h"
+#include "printing/uPrinterDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +13,7 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 #include <QUrl>
+#include <QWidget>
 
 #include <cups/cups.h>
 
@@ -269,9 +272,7 @@ bool TPrinterSupport::EditProperties(QWidget *parent)
         if (!InstalledPrinters().contains(FPrinter->printerName()))
             return false;
     }
-    if (!FPropertiesDialog)
-        return false;
-    return FPropertiesDialog(parent, *FPrinter);
+    return ShowPrinterPropertiesDialog(parent, *FPrinter);
 }
 
 void TPrinterSupport::GetPrinterInfo(TPrinterInfo &info) const
@@ -318,21 +319,14 @@ QPoint TPrinterSupport::PrintableOffset() const
     return {qRound(margins.left() * pixelsPerPoint), qRound(margins.top() * pixelsPerPoint)};
 }
 
-void TPrinterSupport::SetPropertiesDialog(TPropertiesDialog dialog)
-{
-    FPropertiesDialog = std::move(dialog);
-}
-
-void TPrinterSupport::SetPdfFileDialog(TPdfFileDialog dialog)
-{
-    FPdfFileDialog = std::move(dialog);
-}
-
 QString TPrinterSupport::AskPdfFileName(QWidget *parent) const
 {
-    if (!FPdfFileDialog)
-        return {};
-    return FPdfFileDialog(parent, printerText("ID_PDFSPEICHERN"));
+    TFileQuestion question;
+    question.Save = true;
+    question.Title = printerText("ID_PDFSPEICHERN");
+    question.Filters = {QStringLiteral("PDF (*.pdf)")};
+    question.DefaultSuffix = QStringLiteral("pdf");
+    return UserInteraction().AskFileName(question, parent);
 }
 
 void TPrinterSupport::RequireReadyPrinter() const

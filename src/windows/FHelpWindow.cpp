@@ -1,5 +1,6 @@
 #include "FHelpWindow.h"
 
+#include "base/uUserInteraction.h"
 #include "base/udebug.h"
 #include "images/uWerbung.h"
 #include "localisation/ulocalize.h"

@@ -1,6 +1,7 @@
 #include "windows/Velto_Infofenster_Zettaro.h"
 
 #include "base/uFileInfo.h"
+#include "base/uUserInteraction.h"
 #include "images/uWerbung.h"
 #include "windows/uStartbildInfoFenster.h"
 

@@ -1,7 +1,6 @@
 #include "uLocalizerForm.h"
 
 #include "localisation/ulocalize.h"
-#include "windows/uMessageBox.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -349,7 +348,6 @@ void InstallLocalizerUi(TLocalizer &localizer)
             if (!w->parentWidget() && isForm(w))
                 TranslateFormWidgets(*loc, w);
     };
-    ui.ShowMessage = [](const QString &text) { ShowMessage(text); };
     localizer.SetUi(std::move(ui));
 }
 

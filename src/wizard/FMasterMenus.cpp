@@ -4,13 +4,14 @@
 #include "FMaster.h"
 
 #include "base/ZettaroError.h"
-#include "images/uWerbung.h"
+#include "base/uUserInteraction.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
 #include "windows/uMessageBox.h"
 #include "windows/uStartbildInfoFenster.h"
+#include "wizard/uCardFileCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -279,7 +280,7 @@ bool TMaster::SaveQuestion()
     switch (MessageDlg(GetText(QStringLiteral("ID_SAVE")), TMsgDlgType::mtConfirmation,
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this)) {
     case QMessageBox::Yes:
-        return FDoc->Save();
+        return CardFileCommands::Save(*FDoc, this);
     case QMessageBox::No:
         return true;
     default:
@@ -299,20 +300,20 @@ void TMaster::mnuDateiOeffnenClick()
 {
     if (!SaveQuestion())
         return;
-    if (FDoc->Open())
+    if (CardFileCommands::Open(*FDoc, this))
         UpdateControls();
 }
 
 void TMaster::mnuDateiSpeichernClick()
 {
-    FDoc->Save();
+    CardFileCommands::Save(*FDoc, this);
     // Also after a cancel: the caption shows the file name in either case.
     UpdateControls();
 }
 
 void TMaster::mnuDateiSpeichernUnterClick()
 {
-    FDoc->SaveAs();
+    CardFileCommands::SaveAs(*FDoc, this);
     UpdateControls();
 }
 

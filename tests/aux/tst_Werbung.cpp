@@ -2,6 +2,7 @@
 #include "images/uWerbung.h"
 
 #include "base/uResources.h"
+#include "base/uUserInteraction.h"
 
 #include <QDir>
 #include <QUrl>

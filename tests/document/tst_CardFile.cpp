@@ -1,6 +1,6 @@
 #include "model/uDocument.h"
 
-#include "base/uMessageSink.h"
+#include "RecordingInteraction.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -23,13 +23,7 @@ class CardFileTest : public ::testing::Test
 protected:
     static void SetUpTestSuite() { TDocument::RegisterDefaults(); }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        FOldHandler = MessageSink::SetErrorHandler(
-            [this](const QString &message) { Messages.append(message); });
-    }
-    void TearDown() override { MessageSink::SetErrorHandler(FOldHandler); }
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
 
     QString Path(const QString &name) const { return Dir.filePath(name); }
 
@@ -53,8 +47,9 @@ protected:
     }
 
     QTemporaryDir Dir;
-    QStringList Messages;
-    MessageSink::Handler FOldHandler;
+    // What the document shows the user while the test runs.
+    TRecordingInteraction User;
+    QStringList &Messages = User.Messages;
 };
 
 TEST_F(CardFileTest, FullCardRoundTrips)

@@ -2,6 +2,7 @@
 
 #include "WizardTestSupport.h"
 
+#include "ScriptedDialogs.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
@@ -30,15 +31,17 @@ class CancelPrintQuestion
 public:
     CancelPrintQuestion()
     {
-        SetMessageBoxHandler([this](QMessageBox &) {
+        FDialogs.OnMessageBox = [this](QMessageBox &) {
             ++Asked;
             return QMessageBox::Cancel;
-        });
+        };
     }
-    ~CancelPrintQuestion() { SetMessageBoxHandler({}); }
     CancelPrintQuestion(const CancelPrintQuestion &) = delete;
     CancelPrintQuestion &operator=(const CancelPrintQuestion &) = delete;
     int Asked = 0;
+
+private:
+    TScriptedDialogs FDialogs;
 };
 
 TEST_F(MasterFixture, OpensOnOwnDataPageWithFocusInTitle)
