@@ -97,8 +97,10 @@ public:
     bool dgLayoutsSelectCell(int col, int row);
     void dgLayoutsDrawCell(QPainter &painter, int col, int row, const QRect &rect);
     bool dgLayoutsKeyDown(int key);
-    // The thumbnail of one cell as the grid draws it (exposed for tests and benchmarks).
-    QImage RenderLayoutCell(int col, int row, QSize size, bool current, bool focused);
+    // The thumbnail of one cell as the grid draws it (exposed for tests and benchmarks): size
+    // is in device pixels, ratio the screen's device pixel ratio, which the image carries.
+    QImage RenderLayoutCell(int col, int row, QSize size, bool current, bool focused,
+                            qreal ratio = 1.0);
 
     // Print page
     void ShowPrinterInfo();
@@ -232,8 +234,9 @@ public:
     bool FUpdating = false;
     bool FFirstActivate = false;
 
-    // The brand mark painted into the preview's corner (59 x 39 pixels).
-    static QImage BrandMark();
+    // The brand mark painted into the preview's corner: 59 x 39 logical pixels, drawn at the
+    // given device pixel ratio (the image carries it).
+    static QImage BrandMark(qreal ratio = 1.0);
 
 protected:
     bool event(QEvent *event) override;
