@@ -508,7 +508,7 @@ void TMaster::imgWerbungClick()
 
 void TMaster::LoadAdvertPicture()
 {
-    const QImage picture = LoadPageAdvert();
+    const QImage picture = LoadPageAdvert(devicePixelRatioF());
     if (picture.isNull())
         return;
     const QPixmap pixmap = QPixmap::fromImage(picture);
