@@ -16,6 +16,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libpoppler-qt6-dev poppler-utils
   xvfb xauth
+  qt6-wayland weston
   qt6-svg-dev desktop-file-utils appstream libxml2-utils shared-mime-info
   clang libclang-rt-14-dev
 )
