@@ -105,6 +105,8 @@ public:
     // Print page
     void ShowPrinterInfo();
     void ShowOffsetLabels();
+    // Gives captions that a larger system font makes wider the room they need.
+    void FitCaptionsToFont();
     void LoadPrintOffsets();
     void SavePrintOffsets();
     void seAnzahlChange();

@@ -17,6 +17,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
@@ -540,6 +543,10 @@ QStringList OverlappingControls(QWidget *form)
         return !w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_"));
     };
     for (QWidget *parent : form->findChildren<QWidget *>()) {
+        // Windows of their own (the assistant, whose check box lies over its picture by
+        // design) are not part of this window's layout.
+        if (parent->window() != form)
+            continue;
         QList<QWidget *> shown;
         for (QObject *child : parent->children()) {
             auto *w = qobject_cast<QWidget *>(child);
@@ -688,6 +695,12 @@ TEST_P(LanguageOnWizard, SwitchRetextsEveryWindow)
 // (QT_FONT_DPI=120), where both must hold as well.
 TEST_P(LanguageOnWizard, NoCaptionIsWiderThanItsControl)
 {
+    // The larger font really is in force where it is asked for, so that this run proves it.
+    if (const int fontDpi = qEnvironmentVariableIntValue("QT_FONT_DPI")) {
+        ASSERT_EQ(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()), fontDpi);
+        ASSERT_GT(QFontInfo(FMaster->edName->font()).pixelSize(),
+                  QFontInfo(FMaster->edName->font()).pointSize());
+    }
     Localizer().SwitchLanguage(GetParam().index);
     ASSERT_EQ(Localizer().LanguageIndex(), GetParam().index);
     FMaster->rbBeidseitig->click();
