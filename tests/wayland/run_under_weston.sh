@@ -1,11 +1,18 @@
 #!/usr/bin/env bash
 # Runs a program as a native Wayland client of a headless weston of its own: a private runtime
 # folder and socket name, so that parallel runs and a desktop session never meet.
-#   run_under_weston.sh PROGRAM [ARGS...]
+#   run_under_weston.sh [--scale N] PROGRAM [ARGS...]
+# --scale gives the compositor's output that scale factor (the device pixel ratio of the
+# program's windows).
 # Ends with the program's status, or with 77 (CTest's "skipped") and a message saying why
 # when weston is missing or cannot start on this machine.
 set -u
 
+scale=1
+if [ "${1:-}" = --scale ]; then
+  scale=$2
+  shift 2
+fi
 program=$1
 shift
 
@@ -31,7 +38,8 @@ trap cleanup EXIT
 
 # No weston.ini of the machine's user; no idle blanking while the test runs.
 XDG_RUNTIME_DIR=$runtime weston --backend=headless-backend.so --socket="$socket" \
-  --no-config --idle-time=0 --width=1366 --height=768 >"$runtime/weston.log" 2>&1 &
+  --no-config --idle-time=0 --width=$((1366 * scale)) --height=$((768 * scale)) --scale="$scale" \
+  >"$runtime/weston.log" 2>&1 &
 weston_pid=$!
 
 for _ in $(seq 100); do
@@ -44,7 +52,11 @@ if ! [ -S "$runtime/$socket" ] || ! kill -0 "$weston_pid" 2>/dev/null; then
   skip "weston could not start a headless compositor here (log above)"
 fi
 
-XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland "$program" "$@"
+# The headless backend offers no seat: Qt 6.4's Wayland input context then reaches for a
+# missing input device when a test sends key events itself. Qt's own compose input context
+# stands in, as on a desktop without an input method.
+XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose \
+  "$program" "$@"
 status=$?
 if ! kill -0 "$weston_pid" 2>/dev/null; then
   echo "weston ended while the program ran:" >&2
