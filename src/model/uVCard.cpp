@@ -72,6 +72,14 @@ qsizetype MatchPrefix(const QString &line, qsizetype pos, TKind &kind)
             continue;
         if (end < line.size() && line[end].isLetter())
             continue;
+        // A single letter is a label only when set off by a colon or a blank ("T: 0199",
+        // "M 0171", "E. a@b.de"), never the start of "e.meier@example.com".
+        if (word.size() == 1 && end < line.size() && line[end] != u':' && !line[end].isSpace()) {
+            const bool stopThenBlank = line[end] == u'.' && end + 1 < line.size() &&
+                                       (line[end + 1].isSpace() || line[end + 1] == u':');
+            if (!stopThenBlank)
+                continue;
+        }
         // "www.example.com" is a web address by its form, not a label before one.
         if (word == u"www" && end < line.size() && line[end] == u'.' && end + 1 < line.size() &&
             !line[end + 1].isSpace())
@@ -183,8 +191,14 @@ std::optional<TContact> ParseContact(const QString &text)
             const bool fits = kind == TKind::Email ? IsEmailForm(value)
                               : kind == TKind::Url ? IsUrlForm(value)
                                                    : IsPhoneForm(value);
-            if (!fits)
-                return std::nullopt;
+            if (fits)
+                continue;
+            // What looked like a label was the start of an address ("tel.example.com").
+            if (IsEmailForm(line))
+                return TContact{{TKind::Email}, line};
+            if (IsUrlForm(line))
+                return TContact{{TKind::Url}, line};
+            return std::nullopt;
         }
     }
     contact.Value = value;
@@ -415,7 +429,7 @@ QByteArray FoldVCardLine(const QByteArray &line)
                 --end;
             // Keep "\n", "\," ... whole: count the backslashes before the break.
             qsizetype slashes = 0;
-            while (end - 1 - slashes > pos && line[end - 1 - slashes] == '\\')
+            while (end - 1 - slashes >= pos && line[end - 1 - slashes] == '\\')
                 ++slashes;
             if (slashes % 2 == 1)
                 --end;
