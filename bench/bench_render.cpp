@@ -5,11 +5,13 @@
 // (DIR/card.ztr with DIR/logo.jpg, a 400 x 200 JPEG) and exits.
 
 #include "drawing/uDefaultView.h"
+#include "drawing/uQRCode.h"
 #include "drawing/uScaler.h"
 #include "images/DIBLib.h"
 #include "images/uDIB.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
+#include "model/uVCard.h"
 #include "settings/uHMRegistry.h"
 #include "wizard/uBatch.h"
 
@@ -150,6 +152,62 @@ void BM_PreviewOnly(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PreviewOnly)->Unit(benchmark::kMillisecond);
+
+// The keystroke with the QR code on both sides (Arg 1) and without it (Arg 0): every
+// keystroke changes the contact, so the code is encoded once and drawn in the preview and in
+// every thumbnail with a picture box.
+void BM_KeystrokeScreenUpdateQRCode(benchmark::State &state)
+{
+    auto document = KeystrokeDocument();
+    document->SetMitRueckseite(true);
+    document->SetQRCodeVorderseite(state.range(0) != 0);
+    document->SetQRCodeRueckseite(state.range(0) != 0);
+    TMainView view;
+    QImage cell = ScreenBitmap(145, 145);
+    int typed = 0;
+    for (auto _ : state) {
+        document->SetName(QStringLiteral("Heinz Mustermann %1").arg(typed++));
+        const QImage preview = RenderPreviewImage(*document, view, 800);
+        benchmark::DoNotOptimize(preview.constBits());
+        const TKartenlayoutList &layouts = document->Kartenlayouts();
+        for (int i = 0; i < layouts.Count(); ++i)
+            DrawThumbnail(cell, *document, view, *layouts.Items(i));
+        benchmark::DoNotOptimize(cell.constBits());
+    }
+}
+BENCHMARK(BM_KeystrokeScreenUpdateQRCode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The parts of that: the vCard text, its encoding, and drawing the code into an 800-pixel
+// preview-sized bitmap.
+void BM_VCardText(benchmark::State &state)
+{
+    auto document = KeystrokeDocument();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DocumentVCard(*document));
+}
+BENCHMARK(BM_VCardText)->Unit(benchmark::kMicrosecond);
+
+void BM_QRCodeEncode(benchmark::State &state)
+{
+    auto document = KeystrokeDocument();
+    const QByteArray text = DocumentVCard(*document);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TQRCode::Encode(text));
+}
+BENCHMARK(BM_QRCodeEncode)->Unit(benchmark::kMicrosecond);
+
+void BM_QRCodeDraw(benchmark::State &state)
+{
+    auto document = KeystrokeDocument();
+    const auto code = TQRCode::Encode(DocumentVCard(*document));
+    QImage image = ScreenBitmap(800, 600);
+    TScaleCanvas canvas(static_cast<QPaintDevice *>(&image));
+    canvas.Reset(stScreen);
+    canvas.SetZoomFactor(2.5f);
+    for (auto _ : state)
+        DrawQRCode(canvas, *code, 5, 31, 20, FloatPoint(0, 0), 0.0f);
+}
+BENCHMARK(BM_QRCodeDraw)->Unit(benchmark::kMicrosecond);
 
 // The command line's PDF export of 99 sheets, in process (without program start).
 void BM_PdfExport99Sheets(benchmark::State &state)

@@ -7,6 +7,7 @@
 #include <qrencode.h>
 
 #include <algorithm>
+#include <cmath>
 
 std::shared_ptr<const TQRCode> TQRCode::Encode(const QByteArray &data)
 {
@@ -63,6 +64,22 @@ QPolygon DevicePolygon(const TScaleCanvas &canvas, float l, float t, float r, fl
     return polygon;
 }
 
+// The device pixels covered by a rectangle of the design turned by a multiple of 90 degrees.
+QRect DeviceRect(const TScaleCanvas &canvas, float l, float t, float r, float b,
+                 TFloatPoint centre, float angle)
+{
+    TFloatPoint p1 = FloatPoint(l, t);
+    TFloatPoint p2 = FloatPoint(r, b);
+    if (angle != 0.0f) {
+        p1 = RotatePointAround(p1, centre, angle);
+        p2 = RotatePointAround(p2, centre, angle);
+    }
+    const int x1 = canvas.MMToDeviceX(p1.X), x2 = canvas.MMToDeviceX(p2.X);
+    const int y1 = canvas.MMToDeviceY(p1.Y), y2 = canvas.MMToDeviceY(p2.Y);
+    return QRect(QPoint(std::min(x1, x2), std::min(y1, y2)),
+                 QPoint(std::max(x1, x2) - 1, std::max(y1, y2) - 1));
+}
+
 } // namespace
 
 std::shared_ptr<const TQRCode> CachedQRCode(const QByteArray &data)
@@ -104,16 +121,24 @@ void DrawQRCode(TScaleCanvas &canvas, const TQRCode &code, float left, float top
     const float module = size / float(n + 2 * QRQuietZone);
     const float x0 = left + module * QRQuietZone;
     const float y0 = top + module * QRQuietZone;
+    // Cards are drawn upright or turned by a quarter: then every module is a device rectangle,
+    // which devices fill fastest and a PDF keeps as one path of rectangles.
+    const float quarters = angle / 90.0f;
+    const bool axisAligned = quarters == std::round(quarters);
 
-    QPainterPath white;
-    white.addPolygon(DevicePolygon(canvas, left, top, left + size, top + size, centre, angle));
-    white.closeSubpath();
-    painter->fillPath(white, QColor(255, 255, 255));
+    painter->save();
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(QColor(255, 255, 255));
+    if (axisAligned)
+        painter->drawRect(DeviceRect(canvas, left, top, left + size, top + size, centre, angle));
+    else
+        painter->drawPolygon(
+            DevicePolygon(canvas, left, top, left + size, top + size, centre, angle));
 
     // Module edges are computed from their index, so neighbouring squares share their edges
     // exactly after rounding to device pixels: no hairline gaps, no overlaps.
+    std::vector<QRect> rects;
     QPainterPath dark;
-    dark.setFillRule(Qt::WindingFill);
     for (int y = 0; y < n; ++y) {
         const float t = y0 + module * float(y);
         const float b = y0 + module * float(y + 1);
@@ -125,11 +150,23 @@ void DrawQRCode(TScaleCanvas &canvas, const TQRCode &code, float left, float top
             int end = x + 1;
             while (end < n && code.Dark(end, y))
                 ++end;
-            dark.addPolygon(DevicePolygon(canvas, x0 + module * float(x), t,
-                                          x0 + module * float(end), b, centre, angle));
-            dark.closeSubpath();
+            const float l = x0 + module * float(x);
+            const float r = x0 + module * float(end);
+            if (axisAligned) {
+                const QRect rect = DeviceRect(canvas, l, t, r, b, centre, angle);
+                if (!rect.isEmpty())
+                    rects.push_back(rect);
+            } else {
+                dark.addPolygon(DevicePolygon(canvas, l, t, r, b, centre, angle));
+                dark.closeSubpath();
+            }
             x = end;
         }
     }
-    painter->fillPath(dark, QColor(0, 0, 0));
+    painter->setBrush(QColor(0, 0, 0));
+    if (axisAligned)
+        painter->drawRects(rects.data(), int(rects.size()));
+    else
+        painter->drawPath(dark);
+    painter->restore();
 }

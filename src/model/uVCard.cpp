@@ -529,7 +529,26 @@ QByteArray BuildVCard(const TVCardData &data, TNameOrder order)
 
 QByteArray DocumentVCard(const TDocument &document)
 {
-    return BuildVCard(VCardDataOf(document), NameOrderOfLanguage(Localizer().LanguageIndex()));
+    // Every picture box of the preview and of each thumbnail asks for the text at every paint;
+    // comparing the few fields is far cheaper than building the text again.
+    struct TLast
+    {
+        TVCardData Data;
+        TNameOrder Order = TNameOrder::GivenFirst;
+        QByteArray Text;
+    };
+    static TLast last;
+    TVCardData data = VCardDataOf(document);
+    const TNameOrder order = NameOrderOfLanguage(Localizer().LanguageIndex());
+    const TVCardData &l = last.Data;
+    if (last.Text.isNull() || order != last.Order || data.Titel != l.Titel ||
+        data.Name != l.Name || data.Firma != l.Firma || data.Beruf != l.Beruf ||
+        data.Adresse != l.Adresse || data.TelefonFax != l.TelefonFax) {
+        last.Text = BuildVCard(data, order);
+        last.Data = std::move(data);
+        last.Order = order;
+    }
+    return last.Text;
 }
 
 bool WriteVCardFile(const TDocument &document, const QString &path, QString *error)

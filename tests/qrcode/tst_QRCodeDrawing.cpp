@@ -17,7 +17,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <gtest/gtest.h>
 
@@ -294,10 +293,8 @@ TEST(QRCodeDrawing, PdfHoldsTheCodeAsPathsNotAsAPicture)
         document->SetQRCodeVorderseite(qr);
         const QString card = dir.filePath(name + u".ztr"_qs);
         EXPECT_TRUE(document->WriteToFile(card));
-        QString out, err;
-        QTextStream o(&out), e(&err);
         const QString pdf = dir.filePath(name + u".pdf"_qs);
-        EXPECT_EQ(RunBatch({u"zettaro"_qs, u"--pdf"_qs, pdf, card}, o, e), BatchOk);
+        EXPECT_EQ(RunCommandLine({u"--pdf"_qs, pdf, card}), BatchOk);
         QFile file(pdf);
         EXPECT_TRUE(file.open(QIODevice::ReadOnly));
         return file.readAll();

@@ -4,6 +4,7 @@
 // back to the card's own name, company, numbers, e-mail and address.
 
 #include "QRCodeTestSupport.h"
+#include "RenderTestSupport.h"
 
 #include "drawing/uQRCode.h"
 #include "images/uDIB.h"
@@ -13,7 +14,6 @@
 
 #include <QFile>
 #include <QTemporaryDir>
-#include <QTextStream>
 
 #include <poppler-qt6.h>
 
@@ -136,13 +136,10 @@ protected:
 
     QString Path(const QString &name) const { return Dir.filePath(name); }
 
-    int Run(QStringList arguments)
+    int Run(const QStringList &arguments)
     {
-        QString out, err;
-        QTextStream o(&out), e(&err);
-        arguments.prepend(QStringLiteral("zettaro"));
-        const int status = RunBatch(arguments, o, e);
-        e.flush();
+        QString err;
+        const int status = RenderTest::RunCommandLine(arguments, nullptr, &err);
         EXPECT_TRUE(err.isEmpty()) << err.toStdString();
         return status;
     }

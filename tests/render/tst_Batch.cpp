@@ -38,15 +38,7 @@ protected:
 
     QString Path(const QString &name) const { return Dir.filePath(name); }
 
-    int Run(QStringList arguments)
-    {
-        Out.clear();
-        Err.clear();
-        QTextStream out(&Out);
-        QTextStream err(&Err);
-        arguments.prepend(QStringLiteral("zettaro"));
-        return RunBatch(arguments, out, err);
-    }
+    int Run(const QStringList &arguments) { return RunCommandLine(arguments, &Out, &Err); }
 
     // A card file: layout 101 (landscape, logo right) unless told otherwise.
     QString WriteCard(const QString &name, bool twoSided, const QString &logo = QString(),
