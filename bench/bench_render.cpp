@@ -122,23 +122,29 @@ QImage ScreenBitmap(int w, int h)
     return image;
 }
 
-void BM_KeystrokeScreenUpdate(benchmark::State &state)
+// What a keystroke changes (one field of the card, a new text each time: every variant
+// differs from the one before), then the preview and every thumbnail drawn again.
+void TypeAndRedraw(benchmark::State &state, TDocument &document, int variants)
 {
-    auto document = KeystrokeDocument();
     TMainView view;
     QImage cell = ScreenBitmap(145, 145);
     int typed = 0;
     for (auto _ : state) {
-        // What a keystroke changes: one field of the card.
-        document->SetName(QStringLiteral("Heinz Mustermann %1").arg(typed++ % 10));
-        const QImage preview = RenderPreviewImage(*document, view, 800);
+        document.SetName(QStringLiteral("Heinz Mustermann %1").arg(typed++ % variants));
+        const QImage preview = RenderPreviewImage(document, view, 800);
         benchmark::DoNotOptimize(preview.constBits());
-        const TKartenlayoutList &layouts = document->Kartenlayouts();
+        const TKartenlayoutList &layouts = document.Kartenlayouts();
         for (int i = 0; i < layouts.Count(); ++i)
-            DrawThumbnail(cell, *document, view, *layouts.Items(i));
+            DrawThumbnail(cell, document, view, *layouts.Items(i));
         benchmark::DoNotOptimize(cell.constBits());
     }
-    state.counters["thumbnails"] = document->Kartenlayouts().Count();
+    state.counters["thumbnails"] = document.Kartenlayouts().Count();
+}
+
+void BM_KeystrokeScreenUpdate(benchmark::State &state)
+{
+    auto document = KeystrokeDocument();
+    TypeAndRedraw(state, *document, 10);
 }
 BENCHMARK(BM_KeystrokeScreenUpdate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -162,18 +168,8 @@ void BM_KeystrokeScreenUpdateQRCode(benchmark::State &state)
     document->SetMitRueckseite(true);
     document->SetQRCodeVorderseite(state.range(0) != 0);
     document->SetQRCodeRueckseite(state.range(0) != 0);
-    TMainView view;
-    QImage cell = ScreenBitmap(145, 145);
-    int typed = 0;
-    for (auto _ : state) {
-        document->SetName(QStringLiteral("Heinz Mustermann %1").arg(typed++));
-        const QImage preview = RenderPreviewImage(*document, view, 800);
-        benchmark::DoNotOptimize(preview.constBits());
-        const TKartenlayoutList &layouts = document->Kartenlayouts();
-        for (int i = 0; i < layouts.Count(); ++i)
-            DrawThumbnail(cell, *document, view, *layouts.Items(i));
-        benchmark::DoNotOptimize(cell.constBits());
-    }
+    // More variants than the code store holds: every keystroke encodes anew.
+    TypeAndRedraw(state, *document, 1000000);
 }
 BENCHMARK(BM_KeystrokeScreenUpdateQRCode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
