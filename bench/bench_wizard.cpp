@@ -54,7 +54,7 @@ QScreen *ScreenWithRatio(qreal ratio)
 }
 
 std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(925, 725),
-                                    qreal ratio = 1.0)
+                                    bool qrCodes = false, qreal ratio = 1.0)
 {
     Settings().Store().clear();
     Settings().WriteBool(QStringLiteral("Assistent"), QStringLiteral("DontShowAgain"), true);
@@ -68,6 +68,10 @@ std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     if (twoSided)
         master->rbBeidseitig->click();
+    // The contact's QR code in place of both logos: the preview and every thumbnail with a
+    // picture box draw it, and each keystroke changes its data.
+    master->Doc().SetQRCodeVorderseite(qrCodes);
+    master->Doc().SetQRCodeRueckseite(qrCodes);
     master->pcMain->setCurrentIndex(page);
     QApplication::processEvents();
     return master;
@@ -76,9 +80,9 @@ std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(
 // One keystroke: a letter, or Backspace every other time so the name keeps its length. The
 // posted repaints run inside processEvents, so the time ends with the last pixel drawn.
 void TypeAndRepaint(benchmark::State &state, int page, bool twoSided, QSize size = QSize(925, 725),
-                    qreal ratio = 1.0)
+                    bool qrCodes = false, qreal ratio = 1.0)
 {
-    auto master = OpenWizard(page, twoSided, size, ratio);
+    auto master = OpenWizard(page, twoSided, size, qrCodes, ratio);
     if (std::abs(master->MMWin->Ratio() - ratio) > 1e-9) {
         state.SkipWithError("the window is not on a screen of that ratio");
         return;
@@ -132,12 +136,31 @@ BENCHMARK(BM_KeystrokeOwnDataPageTwoSided)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
+// The same roads with the QR code on both sides.
+void BM_KeystrokeOwnDataPageTwoSidedQRCode(benchmark::State &state)
+{
+    TypeAndRepaint(state, TMaster::PageEigeneDaten, true, QSize(925, 725), true);
+}
+BENCHMARK(BM_KeystrokeOwnDataPageTwoSidedQRCode)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+void BM_KeystrokeLayoutPageTwoSidedQRCode(benchmark::State &state)
+{
+    TypeAndRepaint(state, TMaster::PageLayout, true, QSize(925, 725), true);
+}
+BENCHMARK(BM_KeystrokeLayoutPageTwoSidedQRCode)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
 // The own-data page on screens of device pixel ratio 1, 1.5 and 2 (the argument is the ratio
 // in hundredths): the preview draws the card at the screen's device pixels, so the work grows
 // with the square of the ratio.
 void BM_KeystrokeOwnDataPageTwoSidedAtRatio(benchmark::State &state)
 {
-    TypeAndRepaint(state, TMaster::PageEigeneDaten, true, QSize(925, 725),
+    TypeAndRepaint(state, TMaster::PageEigeneDaten, true, QSize(925, 725), false,
                    qreal(state.range(0)) / 100);
 }
 BENCHMARK(BM_KeystrokeOwnDataPageTwoSidedAtRatio)
@@ -151,7 +174,8 @@ BENCHMARK(BM_KeystrokeOwnDataPageTwoSidedAtRatio)
 
 void BM_KeystrokeLayoutPageTwoSidedAtRatio(benchmark::State &state)
 {
-    TypeAndRepaint(state, TMaster::PageLayout, true, QSize(925, 725), qreal(state.range(0)) / 100);
+    TypeAndRepaint(state, TMaster::PageLayout, true, QSize(925, 725), false,
+                   qreal(state.range(0)) / 100);
 }
 BENCHMARK(BM_KeystrokeLayoutPageTwoSidedAtRatio)
     ->ArgName("ratio_x100")
