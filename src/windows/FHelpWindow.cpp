@@ -130,6 +130,7 @@ void THelpWindow::SetPicture(const QImage &picture)
 {
     if (picture.isNull())
         return;
+    FPictureRatio = devicePixelRatioF();
     Image1->setPixmap(QPixmap::fromImage(picture));
     // A high-density picture takes the size of the plain one.
     Image1->resize(picture.deviceIndependentSize().toSize());
@@ -173,6 +174,15 @@ void THelpWindow::Image1Click()
         return;
     // OpenDocument ignores an empty address and reports no failure.
     OpenDocument(AdvertAddress(QString()));
+}
+
+bool THelpWindow::event(QEvent *event)
+{
+    const bool result = TLocalizerForm::event(event);
+    // Moved to a screen of another ratio: the same page from the pictures for that ratio.
+    if (event->type() == QEvent::ScreenChangeInternal && devicePixelRatioF() != FPictureRatio)
+        ShowPage(FCurrentPage);
+    return result;
 }
 
 bool THelpWindow::eventFilter(QObject *watched, QEvent *event)

@@ -491,6 +491,11 @@ bool TMaster::event(QEvent *event)
     }
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
+    // Moved to a screen of another ratio: the adverts from the pictures for that ratio, their
+    // visibility as it is.
+    if (event->type() == QEvent::ScreenChangeInternal && FAdvertRatio != devicePixelRatioF() &&
+        !imgWerbung->pixmap().isNull())
+        LoadAdvertPicture(false);
     // A Wayland compositor need not activate a new window (one without a keyboard seat never
     // does): there the first show counts as the first activation, so the assistant still
     // appears once the main window is on the screen.
@@ -543,16 +548,18 @@ void TMaster::imgWerbungClick()
     // The advert's link is opened by the advert unit, which is not part of this window yet.
 }
 
-void TMaster::LoadAdvertPicture()
+void TMaster::LoadAdvertPicture(bool show)
 {
     const QImage picture = LoadPageAdvert(devicePixelRatioF());
     if (picture.isNull())
         return;
+    FAdvertRatio = devicePixelRatioF();
     const QPixmap pixmap = QPixmap::fromImage(picture);
     for (QLabel *advert :
          {imgWerbung, imgWerbungKartentyp, imgWerbungDrucken, imgWerbungRueckseite}) {
         advert->setPixmap(pixmap);
-        advert->show();
+        if (show)
+            advert->show();
     }
 }
 

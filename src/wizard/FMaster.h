@@ -73,7 +73,9 @@ public:
 
     void CreateRuntimeControls();
     void FillPrinterList();
-    void LoadAdvertPicture();
+    // Loads the advert at the window's device pixel ratio into the four advert places and shows
+    // them (show false: only the picture changes).
+    void LoadAdvertPicture(bool show = true);
     static void StackGroupBoxes(QWidget *first, std::initializer_list<QWidget *> others);
     void RefreshViews();
     void PaintPreview();
@@ -279,6 +281,8 @@ private:
     void ShowPrintError(const QString &message);
 
     std::unique_ptr<TDocument> FDoc;
+    // The device pixel ratio the adverts were loaded for.
+    qreal FAdvertRatio = 1.0;
     std::unique_ptr<TMainView> FView;
     std::unique_ptr<THelpWindow> FHelpWindow;
     QWidget *FCentral = nullptr;

@@ -8,11 +8,13 @@
 #include "drawing/uMMWindow.h"
 #include "images/uDIB.h"
 #include "model/uDocument.h"
+#include "windows/FHelpWindow.h"
 #include "wizard/uDrawGrid.h"
 
 #include <QApplication>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -285,6 +287,30 @@ TEST_F(WizardAtRatioTwo, ThumbnailsAreDrawnAtDevicePixels)
     const QRect cell = TMMWindow::DeviceRect(grid.CellRect(1, 0), 2.0);
     ExpectNotPixelDoubled(shot, cell.intersected(shot.rect()),
                           FMaster->palette().color(QPalette::Base).rgb(), "thumbnail");
+}
+
+// The wizard came up on the screen with ratio 1 and was moved: the adverts and the assistant's
+// picture are now the ones drawn at twice the pixels, shown at their plain size; back on the
+// first screen, the plain ones return.
+TEST_F(WizardAtRatioTwo, PicturesFollowTheWindowToTheRatio)
+{
+    THelpWindow &assistant = FMaster->HelpWindow();
+    const auto shownRatio = [](const QLabel *label) { return label->pixmap().devicePixelRatio(); };
+    ASSERT_FALSE(FMaster->imgWerbungKartentyp->pixmap().isNull());
+    EXPECT_DOUBLE_EQ(shownRatio(FMaster->imgWerbungKartentyp), 2.0);
+    EXPECT_EQ(FMaster->imgWerbungKartentyp->pixmap().deviceIndependentSize().toSize(),
+              QSize(333, 198));
+
+    ASSERT_NO_FATAL_FAILURE(PutOn(&assistant, ScreenWithRatio(1.0)));
+    assistant.ShowPage(2);
+    EXPECT_DOUBLE_EQ(shownRatio(assistant.Image1), 1.0);
+    ASSERT_NO_FATAL_FAILURE(PutOn(&assistant, ScreenWithRatio(2.0)));
+    EXPECT_DOUBLE_EQ(shownRatio(assistant.Image1), 2.0);
+    EXPECT_EQ(assistant.Image1->size(), QSize(300, 200));
+    EXPECT_EQ(assistant.CurrentPage(), 2);
+
+    ASSERT_NO_FATAL_FAILURE(PutOn(FMaster.get(), ScreenWithRatio(1.0)));
+    EXPECT_DOUBLE_EQ(shownRatio(FMaster->imgWerbungKartentyp), 1.0);
 }
 
 // A logo with detail finer than the thumbnail shows it from its own pixels at the device
