@@ -55,8 +55,11 @@ fi
 # The headless backend offers no seat: Qt 6.4's Wayland input context then reaches for a
 # missing input device when a test sends key events itself. Qt's own compose input context
 # stands in, as on a desktop without an input method.
+# The wizard's widgets draw into shared memory. The GPU buffer integration (EGL) is left out:
+# the headless compositor has no GPU, and Mesa's driver, loaded and unloaded for nothing,
+# leaves allocations that the sanitizer run reports against an unloaded module.
 XDG_RUNTIME_DIR=$runtime WAYLAND_DISPLAY=$socket QT_QPA_PLATFORM=wayland QT_IM_MODULE=compose \
-  "$program" "$@"
+  QT_WAYLAND_CLIENT_BUFFER_INTEGRATION=none "$program" "$@"
 status=$?
 if ! kill -0 "$weston_pid" 2>/dev/null; then
   echo "weston ended while the program ran:" >&2
