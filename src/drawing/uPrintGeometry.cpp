@@ -2,16 +2,8 @@
 
 #include "model/uBogenlayout.h"
 
-namespace {
-
-// One axis of ResetForPass: paper = c + k * (p + o - c) = k * (p + o') with
-// o' = o + c * (1/k - 1), the origin the canvas multiplies with its scaled resolution.
-float ScaledOrigin(float offset, float scale, float pivot)
-{
-    return float(double(offset) + double(pivot) * (1.0 / double(scale) - 1.0));
-}
-
-} // namespace
+#include <QPainter>
+#include <QTransform>
 
 TFloatPoint ScalePivot(const TBogenlayout &sheet)
 {
@@ -21,21 +13,26 @@ TFloatPoint ScalePivot(const TBogenlayout &sheet)
 void ResetForPass(TScaleCanvas &canvas, const TPassGeometry &pass, const TBogenlayout &sheet)
 {
     canvas.Reset(stPrinter);
+    canvas.SetOriginX(pass.OffsetX);
+    canvas.SetOriginY(pass.OffsetY);
+    QPainter *painter = canvas.DeviceCanvas();
+    const bool scaled = pass.ScaleX != 1.0f || pass.ScaleY != 1.0f;
+    // Without a correction the painter is left alone, so stored settings without one print
+    // the same pages as before corrections existed; a correction of an earlier pass goes.
+    if (!painter || (!scaled && painter->worldTransform().isIdentity()))
+        return;
+    // The correction scales everything drawn, glyphs, pen widths and pictures included, the
+    // way the printer's own error does; the canvas's arithmetic stays in unscaled pixels.
     const TFloatPoint pivot = ScalePivot(sheet);
-    // A scale of exactly 1 leaves resolution and origin untouched, so stored settings without
-    // a correction print the same pages as before corrections existed.
-    if (pass.ScaleX == 1.0f) {
-        canvas.SetOriginX(pass.OffsetX);
-    } else {
-        canvas.SetPixelsPerMMX(canvas.PixelsPerMMX() * pass.ScaleX);
-        canvas.SetOriginX(ScaledOrigin(pass.OffsetX, pass.ScaleX, pivot.X));
+    const double cx = double(pivot.X) * canvas.FactorX() - canvas.DeviceOffsetX();
+    const double cy = double(pivot.Y) * canvas.FactorY() - canvas.DeviceOffsetY();
+    QTransform transform;
+    if (scaled) {
+        transform.translate(cx, cy);
+        transform.scale(pass.ScaleX, pass.ScaleY);
+        transform.translate(-cx, -cy);
     }
-    if (pass.ScaleY == 1.0f) {
-        canvas.SetOriginY(pass.OffsetY);
-    } else {
-        canvas.SetPixelsPerMMY(canvas.PixelsPerMMY() * pass.ScaleY);
-        canvas.SetOriginY(ScaledOrigin(pass.OffsetY, pass.ScaleY, pivot.Y));
-    }
+    painter->setWorldTransform(transform);
 }
 
 TFloatPoint PagePosition(const TPassGeometry &pass, const TBogenlayout &sheet, TFloatPoint p)

@@ -37,9 +37,11 @@ struct TPassGeometry
 TFloatPoint ScalePivot(const TBogenlayout &sheet);
 
 // Resets the printer canvas (Reset(stPrinter)) and sets it up for the pass: OriginX/OriginY
-// take the offsets and, where a scale differs from 1, the resolution of that axis is scaled
-// and the origin moved so that the pivot stays put. Without a scale correction the canvas is
-// set up exactly as by Reset and the offsets alone. Call it at the start of every pass.
+// take the offsets and a scale correction becomes the painter's world transform, scaling
+// about the pivot. Without a scale correction the painter is not touched, and the canvas is
+// set up exactly as by Reset and the offsets alone. Call it at the start of every pass; the
+// canvas must be on a printer or a picture that stands for one, whose painter carries no
+// transform of its caller's.
 void ResetForPass(TScaleCanvas &canvas, const TPassGeometry &pass, const TBogenlayout &sheet);
 
 // Where a sheet point drawn by the pass lands on its page, for a printer without error.

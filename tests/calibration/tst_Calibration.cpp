@@ -10,6 +10,8 @@
 #include "printing/uPrintPosition.h"
 
 #include <QImage>
+#include <QPainter>
+#include <QTransform>
 
 #include <gtest/gtest.h>
 
@@ -341,6 +343,7 @@ TEST_F(PassGeometry, WithoutScaleTheCanvasIsSetUpAsByTheOffsetsAlone)
         const CanvasMapping before = Mapping(Canvas);
         ResetForPass(Canvas, TPassGeometry{x, y}, Sheet);
         EXPECT_EQ(Mapping(Canvas), before);
+        EXPECT_TRUE(Canvas.DeviceCanvas()->worldTransform().isIdentity());
         EXPECT_EQ(Canvas.OriginX(), x);
         EXPECT_EQ(Canvas.OriginY(), y);
     }
@@ -352,12 +355,17 @@ TEST_F(PassGeometry, ScaleWorksAboutTheSheetCentreAndEveryPassStartsAfresh)
     ResetForPass(Canvas, TPassGeometry{3.0f, 3.0f, 0.99f, 1.01f}, Sheet);
     ResetForPass(Canvas, pass, Sheet);
     const double ppm = 1200.0 / 25.4;
+    const QTransform transform = Canvas.DeviceCanvas()->worldTransform();
     for (const TFloatPoint p :
          {FloatPoint(15, 10), FloatPoint(105, 148.5f), FloatPoint(195, 285), FloatPoint(0, 297)}) {
         const TFloatPoint page = PagePosition(pass, Sheet, p);
-        EXPECT_NEAR(Canvas.MMToDeviceX(p.X), page.X * ppm, 0.51);
-        EXPECT_NEAR(Canvas.MMToDeviceY(p.Y), page.Y * ppm, 0.51);
+        const QPointF device = transform.map(QPointF(Canvas.MMToDeviceX(p.X), Canvas.MMToDeviceY(p.Y)));
+        EXPECT_NEAR(device.x(), page.X * ppm, 0.51);
+        EXPECT_NEAR(device.y(), page.Y * ppm, 0.51);
     }
+    // A following pass without a correction takes it away.
+    ResetForPass(Canvas, TPassGeometry{1.0f, -0.5f}, Sheet);
+    EXPECT_TRUE(Canvas.DeviceCanvas()->worldTransform().isIdentity());
     // The centre moves by the offsets only (on the corrected scale).
     const TFloatPoint centre = PagePosition(pass, Sheet, ScalePivot(Sheet));
     EXPECT_FLOAT_EQ(centre.X, 105.0f + 1.004f * 1.0f);
