@@ -132,10 +132,10 @@ private:
     bool FBack;
 };
 
-QString Number(int value, bool signed_)
+QString Number(int value, bool withSign)
 {
     const QString digits = QString::number(std::abs(value));
-    if (!signed_ || value == 0)
+    if (!withSign || value == 0)
         return digits;
     return (value < 0 ? Minus : QStringLiteral("+")) + digits;
 }
