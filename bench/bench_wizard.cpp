@@ -39,7 +39,8 @@ protected:
     }
 };
 
-std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(925, 725))
+std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(925, 725),
+                                    bool qrCodes = false)
 {
     Settings().Store().clear();
     Settings().WriteBool(QStringLiteral("Assistent"), QStringLiteral("DontShowAgain"), true);
@@ -50,6 +51,10 @@ std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     if (twoSided)
         master->rbBeidseitig->click();
+    // The contact's QR code in place of both logos: the preview and every thumbnail with a
+    // picture box draw it, and each keystroke changes its data.
+    master->Doc().SetQRCodeVorderseite(qrCodes);
+    master->Doc().SetQRCodeRueckseite(qrCodes);
     master->pcMain->setCurrentIndex(page);
     QApplication::processEvents();
     return master;
@@ -57,9 +62,10 @@ std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(
 
 // One keystroke: a letter, or Backspace every other time so the name keeps its length. The
 // posted repaints run inside processEvents, so the time ends with the last pixel drawn.
-void TypeAndRepaint(benchmark::State &state, int page, bool twoSided, QSize size = QSize(925, 725))
+void TypeAndRepaint(benchmark::State &state, int page, bool twoSided, QSize size = QSize(925, 725),
+                    bool qrCodes = false)
 {
-    auto master = OpenWizard(page, twoSided, size);
+    auto master = OpenWizard(page, twoSided, size, qrCodes);
     QLineEdit *edit = master->edName;
     PaintCounter paints;
     master->MMWin->viewport()->installEventFilter(&paints);
@@ -105,6 +111,25 @@ void BM_KeystrokeOwnDataPageTwoSided(benchmark::State &state)
     TypeAndRepaint(state, TMaster::PageEigeneDaten, true);
 }
 BENCHMARK(BM_KeystrokeOwnDataPageTwoSided)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The same roads with the QR code on both sides.
+void BM_KeystrokeOwnDataPageTwoSidedQRCode(benchmark::State &state)
+{
+    TypeAndRepaint(state, TMaster::PageEigeneDaten, true, QSize(925, 725), true);
+}
+BENCHMARK(BM_KeystrokeOwnDataPageTwoSidedQRCode)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+void BM_KeystrokeLayoutPageTwoSidedQRCode(benchmark::State &state)
+{
+    TypeAndRepaint(state, TMaster::PageLayout, true, QSize(925, 725), true);
+}
+BENCHMARK(BM_KeystrokeLayoutPageTwoSidedQRCode)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

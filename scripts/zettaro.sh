@@ -15,6 +15,7 @@ packages=(
   fonts-liberation2 fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
   libpoppler-qt6-dev poppler-utils
+  libqrencode-dev libzbar-dev zbar-tools
   xvfb xauth
   qt6-svg-dev desktop-file-utils appstream libxml2-utils shared-mime-info
   clang libclang-rt-14-dev

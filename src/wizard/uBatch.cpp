@@ -12,6 +12,7 @@
 #include "localisation/ulocalize.h"
 #include "model/uBogenlayout.h"
 #include "model/uDocument.h"
+#include "model/uVCard.h"
 #include "settings/uHMRegistry.h"
 
 #include <QCommandLineParser>
@@ -53,9 +54,8 @@ constexpr TBatchText TxtCannotReadCard{
     "CannotReadCard", "Die Visitenkartendatei \"%s\" konnte nicht gelesen werden."};
 constexpr TBatchText TxtNoFolder{"NoFolder", "Der Ordner \"%s\" existiert nicht."};
 constexpr TBatchText TxtBadNumber{"BadNumber", "Ungültiger Wert für %s: \"%s\""};
-constexpr TBatchText TxtOneMode{"OneMode",
-                                "Bitte genau eine der Optionen --pdf, --test-page, "
-                                "--calibration-page oder --preview angeben."};
+constexpr TBatchText TxtOneMode{"OneMode", "Bitte genau eine der Optionen --pdf, --test-page, "
+                                           "--calibration-page, --preview oder --vcard angeben."};
 constexpr TBatchText TxtNotWithMode{"NotWithMode", "Die Option %s gilt nicht für %s."};
 constexpr TBatchText TxtOneCard{"OneCard", "Bitte höchstens eine Visitenkartendatei angeben."};
 constexpr TBatchText TxtCannotWrite{"CannotWrite",
@@ -66,6 +66,8 @@ constexpr TBatchText TxtHelpPdf{"HelpPdf", "Bögen wie beim Drucken als PDF in <
 constexpr TBatchText TxtHelpTestPage{"HelpTestPage", "Die Testseite als PDF in <Datei> schreiben."};
 constexpr TBatchText TxtHelpPreview{"HelpPreview",
                                     "Die Vorschau als PNG-Bild in <Datei> schreiben."};
+constexpr TBatchText TxtHelpVcard{
+    "HelpVcard", "Die Kontaktdaten der Karte als vCard in <Datei> schreiben."};
 constexpr TBatchText TxtHelpSheets{"HelpSheets", "Anzahl Bögen, 1 bis 99 (Vorgabe 1)."};
 constexpr TBatchText TxtHelpOffset{
     "HelpOffset", "Druckposition in mm, waagrecht und senkrecht, je -20 bis 20 (Vorgabe 0,0)."};
@@ -81,9 +83,10 @@ constexpr TBatchText TxtHelpCard{
     "HelpCard", "Visitenkartendatei (*.ztr); ohne sie die zuletzt bearbeitete Karte."};
 
 constexpr const TBatchText *AllTexts[] = {
-    &TxtCannotReadCard, &TxtNoFolder,    &TxtBadNumber,   &TxtOneMode,   &TxtNotWithMode,
-    &TxtOneCard,        &TxtCannotWrite, &TxtDescription, &TxtHelpPdf,   &TxtHelpTestPage,
-    &TxtHelpPreview,    &TxtHelpSheets,  &TxtHelpOffset,  &TxtHelpWidth, &TxtHelpCard,
+    &TxtCannotReadCard, &TxtNoFolder,        &TxtBadNumber,        &TxtOneMode,
+    &TxtNotWithMode,    &TxtOneCard,         &TxtCannotWrite,      &TxtDescription,
+    &TxtHelpPdf,        &TxtHelpTestPage,    &TxtHelpPreview,      &TxtHelpSheets,
+    &TxtHelpOffset,     &TxtHelpWidth,       &TxtHelpCard,         &TxtHelpVcard,
     &TxtHelpBackOffset, &TxtHelpCalibration, &TxtHelpRegistration,
 };
 
@@ -109,16 +112,17 @@ constexpr double LabelBandMM = 5.0;
 // The preview panel's colour behind the card.
 const QColor PreviewBackground(187, 227, 194);
 
-const char *const BatchOptionNames[] = {"pdf",    "test-page", "preview",
-                                        "sheets", "offset",    "width",
-                                        "back-offset", "calibration-page", "registration"};
+const char *const BatchOptionNames[] = {
+    "pdf",   "test-page",   "preview",          "vcard",       "sheets", "offset",
+    "width", "back-offset", "calibration-page", "registration"};
 
 enum class TMode
 {
     Pdf,
     TestPage,
     Calibration,
-    Preview
+    Preview,
+    VCard
 };
 
 struct TRequest
@@ -196,6 +200,12 @@ TRequest ReadRequest(const QCommandLineParser &parser)
         request.Output = parser.value(QStringLiteral("preview"));
         modeName = QStringLiteral("--preview");
     }
+    if (parser.isSet(QStringLiteral("vcard"))) {
+        ++modes;
+        request.Mode = TMode::VCard;
+        request.Output = parser.value(QStringLiteral("vcard"));
+        modeName = QStringLiteral("--vcard");
+    }
     if (modes != 1)
         throw TBatchError(Text(TxtOneMode));
 
@@ -221,11 +231,12 @@ TRequest ReadRequest(const QCommandLineParser &parser)
             y = ParseOffset(parts[1]);
         }
         if (!x || !y)
-            throw TBatchError(Text(TxtBadNumber, {QStringLiteral("--") + QLatin1String(option), value}));
+            throw TBatchError(
+                Text(TxtBadNumber, {QStringLiteral("--") + QLatin1String(option), value}));
         return std::pair{*x, *y};
     };
     if (parser.isSet(QStringLiteral("offset"))) {
-        if (request.Mode == TMode::Preview)
+        if (request.Mode == TMode::Preview || request.Mode == TMode::VCard)
             refuse("offset");
         std::tie(request.OffsetX, request.OffsetY) = offsetPair("offset");
     }
@@ -356,6 +367,15 @@ void WritePdf(const TRequest &request, const TDocument &document)
     output.Commit();
 }
 
+// The same text as the wizard's vCard export, written in one step.
+void WriteVCard(const TRequest &request, const TDocument &document)
+{
+    const QString target = QFileInfo(request.Output).absoluteFilePath();
+    if (!WriteVCardFile(document, target))
+        throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(target)}),
+                          BatchWriteError);
+}
+
 void WritePreview(const TRequest &request, const TDocument &document)
 {
     TPendingOutput output(request.Output);
@@ -469,6 +489,7 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
     parser.addOption({QStringLiteral("pdf"), Text(TxtHelpPdf), file});
     parser.addOption({QStringLiteral("test-page"), Text(TxtHelpTestPage), file});
     parser.addOption({QStringLiteral("preview"), Text(TxtHelpPreview), file});
+    parser.addOption({QStringLiteral("vcard"), Text(TxtHelpVcard), file});
     parser.addOption({QStringLiteral("sheets"), Text(TxtHelpSheets), QStringLiteral("N")});
     parser.addOption({QStringLiteral("offset"), Text(TxtHelpOffset), QStringLiteral("X,Y")});
     parser.addOption({QStringLiteral("width"), Text(TxtHelpWidth), QStringLiteral("PX")});
@@ -523,6 +544,8 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
         document.SetKartentyp(document.Kartentyp());
         if (request.Mode == TMode::Preview)
             WritePreview(request, document);
+        else if (request.Mode == TMode::VCard)
+            WriteVCard(request, document);
         else
             WritePdf(request, document);
     } catch (const TBatchError &error) {

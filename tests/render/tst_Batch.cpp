@@ -38,15 +38,7 @@ protected:
 
     QString Path(const QString &name) const { return Dir.filePath(name); }
 
-    int Run(QStringList arguments)
-    {
-        Out.clear();
-        Err.clear();
-        QTextStream out(&Out);
-        QTextStream err(&Err);
-        arguments.prepend(QStringLiteral("zettaro"));
-        return RunBatch(arguments, out, err);
-    }
+    int Run(const QStringList &arguments) { return RunCommandLine(arguments, &Out, &Err); }
 
     // A card file: layout 101 (landscape, logo right) unless told otherwise.
     QString WriteCard(const QString &name, bool twoSided, const QString &logo = QString(),
@@ -156,6 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"two_modes", {"--pdf", "%D/out.pdf", "--preview", "%D/out.png"}, "--preview"},
         RefusedRow{"no_mode", {"--sheets", "2"}, "--pdf"},
         RefusedRow{"sheets_with_preview", {"--preview", "%D/out.png", "--sheets", "2"}, "--sheets"},
+        RefusedRow{"offset_with_vcard", {"--vcard", "%D/out.vcf", "--offset", "1,1"}, "--offset"},
+        RefusedRow{"vcard_and_pdf", {"--vcard", "%D/out.vcf", "--pdf", "%D/out.pdf"}, "--vcard"},
+        RefusedRow{"vcard_card_missing", {"--vcard", "%D/out.vcf", "%D/none.ztr"}, "none.ztr"},
         RefusedRow{"unknown_option", {"--pdf", "%D/out.pdf", "--colour"}, "colour"},
         RefusedRow{"two_cards", {"--pdf", "%D/out.pdf", "%D/a.ztr", "%D/b.ztr"}, ""},
         RefusedRow{"back_offset_with_test_page",
@@ -191,6 +186,7 @@ TEST_F(BatchTest, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(Run({QStringLiteral("--help")}), BatchOk);
     EXPECT_TRUE(Out.contains(QStringLiteral("--pdf")));
     EXPECT_TRUE(Out.contains(QStringLiteral("--test-page")));
+    EXPECT_TRUE(Out.contains(QStringLiteral("--vcard")));
     EXPECT_TRUE(Err.isEmpty());
     EXPECT_EQ(Run({QStringLiteral("--version")}), BatchOk);
     EXPECT_TRUE(Out.startsWith(QStringLiteral("zettaro 1.")));
