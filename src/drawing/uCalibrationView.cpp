@@ -52,10 +52,10 @@ std::vector<TCalibrationScale> ScalesAt(const TBogenlayout &sheet, float along, 
     for (TSheetCorner corner : Corners) {
         const TFloatPoint c = Calibration::GridCorner(sheet, corner);
         const TCornerSigns in = InwardSigns(corner);
-        scales.push_back({corner, TReadAxis::X, FloatPoint(c.X + in.X * along, c.Y + in.Y * across),
-                          in.Y});
-        scales.push_back({corner, TReadAxis::Y, FloatPoint(c.X + in.X * across, c.Y + in.Y * along),
-                          in.X});
+        scales.push_back(
+            {corner, TReadAxis::X, FloatPoint(c.X + in.X * along, c.Y + in.Y * across), in.Y});
+        scales.push_back(
+            {corner, TReadAxis::Y, FloatPoint(c.X + in.X * across, c.Y + in.Y * along), in.X});
     }
     return scales;
 }

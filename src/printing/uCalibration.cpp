@@ -43,14 +43,14 @@ TAxisFit FitAxis(float o0, float k0, float pivot, float p1, float r1, std::optio
         // With the printer's scale cancelled (k1 = k0 / S) the sheet maps onto itself when
         // o1 = S o0 + (1 - S) pivot - B (see uPrintGeometry.h for the mapping).
         fit.Scale = float(k1);
-        fit.ScaledOffset = PrintPosition::ClampOffset(
-            float(S * double(o0) + (1.0 - S) * double(pivot) - B));
+        fit.ScaledOffset =
+            PrintPosition::ClampOffset(float(S * double(o0) + (1.0 - S) * double(pivot) - B));
     }
     return fit;
 }
 
-const TCalibrationScale &ScaleOf(const std::vector<TCalibrationScale> &scales,
-                                 TSheetCorner corner, TReadAxis axis)
+const TCalibrationScale &ScaleOf(const std::vector<TCalibrationScale> &scales, TSheetCorner corner,
+                                 TReadAxis axis)
 {
     for (const TCalibrationScale &s : scales)
         if (s.Corner == corner && s.Axis == axis)
@@ -141,12 +141,12 @@ TFrontCalibration CalibrateFront(const TPrintPosition &current, const TBogenlayo
             return std::nullopt;
         return position(opposite, axis);
     };
-    const TAxisFit fx = FitAxis(current.FrontX, current.ScaleX, pivot.X,
-                                position(readings.Corner, TReadAxis::X), *x,
-                                along(TReadAxis::X, ox.has_value()), ox);
-    const TAxisFit fy = FitAxis(current.FrontY, current.ScaleY, pivot.Y,
-                                position(readings.Corner, TReadAxis::Y), *y,
-                                along(TReadAxis::Y, oy.has_value()), oy);
+    const TAxisFit fx =
+        FitAxis(current.FrontX, current.ScaleX, pivot.X, position(readings.Corner, TReadAxis::X),
+                *x, along(TReadAxis::X, ox.has_value()), ox);
+    const TAxisFit fy =
+        FitAxis(current.FrontY, current.ScaleY, pivot.Y, position(readings.Corner, TReadAxis::Y),
+                *y, along(TReadAxis::Y, oy.has_value()), oy);
     result.Position.FrontX = fx.Offset;
     result.Position.FrontY = fy.Offset;
     result.ScaleErrorX = fx.ScaleError;

@@ -4,9 +4,9 @@
 #include "model/uBogenlayout.h"
 
 #include <QMarginsF>
-#include <QPainter>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPainter>
 #include <QPrinter>
 
 #include <poppler-qt6.h>
@@ -134,11 +134,10 @@ std::vector<TLine> LinesOfScale(Poppler::Document &pdf, int page, double dpi, QP
     const double a0 = -double(halfLength), a1 = double(halfLength);
     const double c0 = outward > 0 ? -0.3 : -double(reach);
     const double c1 = outward > 0 ? double(reach) : 0.3;
-    const QRectF region = axis == TReadAxis::X
-                              ? QRectF(QPointF(zero.x() + a0, zero.y() + c0),
-                                       QPointF(zero.x() + a1, zero.y() + c1))
-                              : QRectF(QPointF(zero.x() + c0, zero.y() + a0),
-                                       QPointF(zero.x() + c1, zero.y() + a1));
+    const QRectF region =
+        axis == TReadAxis::X
+            ? QRectF(QPointF(zero.x() + a0, zero.y() + c0), QPointF(zero.x() + a1, zero.y() + c1))
+            : QRectF(QPointF(zero.x() + c0, zero.y() + a0), QPointF(zero.x() + c1, zero.y() + a1));
     const QImage image = RenderMM(pdf, page, dpi, region);
     const QPointF origin(image.offset().x() / ppm, image.offset().y() / ppm);
     // Pixel access along (a) and across (c) the scale, in page mm.
@@ -183,9 +182,10 @@ int LongestLine(const std::vector<TLine> &lines)
 {
     if (lines.empty())
         return -1;
-    return int(std::max_element(lines.begin(), lines.end(),
-                                [](const TLine &a, const TLine &b) { return a.Length < b.Length; }) -
-               lines.begin());
+    return int(
+        std::max_element(lines.begin(), lines.end(),
+                         [](const TLine &a, const TLine &b) { return a.Length < b.Length; }) -
+        lines.begin());
 }
 
 } // namespace SimulatedPrinter

@@ -119,15 +119,18 @@ TEST_P(FrontCalibration, TwoCornersPutTheSheetInPlace)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, FrontCalibration,
-    ::testing::Values(
-        FrontRow{"right_down_and_large", Position(0, 0),
-                 {TSheetCorner::TopLeft, -1.0f, -0.5f, -1.75f, -1.25f}},
-        FrontRow{"left_up_and_small", Position(0, 0),
-                 {TSheetCorner::TopLeft, 2.0f, 1.25f, 2.5f, 2.0f}},
-        FrontRow{"mixed_signs", Position(0, 0),
-                 {TSheetCorner::TopLeft, -1.5f, 0.75f, -0.5f, -0.25f}},
-        FrontRow{"from_a_stored_position", Position(2.0f, -1.0f, 1.002f, 0.998f),
-                 {TSheetCorner::TopLeft, 1.0f, -2.0f, 0.25f, -1.25f}}),
+    ::testing::Values(FrontRow{"right_down_and_large",
+                               Position(0, 0),
+                               {TSheetCorner::TopLeft, -1.0f, -0.5f, -1.75f, -1.25f}},
+                      FrontRow{"left_up_and_small",
+                               Position(0, 0),
+                               {TSheetCorner::TopLeft, 2.0f, 1.25f, 2.5f, 2.0f}},
+                      FrontRow{"mixed_signs",
+                               Position(0, 0),
+                               {TSheetCorner::TopLeft, -1.5f, 0.75f, -0.5f, -0.25f}},
+                      FrontRow{"from_a_stored_position",
+                               Position(2.0f, -1.0f, 1.002f, 0.998f),
+                               {TSheetCorner::TopLeft, 1.0f, -2.0f, 0.25f, -1.25f}}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST(FrontCalibrationOneCorner, TheReadingsAreAddedToTheOffsets)
@@ -226,9 +229,8 @@ TEST(VernierShift, MainLineLessNineTenthsOfTheVernierLine)
 {
     // Beyond 8 mm the vernier would reach past the main scale's ends.
     const VernierRow rows[] = {
-        {0, 0, 0.0f},  {1, 1, 0.1f},  {-1, -1, -0.1f}, {5, 5, 0.5f},  {3, -2, 4.8f},
-        {8, 0, 8.0f},  {-2, -5, 2.5f}, {-7, 4, {}},    {0, 6, {}},    {14, 0, {}},
-        {13, 5, {}},   {-9, 0, {}},
+        {0, 0, 0.0f},   {1, 1, 0.1f}, {-1, -1, -0.1f}, {5, 5, 0.5f}, {3, -2, 4.8f}, {8, 0, 8.0f},
+        {-2, -5, 2.5f}, {-7, 4, {}},  {0, 6, {}},      {14, 0, {}},  {13, 5, {}},   {-9, 0, {}},
     };
     for (const VernierRow &row : rows) {
         const std::optional<float> shift = Calibration::VernierShift({row.Main, row.Vernier});
@@ -359,7 +361,8 @@ TEST_F(PassGeometry, ScaleWorksAboutTheSheetCentreAndEveryPassStartsAfresh)
     for (const TFloatPoint p :
          {FloatPoint(15, 10), FloatPoint(105, 148.5f), FloatPoint(195, 285), FloatPoint(0, 297)}) {
         const TFloatPoint page = PagePosition(pass, Sheet, p);
-        const QPointF device = transform.map(QPointF(Canvas.MMToDeviceX(p.X), Canvas.MMToDeviceY(p.Y)));
+        const QPointF device =
+            transform.map(QPointF(Canvas.MMToDeviceX(p.X), Canvas.MMToDeviceY(p.Y)));
         EXPECT_NEAR(device.x(), page.X * ppm, 0.51);
         EXPECT_NEAR(device.y(), page.Y * ppm, 0.51);
     }

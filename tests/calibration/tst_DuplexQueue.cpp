@@ -104,8 +104,8 @@ TEST_F(DuplexQueue, OneInterleavedJobPutsEveryBackBehindItsFront)
             const bool alongX = scale.Axis == TReadAxis::X;
             const TFloatPoint mz = PagePosition(front, sheet, scale.Zero);
             const TFloatPoint vz = PagePosition(back, sheet, TurnOverLongEdge(sheet, scale.Zero));
-            const std::vector<TLine> main = LinesOfScale(
-                *printed, page, 2400, {mz.X, mz.Y}, scale.Axis, -scale.Inward, 4.3f, 13.4f);
+            const std::vector<TLine> main = LinesOfScale(*printed, page, 2400, {mz.X, mz.Y},
+                                                         scale.Axis, -scale.Inward, 4.3f, 13.4f);
             const std::vector<TLine> vernier =
                 LinesOfScale(*printed, page + 1, 2400, {vz.X, vz.Y}, scale.Axis,
                              alongX ? scale.Inward : -scale.Inward, 5.3f, 4.8f);
@@ -120,10 +120,10 @@ TEST_F(DuplexQueue, OneInterleavedJobPutsEveryBackBehindItsFront)
                 OnPaper(backError, alongX ? QPointF(v.Along, vz.Y) : QPointF(vz.X, v.Along));
             // The sheet turned over on its long edge, seen from the front.
             backOnPaper.setX(sheet.SheetWidth - backOnPaper.x());
-            const double d = alongX ? backOnPaper.x() - mainOnPaper.x()
-                                    : backOnPaper.y() - mainOnPaper.y();
-            EXPECT_NEAR(d, 0.0, 0.05) << "sheet " << page / 2 + 1 << " corner "
-                                      << int(scale.Corner) << " axis " << int(scale.Axis);
+            const double d =
+                alongX ? backOnPaper.x() - mainOnPaper.x() : backOnPaper.y() - mainOnPaper.y();
+            EXPECT_NEAR(d, 0.0, 0.05) << "sheet " << page / 2 + 1 << " corner " << int(scale.Corner)
+                                      << " axis " << int(scale.Axis);
         }
     }
 }

@@ -74,49 +74,49 @@ TPrintPosition Position(float fx, float fy, std::optional<float> bx = {},
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, PrintPositionLoad,
-    ::testing::Values(
-        LoadRow{"nothing_stored", [](THMRegIniFile &) {}, Position(0, 0)},
-        LoadRow{"offsets_only_back_follows_front",
-                [](THMRegIniFile &s) {
-                    s.WriteFloat(Section, "FOffsetX", -1.5);
-                    s.WriteFloat(Section, "FOffsetY", 2);
-                },
-                Position(-1.5f, 2.0f)},
-        LoadRow{"one_back_value_the_other_follows_front",
-                [](THMRegIniFile &s) {
-                    s.WriteFloat(Section, "FOffsetX", 1);
-                    s.WriteFloat(Section, "FOffsetY", 3);
-                    s.WriteFloat(Section, "BOffsetX", -0.7);
-                },
-                Position(1.0f, 3.0f, -0.7f)},
-        LoadRow{"everything",
-                [](THMRegIniFile &s) {
-                    s.WriteFloat(Section, "FOffsetX", 1);
-                    s.WriteFloat(Section, "FOffsetY", 3);
-                    s.WriteFloat(Section, "BOffsetX", 0.5);
-                    s.WriteFloat(Section, "BOffsetY", -0.25);
-                    s.WriteFloat(Section, "FScaleX", 0.996);
-                    s.WriteFloat(Section, "FScaleY", 1.003);
-                },
-                Position(1.0f, 3.0f, 0.5f, -0.25f, 0.996f, 1.003f)},
-        LoadRow{"stored_offsets_beyond_the_buttons_stay",
-                [](THMRegIniFile &s) { s.WriteFloat(Section, "FOffsetX", 25); },
-                Position(25.0f, 0.0f)},
-        LoadRow{"scale_brought_into_its_limits",
-                [](THMRegIniFile &s) {
-                    s.WriteFloat(Section, "FScaleX", 1.5);
-                    s.WriteFloat(Section, "FScaleY", 0);
-                },
-                Position(0, 0, {}, {}, PrintPosition::MaxScale, PrintPosition::MinScale)},
-        LoadRow{"no_numbers_count_as_missing",
-                [](THMRegIniFile &s) {
-                    s.WriteString(Section, "FOffsetX", "links");
-                    s.WriteFloat(Section, "FOffsetY", 2);
-                    s.WriteString(Section, "BOffsetY", "NAN");
-                    s.WriteString(Section, "FScaleX", "INF");
-                    s.WriteFloat(Section, "BOffsetX", 1e300);
-                },
-                Position(0.0f, 2.0f)}),
+    ::testing::Values(LoadRow{"nothing_stored", [](THMRegIniFile &) {}, Position(0, 0)},
+                      LoadRow{"offsets_only_back_follows_front",
+                              [](THMRegIniFile &s) {
+                                  s.WriteFloat(Section, "FOffsetX", -1.5);
+                                  s.WriteFloat(Section, "FOffsetY", 2);
+                              },
+                              Position(-1.5f, 2.0f)},
+                      LoadRow{"one_back_value_the_other_follows_front",
+                              [](THMRegIniFile &s) {
+                                  s.WriteFloat(Section, "FOffsetX", 1);
+                                  s.WriteFloat(Section, "FOffsetY", 3);
+                                  s.WriteFloat(Section, "BOffsetX", -0.7);
+                              },
+                              Position(1.0f, 3.0f, -0.7f)},
+                      LoadRow{"everything",
+                              [](THMRegIniFile &s) {
+                                  s.WriteFloat(Section, "FOffsetX", 1);
+                                  s.WriteFloat(Section, "FOffsetY", 3);
+                                  s.WriteFloat(Section, "BOffsetX", 0.5);
+                                  s.WriteFloat(Section, "BOffsetY", -0.25);
+                                  s.WriteFloat(Section, "FScaleX", 0.996);
+                                  s.WriteFloat(Section, "FScaleY", 1.003);
+                              },
+                              Position(1.0f, 3.0f, 0.5f, -0.25f, 0.996f, 1.003f)},
+                      LoadRow{"stored_offsets_beyond_the_buttons_stay",
+                              [](THMRegIniFile &s) { s.WriteFloat(Section, "FOffsetX", 25); },
+                              Position(25.0f, 0.0f)},
+                      LoadRow{
+                          "scale_brought_into_its_limits",
+                          [](THMRegIniFile &s) {
+                              s.WriteFloat(Section, "FScaleX", 1.5);
+                              s.WriteFloat(Section, "FScaleY", 0);
+                          },
+                          Position(0, 0, {}, {}, PrintPosition::MaxScale, PrintPosition::MinScale)},
+                      LoadRow{"no_numbers_count_as_missing",
+                              [](THMRegIniFile &s) {
+                                  s.WriteString(Section, "FOffsetX", "links");
+                                  s.WriteFloat(Section, "FOffsetY", 2);
+                                  s.WriteString(Section, "BOffsetY", "NAN");
+                                  s.WriteString(Section, "FScaleX", "INF");
+                                  s.WriteFloat(Section, "BOffsetX", 1e300);
+                              },
+                              Position(0.0f, 2.0f)}),
     [](const auto &info) { return std::string(info.param.Name); });
 
 TEST_F(PrintPositionStore, OffsetsAloneWriteNoNewValues)

@@ -68,9 +68,8 @@ std::vector<ErrorRow> ErrorTable()
         row.Back.ShiftY = sign(3) * shifts[(bits + 3) % 4];
         row.Front.ScaleX = row.Back.ScaleX = 1.0f + sign(4) * scales[bits % 3];
         row.Front.ScaleY = row.Back.ScaleY = 1.0f + sign(5) * scales[(bits + 1) % 3];
-        row.Name = "front_" + mark(0, "x") + mark(1, "y") + "_back_" + mark(2, "x") +
-                   mark(3, "y") + "_scale_" + mark(4, "x") + mark(5, "y") +
-                   (row.Folded ? "_folded" : "_standard");
+        row.Name = "front_" + mark(0, "x") + mark(1, "y") + "_back_" + mark(2, "x") + mark(3, "y") +
+                   "_scale_" + mark(4, "x") + mark(5, "y") + (row.Folded ? "_folded" : "_standard");
         rows.push_back(row);
     }
     return rows;
@@ -121,9 +120,8 @@ protected:
     {
         const ErrorRow &row = GetParam();
         auto pdf = Write(QStringLiteral("position.pdf"),
-                         {{position.FrontPass(), [this](TScaleCanvas &canvas) {
-                               DrawReadingScales(canvas, Sheet);
-                           }}});
+                         {{position.FrontPass(),
+                           [this](TScaleCanvas &canvas) { DrawReadingScales(canvas, Sheet); }}});
         std::map<std::pair<TSheetCorner, TReadAxis>, float> readings;
         for (const TCalibrationScale &scale : Calibration::ReadingScales(Sheet)) {
             const QPointF zero = Point(PagePosition(position.FrontPass(), Sheet, scale.Zero));
@@ -141,7 +139,8 @@ protected:
             for (int k = 0; k < int(lines.size()); ++k) {
                 const QPointF page = scale.Axis == TReadAxis::X ? QPointF(lines[k].Along, zero.y())
                                                                 : QPointF(zero.x(), lines[k].Along);
-                const float d = std::fabs(Along(scale.Axis, OnPaper(row.Front, page)) - perforation);
+                const float d =
+                    std::fabs(Along(scale.Axis, OnPaper(row.Front, page)) - perforation);
                 if (d < best) {
                     best = d;
                     nearest = k;
@@ -151,8 +150,8 @@ protected:
             // Where the printer really put the zero: the reading must undo that, to within half
             // a tick, read on a scale that the printer drew at its own scale.
             const float misplaced = Along(scale.Axis, OnPaper(row.Front, zero)) - perforation;
-            const float scaleOfAxis = scale.Axis == TReadAxis::X ? row.Front.ScaleX
-                                                                 : row.Front.ScaleY;
+            const float scaleOfAxis =
+                scale.Axis == TReadAxis::X ? row.Front.ScaleX : row.Front.ScaleY;
             EXPECT_LE(std::fabs(reading + misplaced),
                       0.125f + std::fabs(misplaced * (1.0f - 1.0f / scaleOfAxis)) + 1e-3f)
                 << "corner " << int(scale.Corner) << " axis " << int(scale.Axis);
@@ -183,10 +182,10 @@ protected:
         for (const TCalibrationScale &scale : Calibration::RegistrationScales(Sheet)) {
             const bool alongX = scale.Axis == TReadAxis::X;
             const QPointF mainZero = Point(PagePosition(position.FrontPass(), Sheet, scale.Zero));
-            const std::vector<TLine> main = LinesOfScale(*pdf, 0, ScaleDpi, mainZero, scale.Axis,
-                                                         -scale.Inward, 4.3f, 13.4f);
-            const QPointF backZero = Point(PagePosition(
-                position.BackPass(), Sheet, TurnOverLongEdge(Sheet, scale.Zero)));
+            const std::vector<TLine> main =
+                LinesOfScale(*pdf, 0, ScaleDpi, mainZero, scale.Axis, -scale.Inward, 4.3f, 13.4f);
+            const QPointF backZero = Point(
+                PagePosition(position.BackPass(), Sheet, TurnOverLongEdge(Sheet, scale.Zero)));
             // On the turned sheet, lines across x leave their base the other way.
             const float backOutward = alongX ? scale.Inward : -scale.Inward;
             std::vector<TLine> vernier =
@@ -196,13 +195,13 @@ protected:
             // Both scales as they lie on paper, seen from the front.
             std::vector<float> m, v;
             for (const TLine &line : main) {
-                const QPointF page = alongX ? QPointF(line.Along, mainZero.y())
-                                            : QPointF(mainZero.x(), line.Along);
+                const QPointF page =
+                    alongX ? QPointF(line.Along, mainZero.y()) : QPointF(mainZero.x(), line.Along);
                 m.push_back(Along(scale.Axis, OnPaper(row.Front, page)));
             }
             for (TLine &line : vernier) {
-                const QPointF page = alongX ? QPointF(line.Along, backZero.y())
-                                            : QPointF(backZero.x(), line.Along);
+                const QPointF page =
+                    alongX ? QPointF(line.Along, backZero.y()) : QPointF(backZero.x(), line.Along);
                 line.Along = Along(scale.Axis, TurnedOver(Sheet, OnPaper(row.Back, page)));
             }
             std::sort(vernier.begin(), vernier.end(),
@@ -237,13 +236,12 @@ protected:
         document->SetKartentyp(GetParam().Folded ? 1 : 0);
         document->SetMitRueckseite(true);
         const auto sheets = [&](const QString &name, const TPrintPosition &p) {
-            return Write(name, {{p.FrontPass(),
-                                 [&](TScaleCanvas &canvas) {
-                                     TPrintView().DrawSheet(canvas, *document, 0);
-                                 }},
-                                {p.BackPass(), [&](TScaleCanvas &canvas) {
-                                     TPrintView().DrawSheet(canvas, *document, 1);
-                                 }}});
+            return Write(
+                name,
+                {{p.FrontPass(),
+                  [&](TScaleCanvas &canvas) { TPrintView().DrawSheet(canvas, *document, 0); }},
+                 {p.BackPass(),
+                  [&](TScaleCanvas &canvas) { TPrintView().DrawSheet(canvas, *document, 1); }}});
         };
         auto printed = sheets(QStringLiteral("cards.pdf"), position);
         auto nominal = sheets(QStringLiteral("nominal.pdf"), TPrintPosition());
@@ -258,15 +256,14 @@ protected:
                     const QRectF drawn(
                         Point(PagePosition(pass, sheet, FloatPoint(slot.left(), slot.top()))),
                         Point(PagePosition(pass, sheet, FloatPoint(slot.right(), slot.bottom()))));
-                    const TInk want =
-                        InkIn(*nominal, page, CardDpi, slot.adjusted(-2, -2, 2, 2));
+                    const TInk want = InkIn(*nominal, page, CardDpi, slot.adjusted(-2, -2, 2, 2));
                     const TInk got = InkIn(*printed, page, CardDpi, drawn.adjusted(-2, -2, 2, 2));
                     ASSERT_FALSE(want.Box.isEmpty());
                     ASSERT_FALSE(got.Box.isEmpty());
                     const QRectF onPaper = OnPaper(error, got.Box);
                     const auto where = [&] {
-                        return testing::Message() << (page == 0 ? "front" : "back") << " slot "
-                                                  << c << "," << r;
+                        return testing::Message()
+                               << (page == 0 ? "front" : "back") << " slot " << c << "," << r;
                     };
                     EXPECT_NEAR(onPaper.left(), want.Box.left(), 0.2) << where();
                     EXPECT_NEAR(onPaper.right(), want.Box.right(), 0.2) << where();

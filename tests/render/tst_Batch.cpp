@@ -156,9 +156,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"back_offset_with_test_page",
                    {"--test-page", "%D/out.pdf", "--back-offset", "1,1"},
                    "--back-offset"},
-        RefusedRow{"back_offset_beyond_limit",
-                   {"--pdf", "%D/out.pdf", "--back-offset", "0,-21"},
-                   "0,-21"},
+        RefusedRow{
+            "back_offset_beyond_limit", {"--pdf", "%D/out.pdf", "--back-offset", "0,-21"}, "0,-21"},
         RefusedRow{"registration_without_calibration_page",
                    {"--pdf", "%D/out.pdf", "--registration"},
                    "--registration"},
@@ -330,10 +329,10 @@ TEST_F(BatchTest, CalibrationPages)
     const QString registration = Path(QStringLiteral("registration.pdf"));
     ASSERT_EQ(Run({QStringLiteral("--calibration-page"), scales, card}), BatchOk)
         << Err.toStdString();
-    ASSERT_EQ(Run({QStringLiteral("--calibration-page"), registration,
-                   QStringLiteral("--registration"), QStringLiteral("--back-offset"),
-                   QStringLiteral("1,0"), card}),
-              BatchOk)
+    ASSERT_EQ(
+        Run({QStringLiteral("--calibration-page"), registration, QStringLiteral("--registration"),
+             QStringLiteral("--back-offset"), QStringLiteral("1,0"), card}),
+        BatchOk)
         << Err.toStdString();
     auto a = LoadPdf(scales);
     auto b = LoadPdf(registration);
@@ -343,9 +342,9 @@ TEST_F(BatchTest, CalibrationPages)
     // The scales sit at the corners of the slot grid (15 .. 195 x 10 .. 285 mm), each
     // reaching at most 6 mm beyond it.
     const double dpi = 100.0;
-    for (const QRectF &ink : {InkMM(RenderPage(*a, 0, dpi), dpi / 25.4),
-                              InkMM(RenderPage(*b, 0, dpi), dpi / 25.4),
-                              InkMM(RenderPage(*b, 1, dpi), dpi / 25.4)}) {
+    for (const QRectF &ink :
+         {InkMM(RenderPage(*a, 0, dpi), dpi / 25.4), InkMM(RenderPage(*b, 0, dpi), dpi / 25.4),
+          InkMM(RenderPage(*b, 1, dpi), dpi / 25.4)}) {
         ASSERT_FALSE(ink.isNull());
         EXPECT_GT(ink.left(), 15.0 - 7.0);
         EXPECT_LT(ink.left(), 15.0 + 10.0);
