@@ -4,11 +4,15 @@
 #include "base/ZettaroError.h"
 #include "base/uFormat.h"
 #include "base/uUserInteraction.h"
+#include "drawing/uCalibrationView.h"
 #include "drawing/uDefaultView.h"
+#include "drawing/uPrintGeometry.h"
 #include "drawing/uScaler.h"
 #include "images/uDIB.h"
 #include "localisation/ulocalize.h"
+#include "model/uBogenlayout.h"
 #include "model/uDocument.h"
+#include "model/uVCard.h"
 #include "settings/uHMRegistry.h"
 
 #include <QCommandLineParser>
@@ -32,6 +36,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -41,30 +47,42 @@ constexpr TDefaultText TxtCannotReadCard{
     "CannotReadCard", "Die Visitenkartendatei \"%s\" konnte nicht gelesen werden."};
 constexpr TDefaultText TxtNoFolder{"NoFolder", "Der Ordner \"%s\" existiert nicht."};
 constexpr TDefaultText TxtBadNumber{"BadNumber", "Ungültiger Wert für %s: \"%s\""};
-constexpr TDefaultText TxtOneMode{"OneMode",
-                                "Bitte genau eine der Optionen --pdf, --test-page oder --preview "
-                                "angeben."};
+constexpr TDefaultText TxtOneMode{"OneMode", "Bitte genau eine der Optionen --pdf, --test-page, "
+                                             "--calibration-page, --preview oder --vcard angeben."};
 constexpr TDefaultText TxtNotWithMode{"NotWithMode", "Die Option %s gilt nicht für %s."};
 constexpr TDefaultText TxtOneCard{"OneCard", "Bitte höchstens eine Visitenkartendatei angeben."};
 constexpr TDefaultText TxtCannotWrite{"CannotWrite",
-                                    "Die Datei \"%s\" konnte nicht geschrieben werden."};
+                                      "Die Datei \"%s\" konnte nicht geschrieben werden."};
 constexpr TDefaultText TxtDescription{
     "Description", "Zettaro: Visitenkarten als PDF, Testseite oder Vorschaubild ausgeben."};
-constexpr TDefaultText TxtHelpPdf{"HelpPdf", "Bögen wie beim Drucken als PDF in <Datei> schreiben."};
-constexpr TDefaultText TxtHelpTestPage{"HelpTestPage", "Die Testseite als PDF in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpPdf{"HelpPdf",
+                                  "Bögen wie beim Drucken als PDF in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpTestPage{"HelpTestPage",
+                                       "Die Testseite als PDF in <Datei> schreiben."};
 constexpr TDefaultText TxtHelpPreview{"HelpPreview",
-                                    "Die Vorschau als PNG-Bild in <Datei> schreiben."};
+                                      "Die Vorschau als PNG-Bild in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpVcard{"HelpVcard",
+                                    "Die Kontaktdaten der Karte als vCard in <Datei> schreiben."};
 constexpr TDefaultText TxtHelpSheets{"HelpSheets", "Anzahl Bögen, 1 bis 99 (Vorgabe 1)."};
 constexpr TDefaultText TxtHelpOffset{
     "HelpOffset", "Druckposition in mm, waagrecht und senkrecht, je -20 bis 20 (Vorgabe 0,0)."};
-constexpr TDefaultText TxtHelpWidth{"HelpWidth", "Breite des Vorschaubilds in Pixeln (Vorgabe 800)."};
+constexpr TDefaultText TxtHelpWidth{"HelpWidth",
+                                    "Breite des Vorschaubilds in Pixeln (Vorgabe 800)."};
+constexpr TDefaultText TxtHelpBackOffset{
+    "HelpBackOffset", "Druckposition der Rückseiten in mm, je -20 bis 20 (Vorgabe: wie --offset)."};
+constexpr TDefaultText TxtHelpCalibration{
+    "HelpCalibration", "Die Kalibrierseite mit den Messskalen als PDF in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpRegistration{
+    "HelpRegistration",
+    "Statt der Kalibrierseite den zweiseitigen Passerdruck (Vorder- und Rückseite) schreiben."};
 constexpr TDefaultText TxtHelpCard{
     "HelpCard", "Visitenkartendatei (*.ztr); ohne sie die zuletzt bearbeitete Karte."};
 
 constexpr TDefaultText BatchTexts[] = {
-    TxtCannotReadCard, TxtNoFolder,    TxtBadNumber,   TxtOneMode,   TxtNotWithMode,
-    TxtOneCard,        TxtCannotWrite, TxtDescription, TxtHelpPdf,   TxtHelpTestPage,
-    TxtHelpPreview,    TxtHelpSheets,  TxtHelpOffset,  TxtHelpWidth, TxtHelpCard,
+    TxtCannotReadCard, TxtNoFolder,       TxtBadNumber,       TxtOneMode,          TxtNotWithMode,
+    TxtOneCard,        TxtCannotWrite,    TxtDescription,     TxtHelpPdf,          TxtHelpTestPage,
+    TxtHelpPreview,    TxtHelpSheets,     TxtHelpOffset,      TxtHelpWidth,        TxtHelpCard,
+    TxtHelpVcard,      TxtHelpBackOffset, TxtHelpCalibration, TxtHelpRegistration,
 };
 const TTextTable BatchTable{"Batch", BatchTexts};
 
@@ -90,13 +108,17 @@ constexpr double LabelBandMM = 5.0;
 // The preview panel's colour behind the card.
 const QColor PreviewBackground(187, 227, 194);
 
-const char *const BatchOptionNames[] = {"pdf", "test-page", "preview", "sheets", "offset", "width"};
+const char *const BatchOptionNames[] = {
+    "pdf",   "test-page",   "preview",          "vcard",       "sheets", "offset",
+    "width", "back-offset", "calibration-page", "registration"};
 
 enum class TMode
 {
     Pdf,
     TestPage,
-    Preview
+    Calibration,
+    Preview,
+    VCard
 };
 
 struct TRequest
@@ -106,6 +128,11 @@ struct TRequest
     int Sheets = 1;
     float OffsetX = 0.0f;
     float OffsetY = 0.0f;
+    // The back pages' own offsets; missing: the front's.
+    std::optional<float> BackOffsetX;
+    std::optional<float> BackOffsetY;
+    // The calibration page: the two-pass registration print instead of the reading scales.
+    bool Registration = false;
     int Width = DefaultWidth;
     QString Card;
 };
@@ -157,11 +184,23 @@ TRequest ReadRequest(const QCommandLineParser &parser)
         request.Output = parser.value(QStringLiteral("test-page"));
         modeName = QStringLiteral("--test-page");
     }
+    if (parser.isSet(QStringLiteral("calibration-page"))) {
+        ++modes;
+        request.Mode = TMode::Calibration;
+        request.Output = parser.value(QStringLiteral("calibration-page"));
+        modeName = QStringLiteral("--calibration-page");
+    }
     if (parser.isSet(QStringLiteral("preview"))) {
         ++modes;
         request.Mode = TMode::Preview;
         request.Output = parser.value(QStringLiteral("preview"));
         modeName = QStringLiteral("--preview");
+    }
+    if (parser.isSet(QStringLiteral("vcard"))) {
+        ++modes;
+        request.Mode = TMode::VCard;
+        request.Output = parser.value(QStringLiteral("vcard"));
+        modeName = QStringLiteral("--vcard");
     }
     if (modes != 1)
         throw TBatchError(Text(TxtOneMode));
@@ -179,10 +218,8 @@ TRequest ReadRequest(const QCommandLineParser &parser)
             throw TBatchError(Text(TxtBadNumber, {QStringLiteral("--sheets"), value}));
         request.Sheets = *sheets;
     }
-    if (parser.isSet(QStringLiteral("offset"))) {
-        if (request.Mode == TMode::Preview)
-            refuse("offset");
-        const QString value = parser.value(QStringLiteral("offset"));
+    const auto offsetPair = [&](const char *option) {
+        const QString value = parser.value(QLatin1String(option));
         const QStringList parts = value.split(u',');
         std::optional<float> x, y;
         if (parts.size() == 2) {
@@ -190,9 +227,24 @@ TRequest ReadRequest(const QCommandLineParser &parser)
             y = ParseOffset(parts[1]);
         }
         if (!x || !y)
-            throw TBatchError(Text(TxtBadNumber, {QStringLiteral("--offset"), value}));
-        request.OffsetX = *x;
-        request.OffsetY = *y;
+            throw TBatchError(
+                Text(TxtBadNumber, {QStringLiteral("--") + QLatin1String(option), value}));
+        return std::pair{*x, *y};
+    };
+    if (parser.isSet(QStringLiteral("offset"))) {
+        if (request.Mode == TMode::Preview || request.Mode == TMode::VCard)
+            refuse("offset");
+        std::tie(request.OffsetX, request.OffsetY) = offsetPair("offset");
+    }
+    if (parser.isSet(QStringLiteral("back-offset"))) {
+        if (request.Mode != TMode::Pdf && request.Mode != TMode::Calibration)
+            refuse("back-offset");
+        std::tie(request.BackOffsetX, request.BackOffsetY) = offsetPair("back-offset");
+    }
+    if (parser.isSet(QStringLiteral("registration"))) {
+        if (request.Mode != TMode::Calibration)
+            refuse("registration");
+        request.Registration = true;
     }
     if (parser.isSet(QStringLiteral("width"))) {
         if (request.Mode != TMode::Preview)
@@ -274,15 +326,27 @@ void WritePdf(const TRequest &request, const TDocument &document)
             if (!canvas.DeviceCanvas() || !canvas.DeviceCanvas()->isActive())
                 throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(output.Target())}),
                                   BatchWriteError);
-            canvas.Reset(stPrinter);
-            canvas.SetOriginX(request.OffsetX);
-            canvas.SetOriginY(request.OffsetY);
+            const TBogenlayout &sheet = document.Bogenlayout();
+            const TPassGeometry front{request.OffsetX, request.OffsetY};
+            const TPassGeometry back{request.BackOffsetX.value_or(request.OffsetX),
+                                     request.BackOffsetY.value_or(request.OffsetY)};
+            ResetForPass(canvas, front, sheet);
             TPrintView view;
             if (request.Mode == TMode::TestPage) {
                 view.DrawTestPage(canvas, document);
+            } else if (request.Mode == TMode::Calibration && !request.Registration) {
+                DrawReadingScales(canvas, sheet);
+            } else if (request.Mode == TMode::Calibration) {
+                DrawRegistrationMain(canvas, sheet);
+                ok = printer.newPage();
+                ResetForPass(canvas, back, sheet);
+                if (ok)
+                    DrawRegistrationVernier(canvas, sheet);
             } else {
                 const int passes = document.MitRueckseite() ? 2 : 1;
                 for (int pass = 0; pass < passes && ok; ++pass) {
+                    if (pass > 0)
+                        ResetForPass(canvas, back, sheet);
                     for (int i = 0; i < request.Sheets && ok; ++i) {
                         if ((pass > 0 || i > 0) && !printer.newPage())
                             ok = false;
@@ -297,6 +361,15 @@ void WritePdf(const TRequest &request, const TDocument &document)
                               BatchWriteError);
     }
     output.Commit();
+}
+
+// The same text as the wizard's vCard export, written in one step.
+void WriteVCard(const TRequest &request, const TDocument &document)
+{
+    const QString target = QFileInfo(request.Output).absoluteFilePath();
+    if (!WriteVCardFile(document, target))
+        throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(target)}),
+                          BatchWriteError);
 }
 
 void WritePreview(const TRequest &request, const TDocument &document)
@@ -417,9 +490,14 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
     parser.addOption({QStringLiteral("pdf"), Text(TxtHelpPdf), file});
     parser.addOption({QStringLiteral("test-page"), Text(TxtHelpTestPage), file});
     parser.addOption({QStringLiteral("preview"), Text(TxtHelpPreview), file});
+    parser.addOption({QStringLiteral("vcard"), Text(TxtHelpVcard), file});
     parser.addOption({QStringLiteral("sheets"), Text(TxtHelpSheets), QStringLiteral("N")});
     parser.addOption({QStringLiteral("offset"), Text(TxtHelpOffset), QStringLiteral("X,Y")});
     parser.addOption({QStringLiteral("width"), Text(TxtHelpWidth), QStringLiteral("PX")});
+    parser.addOption(
+        {QStringLiteral("back-offset"), Text(TxtHelpBackOffset), QStringLiteral("X,Y")});
+    parser.addOption({QStringLiteral("calibration-page"), Text(TxtHelpCalibration), file});
+    parser.addOption({QStringLiteral("registration"), Text(TxtHelpRegistration)});
     parser.addPositionalArgument(QStringLiteral("CARD.ztr"), Text(TxtHelpCard),
                                  QStringLiteral("[CARD.ztr]"));
     parser.setApplicationDescription(Text(TxtDescription));
@@ -468,6 +546,8 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
         document.SetKartentyp(document.Kartentyp());
         if (request.Mode == TMode::Preview)
             WritePreview(request, document);
+        else if (request.Mode == TMode::VCard)
+            WriteVCard(request, document);
         else
             WritePdf(request, document);
     } catch (const TBatchError &error) {

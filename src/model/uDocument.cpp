@@ -43,6 +43,7 @@ const TTextTable DocumentTable{"Default", DocumentTexts};
 
 const QString NoEntry = QStringLiteral("##NOENTRY##");
 const QString SecDaten = QStringLiteral("Daten");
+const QString SecQRCode = QStringLiteral("QRCode");
 
 // One key per line, numbered from 0 without gaps; an empty list writes nothing.
 void writeLines(TMyMemIniFile &ini, const QString &keyFormat, const QStringList &lines)
@@ -207,6 +208,22 @@ void TDocument::SetMitRueckseite(bool value)
     FModified = true;
 }
 
+void TDocument::SetQRCodeVorderseite(bool value)
+{
+    if (FQRCodeVorderseite == value)
+        return;
+    FQRCodeVorderseite = value;
+    FModified = true;
+}
+
+void TDocument::SetQRCodeRueckseite(bool value)
+{
+    if (FQRCodeRueckseite == value)
+        return;
+    FQRCodeRueckseite = value;
+    FModified = true;
+}
+
 void TDocument::SetKartentyp(quint8 kind)
 {
     FKartentyp = kind;
@@ -334,6 +351,8 @@ bool TDocument::WriteToFile(const QString &path)
     if (!FLogoRueckseite->FileName().isEmpty())
         ini.WriteString(SecDaten, QStringLiteral("LogodateiRückseite"),
                         FLogoRueckseite->FileName());
+    ini.WriteBool(SecQRCode, QStringLiteral("Vorderseite"), FQRCodeVorderseite);
+    ini.WriteBool(SecQRCode, QStringLiteral("Rueckseite"), FQRCodeRueckseite);
 
     QByteArray bytes;
     {
@@ -437,6 +456,9 @@ bool TDocument::ReadFromFile(const QString &path)
     LinienAnzeigen = ini.ReadBool(QStringLiteral("Linien"), QStringLiteral("Anzeigen"), true);
     TextZentrierenRueckseite =
         ini.ReadBool(QStringLiteral("Rückseite"), QStringLiteral("TextZentrierenRückseite"), false);
+    // Cards written before the QR code existed have no such section: no code.
+    FQRCodeVorderseite = ini.ReadBool(SecQRCode, QStringLiteral("Vorderseite"), false);
+    FQRCodeRueckseite = ini.ReadBool(SecQRCode, QStringLiteral("Rueckseite"), false);
     LoadLogo(*FLogo, ini.ReadString(SecDaten, QStringLiteral("Logodatei"), QString()));
     LoadLogo(*FLogoRueckseite,
              ini.ReadString(SecDaten, QStringLiteral("LogodateiRückseite"), QString()));
@@ -492,6 +514,8 @@ void TDocument::LoadFromRegistry(const QString &slot)
     Fontname = s.ReadString(sec, QStringLiteral("Fontname"), QString());
     LinienAnzeigen = s.ReadBool(sec, QStringLiteral("LinienAnzeigen"), true);
     TextZentrierenRueckseite = s.ReadBool(sec, QStringLiteral("TextZentrierenRückseite"), false);
+    FQRCodeVorderseite = s.ReadBool(sec, QStringLiteral("QRCodeVorderseite"), false);
+    FQRCodeRueckseite = s.ReadBool(sec, QStringLiteral("QRCodeRueckseite"), false);
     FModified = false;
 }
 
@@ -517,6 +541,8 @@ void TDocument::SaveToRegistry(const QString &slot)
     s.WriteString(sec, QStringLiteral("LogodateiRückseite"), FLogoRueckseite->FileName());
     s.WriteBool(sec, QStringLiteral("LinienAnzeigen"), LinienAnzeigen);
     s.WriteBool(sec, QStringLiteral("TextZentrierenRückseite"), TextZentrierenRueckseite);
+    s.WriteBool(sec, QStringLiteral("QRCodeVorderseite"), FQRCodeVorderseite);
+    s.WriteBool(sec, QStringLiteral("QRCodeRueckseite"), FQRCodeRueckseite);
     FModified = false;
 }
 
