@@ -1,6 +1,7 @@
-// Draws the program's built-in pictures (hint pictures, adverts, splash, about picture) from
-// small text files and writes them as baseline JPEG files. Run by the build for every picture,
-// so a corrected text gives a corrected picture without anybody opening a drawing program.
+// Draws the program's built-in pictures (hint pictures, adverts, splash, about picture, the
+// calibration steps) from small text files and writes them as baseline JPEG files. Run by the
+// build for every picture, so a corrected text gives a corrected picture without anybody opening
+// a drawing program.
 //
 //   zettaro_picgen [--scale N] OUTPUT.jpg TEXTFILE [TEXTFILE...]
 //
@@ -24,6 +25,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -515,6 +517,211 @@ QImage DrawAbout(const TPictureText &t)
     return img;
 }
 
+// The calibration pictures: a magnified corner of the sheet with the scales the user reads and
+// which way is plus, in numbers and arrows only, so that one picture serves every language.
+// "motif": "front" (the reading scales crossed by the perforations), "back" (the main scale and
+// the vernier with the pair of lines that meet), "check" (the perforations on the zero marks).
+namespace Calib {
+
+const QColor Perforation(0xC0, 0x39, 0x2B);
+const QColor Good(0x2E, 0x8B, 0x57);
+
+// An arrow from a to b with a filled head.
+void Arrow(QPainter &p, QPointF a, QPointF b, const QColor &colour)
+{
+    p.setPen(QPen(colour, 2.2, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(a, b);
+    const QPointF d = (b - a) / std::hypot(b.x() - a.x(), b.y() - a.y());
+    const QPointF n(-d.y(), d.x());
+    QPainterPath head;
+    head.moveTo(b + d * 2);
+    head.lineTo(b - d * 7 + n * 4.5);
+    head.lineTo(b - d * 7 - n * 4.5);
+    head.closeSubpath();
+    p.setPen(Qt::NoPen);
+    p.setBrush(colour);
+    p.drawPath(head);
+}
+
+void Sign(QPainter &p, QPointF centre, const QString &sign)
+{
+    p.setFont(MakeFont(15, true));
+    p.setPen(Accent);
+    p.drawText(QRectF(centre.x() - 10, centre.y() - 10, 20, 20), Qt::AlignCenter, sign);
+}
+
+// A reading scale from -5 to +5 mm along one axis: ticks every quarter, long ticks and numbers
+// every millimetre. pxPerMm along the axis; base is where the ticks start.
+void ReadingScale(QPainter &p, QPointF zero, qreal pxPerMm, bool horizontal)
+{
+    p.setFont(MakeFont(8));
+    for (int q = -20; q <= 20; ++q) {
+        const qreal along = q * pxPerMm / 4;
+        const bool whole = q % 4 == 0;
+        const qreal len = whole ? 11 : (q % 2 == 0 ? 7 : 4.5);
+        p.setPen(QPen(q == 0 ? Blue : Ink, q == 0 ? 1.6 : 0.8));
+        if (horizontal)
+            p.drawLine(QPointF(zero.x() + along, zero.y()),
+                       QPointF(zero.x() + along, zero.y() + len));
+        else
+            p.drawLine(QPointF(zero.x(), zero.y() + along),
+                       QPointF(zero.x() + len, zero.y() + along));
+        if (whole && (q / 4) % 5 == 0) {
+            p.setPen(Ink);
+            const QString label = QString::number(q / 4);
+            if (horizontal)
+                p.drawText(QRectF(zero.x() + along - 12, zero.y() + 12, 24, 12),
+                           Qt::AlignCenter, label);
+            else
+                p.drawText(QRectF(zero.x() + 13, zero.y() + along - 6, 24, 12),
+                           Qt::AlignLeft | Qt::AlignVCenter, label);
+        }
+    }
+}
+
+// The perforation seen through the paper: a dashed red line across the scale, with a ring
+// where it is read.
+void PerforationAcross(QPainter &p, QPointF at, bool vertical, qreal reach)
+{
+    QPen dash(Perforation, 1.6, Qt::DashLine);
+    dash.setDashPattern({3.0, 2.0});
+    p.setPen(dash);
+    if (vertical)
+        p.drawLine(QPointF(at.x(), at.y() - reach), QPointF(at.x(), at.y() + reach));
+    else
+        p.drawLine(QPointF(at.x() - reach, at.y()), QPointF(at.x() + reach, at.y()));
+}
+
+void Ring(QPainter &p, QPointF at, const QColor &colour)
+{
+    p.setPen(QPen(colour, 1.8));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(at, 7.5, 7.5);
+}
+
+// The two reading scales with the perforations crossing them off zero (or on it), and the
+// plus arrows.
+void DrawReadingScales(QPainter &p, const QSizeF &size, bool onZero)
+{
+    const qreal mm = 16; // pixels per millimetre of the magnified corner
+    // Horizontal scale (reads left and right) across the vertical perforation.
+    const QPointF hZero(size.width() * 0.50, size.height() * 0.20);
+    ReadingScale(p, hZero, mm, true);
+    const qreal hRead = onZero ? 0.0 : 1.5;
+    PerforationAcross(p, QPointF(hZero.x() + hRead * mm, hZero.y() + 6), true, 20);
+    Ring(p, QPointF(hZero.x() + hRead * mm, hZero.y() + 6), onZero ? Good : Perforation);
+    Sign(p, QPointF(hZero.x() + 5 * mm + 14, hZero.y() + 5), QStringLiteral("+"));
+    Sign(p, QPointF(hZero.x() - 5 * mm - 14, hZero.y() + 5), QStringLiteral("\u2212"));
+    Arrow(p, QPointF(hZero.x() + 1.0 * mm, hZero.y() + 40),
+          QPointF(hZero.x() + 4.2 * mm, hZero.y() + 40), Accent);
+
+    // Vertical scale (reads up and down) across the horizontal perforation.
+    const qreal vmm = 6.5;
+    const QPointF vZero(size.width() * 0.22, size.height() * 0.72);
+    ReadingScale(p, vZero, vmm, false);
+    const qreal vRead = onZero ? 0.0 : -1.0;
+    PerforationAcross(p, QPointF(vZero.x() + 6, vZero.y() + vRead * vmm), false, 20);
+    Ring(p, QPointF(vZero.x() + 6, vZero.y() + vRead * vmm), onZero ? Good : Perforation);
+    Sign(p, QPointF(vZero.x() + 50, vZero.y() + 5 * vmm), QStringLiteral("+"));
+    Sign(p, QPointF(vZero.x() + 50, vZero.y() - 5 * vmm), QStringLiteral("\u2212"));
+    Arrow(p, QPointF(vZero.x() + 50, vZero.y() - 2.6 * vmm),
+          QPointF(vZero.x() + 50, vZero.y() + 2.8 * vmm), Accent);
+}
+
+// The main scale (lines every millimetre) and the vernier (every 0.9 mm) under it, the pair
+// that meets ringed, and a sheet turning over on its long edge.
+void DrawVernier(QPainter &p, const QSizeF &size)
+{
+    const qreal mm = 13;
+    const QPointF zero(size.width() * 0.50, size.height() * 0.38);
+    // The back lies 0.2 mm to the right: vernier line +2 meets main line +2.
+    const qreal shift = 0.2;
+    p.setFont(MakeFont(8));
+    for (int m = -7; m <= 7; ++m) {
+        const qreal x = zero.x() + m * mm;
+        p.setPen(QPen(m == 0 ? Blue : Ink, m == 0 ? 1.6 : 0.9));
+        p.drawLine(QPointF(x, zero.y() - (m == 0 ? 22 : 16)), QPointF(x, zero.y()));
+        if (m % 5 == 0) {
+            p.setPen(Ink);
+            p.drawText(QRectF(x - 12, zero.y() - 36, 24, 12), Qt::AlignCenter,
+                       QString::number(m));
+        }
+    }
+    for (int v = -5; v <= 5; ++v) {
+        const qreal x = zero.x() + (shift + 0.9 * v) * mm;
+        p.setPen(QPen(v == 0 ? Perforation : QColor(0x6C, 0x3A, 0x8C), v == 0 ? 1.6 : 0.9));
+        p.drawLine(QPointF(x, zero.y() + 2), QPointF(x, zero.y() + (v == 0 ? 22 : 16)));
+        if (v == -5 || v == 5 || v == 0) {
+            p.setPen(Ink);
+            p.drawText(QRectF(x - 12, zero.y() + 23, 24, 12), Qt::AlignCenter,
+                       QString::number(v));
+        }
+    }
+    Ring(p, QPointF(zero.x() + 2 * mm, zero.y() + 1), Good);
+    Sign(p, QPointF(zero.x() + 7 * mm + 16, zero.y()), QStringLiteral("+"));
+    Sign(p, QPointF(zero.x() - 7 * mm - 16, zero.y()), QStringLiteral("\u2212"));
+    Arrow(p, QPointF(zero.x() + 1.0 * mm, zero.y() + 48), QPointF(zero.x() + 4.5 * mm, zero.y() + 48),
+          Accent);
+
+    // The sheet turned over on its long edge: two small pages and a curved arrow.
+    const QRectF page1(size.width() * 0.10, size.height() * 0.70, 28, 38);
+    const QRectF page2(size.width() * 0.10 + 70, size.height() * 0.70, 28, 38);
+    p.setPen(QPen(Muted, 1));
+    p.setBrush(Qt::white);
+    p.drawRect(page1);
+    p.setBrush(QColor(0xE4, 0xE8, 0xEE));
+    p.drawRect(page2);
+    p.setPen(QPen(Blue, 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawLine(page1.topLeft() + QPointF(5, 8), page1.topRight() + QPointF(-5, 8));
+    QPainterPath turn;
+    turn.moveTo(page1.right() + 4, page1.center().y());
+    turn.cubicTo(page1.right() + 16, page1.top() - 12, page2.left() - 16, page1.top() - 12,
+                 page2.left() - 6, page2.center().y() - 4);
+    p.setPen(QPen(Accent, 2));
+    p.drawPath(turn);
+    Arrow(p, QPointF(page2.left() - 9, page2.center().y() - 9),
+          QPointF(page2.left() - 5, page2.center().y() - 3), Accent);
+}
+
+void DrawCheckMark(QPainter &p, QPointF at)
+{
+    p.setPen(QPen(Good, 5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.setBrush(Qt::NoBrush);
+    QPainterPath tick;
+    tick.moveTo(at + QPointF(-14, 0));
+    tick.lineTo(at + QPointF(-4, 10));
+    tick.lineTo(at + QPointF(16, -14));
+    p.drawPath(tick);
+}
+
+} // namespace Calib
+
+QImage DrawCalibration(const TPictureText &t)
+{
+    QImage img = NewPicture(t);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QSizeF size(t.Size);
+    p.setPen(QPen(Rule, 1));
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(0.5, 0.5, size.width() - 1, size.height() - 1));
+    const QString motif = t.Value("motif");
+    if (motif == u"front") {
+        Calib::DrawReadingScales(p, size, false);
+    } else if (motif == u"back") {
+        Calib::DrawVernier(p, size);
+    } else if (motif == u"check") {
+        Calib::DrawReadingScales(p, size, true);
+        Calib::DrawCheckMark(p, QPointF(size.width() * 0.78, size.height() * 0.78));
+    } else {
+        Fail(QStringLiteral("unknown calibration motif \"%1\"").arg(motif));
+    }
+    return img;
+}
+
 void WriteJpeg(const QImage &picture, const QString &fileName)
 {
     const QImage rgb = picture.convertToFormat(QImage::Format_RGB888);
@@ -602,6 +809,9 @@ int main(int argc, char **argv)
     } else if (text.Layout == u"about") {
         text.Size = ParseSize(text.Value("size"), QSize(400, 300));
         picture = DrawAbout(text);
+    } else if (text.Layout == u"calibration") {
+        text.Size = ParseSize(text.Value("size"), QSize(240, 190));
+        picture = DrawCalibration(text);
     } else {
         Fail(QStringLiteral("unknown layout \"%1\"").arg(text.Layout));
     }

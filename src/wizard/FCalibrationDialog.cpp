@@ -1,0 +1,539 @@
+#include "wizard/FCalibrationDialog.h"
+
+#include "images/uWerbung.h"
+#include "localisation/ulocalize.h"
+#include "printing/uCalibration.h"
+
+#include <QCheckBox>
+#include <QDoubleSpinBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr TDefaultText CalibrationTexts[] = {
+    {"Caption", "Drucker kalibrieren"},
+    {"StepTitle", "Schritt %d von %d: %s"},
+    {"FrontTitle", "Lage der Vorderseite"},
+    {"FrontHelp",
+     "Drucken Sie die Messskalen auf ein normales Blatt. Legen Sie es genau auf einen "
+     "Visitenkartenbogen und halten Sie beide gegen das Licht. Lesen Sie an der Ecke oben links "
+     "ab, wo die Perforation jede Skala kreuzt (plus ist rechts und unten)."},
+    {"PrintScales", "Messskalen drucken"},
+    {"Horizontal", "waagrecht"},
+    {"Vertical", "senkrecht"},
+    {"TopLeft", "Oben links:"},
+    {"BottomRight", "Unten rechts:"},
+    {"WithOpposite", "Auch unten rechts abgelesen (misst den Maßstab)"},
+    {"FrontResult", "Vorderseite: %.2f mm waagrecht, %.2f mm senkrecht"},
+    {"ScaleError", "Maßstabsfehler des Druckers: %.2f %% waagrecht, %.2f %% senkrecht"},
+    {"ScaleSmall", "Abweichungen bis %.1f %% bleiben unkorrigiert."},
+    {"ScaleTooLarge",
+     "Der Ausdruck ist mehr als %.0f %% verkleinert oder vergrößert. Stellen Sie im "
+     "Druckertreiber die tatsächliche Größe ein (nicht „An Seite anpassen“)."},
+    {"ApplyScale", "Maßstab korrigieren"},
+    {"Outside",
+     "Eine Ablesung liegt außerhalb der Skalen. Schließen Sie den Dialog, verschieben Sie den "
+     "Ausdruck mit den Pfeiltasten und drucken Sie die Skalen erneut."},
+    {"BackTitle", "Passer der Rückseite"},
+    {"BackHelp",
+     "Drucken Sie den Passerdruck auf einen Visitenkartenbogen: erst die Vorderseite, dann den "
+     "gewendeten Bogen, wie beim Drucken der Karten. Suchen Sie gegen das Licht an der Ecke oben "
+     "links die kurze Noniuslinie, die genau auf eine Hauptlinie trifft."},
+    {"PrintRegistration", "Passerdruck drucken"},
+    {"MainLine", "Hauptlinie"},
+    {"VernierLine", "Noniuslinie"},
+    {"BackShift", "Die Rückseite liegt %.1f mm waagrecht und %.1f mm senkrecht daneben."},
+    {"BackResult", "Rückseite: %.2f mm waagrecht, %.2f mm senkrecht"},
+    {"CheckTitle", "Prüfdruck"},
+    {"CheckHelp",
+     "Drucken Sie zur Probe mit den neuen Werten. Liegen die Perforationen und Linien jetzt auf "
+     "den Nullstrichen, speichern Sie die Werte für diesen Drucker. Sonst lesen Sie den Prüfdruck "
+     "im Schritt davor ab."},
+    {"CheckScales", "Messskalen prüfen"},
+    {"CheckRegistration", "Passerdruck prüfen"},
+    {"Back", "< Zurück"},
+    {"Next", "Weiter >"},
+    {"Save", "Speichern"},
+    {"Cancel", "Abbrechen"},
+};
+
+const TTextTable CalibrationTable{"TCalibrationDialog", CalibrationTexts};
+
+// The assistant-style pictures of the steps, drawn at build time: which way is plus.
+const QString PictureType = QStringLiteral("JPEGKALIB");
+
+// A reading taken from a scale: the scale's values, and one step beyond each end for "the line
+// does not cross this scale", shown as "< -5" and "> 5".
+class TReadingSpinBox : public QDoubleSpinBox
+{
+public:
+    TReadingSpinBox(QWidget *parent, const char *name, double limit, double step, int decimals,
+                    bool beyond)
+        : QDoubleSpinBox(parent), FLimit(limit)
+    {
+        setObjectName(QString::fromLatin1(name));
+        setDecimals(decimals);
+        setSingleStep(step);
+        const double reach = beyond ? limit + step : limit;
+        setRange(-reach, reach);
+        setValue(0.0);
+        setAlignment(Qt::AlignRight);
+        setAccelerated(true);
+    }
+
+    QString textFromValue(double value) const override
+    {
+        if (std::fabs(value) > FLimit + 1e-6)
+            return (value < 0 ? QStringLiteral("< -") : QStringLiteral("> ")) +
+                   locale().toString(FLimit, 'f', 0);
+        return QDoubleSpinBox::textFromValue(value);
+    }
+
+    double valueFromText(const QString &text) const override
+    {
+        const QString t = Stripped(text);
+        if (t.startsWith(u'<'))
+            return minimum();
+        if (t.startsWith(u'>'))
+            return maximum();
+        return QDoubleSpinBox::valueFromText(text);
+    }
+
+    QValidator::State validate(QString &input, int &pos) const override
+    {
+        const QString t = Stripped(input);
+        if (t.startsWith(u'<') || t.startsWith(u'>'))
+            return QValidator::Acceptable;
+        return QDoubleSpinBox::validate(input, pos);
+    }
+
+private:
+    QString Stripped(const QString &text) const
+    {
+        QString t = text.trimmed();
+        if (!suffix().isEmpty() && t.endsWith(suffix().trimmed()))
+            t.chop(suffix().trimmed().size());
+        return t.trimmed();
+    }
+
+    double FLimit;
+};
+
+QLabel *NewTextLabel(QWidget *parent, const char *name)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setWordWrap(true);
+    return label;
+}
+
+QLabel *NewPicture(QWidget *parent, const char *name, int picture)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    const QImage image = LoadJpegResource(PictureType, picture, parent->devicePixelRatioF());
+    label->setPixmap(QPixmap::fromImage(image));
+    label->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    return label;
+}
+
+QPushButton *NewDialogButton(QWidget *parent, const char *name)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setAutoDefault(false);
+    return button;
+}
+
+// A step's page: its picture on the left, the column of its texts and controls on the right.
+QVBoxLayout *NewStepPage(QStackedWidget *stack, const char *name, QLabel *picture)
+{
+    auto *page = new QWidget(stack);
+    page->setObjectName(QString::fromLatin1(name));
+    auto *row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    picture->setParent(page);
+    row->addWidget(picture, 0, Qt::AlignTop);
+    auto *column = new QVBoxLayout;
+    row->addLayout(column, 1);
+    stack->addWidget(page);
+    return column;
+}
+
+} // namespace
+
+const TTextTable &TCalibrationDialog::Texts()
+{
+    return CalibrationTable;
+}
+
+TCalibrationDialog::TCalibrationDialog(const QString &printerKey, const TPrintPosition &position,
+                                       const TBogenlayout &sheet, bool twoSided,
+                                       TCalibrationPrinter printer, QWidget *parent)
+    : QDialog(parent), FPrinterKey(printerKey), FInitial(position), FSheet(sheet),
+      FTwoSided(twoSided), FPrinter(std::move(printer)), FScalesPrinted(position),
+      FFront(position), FResult(position)
+{
+    setObjectName(QStringLiteral("CalibrationDialog"));
+    RegisterTextTable(CalibrationTable);
+    auto *layout = new QVBoxLayout(this);
+    lblSchritt = new QLabel(this);
+    lblSchritt->setObjectName(QStringLiteral("lblSchritt"));
+    QFont bold = lblSchritt->font();
+    bold.setBold(true);
+    lblSchritt->setFont(bold);
+    layout->addWidget(lblSchritt);
+    pcKalibrierung = new QStackedWidget(this);
+    pcKalibrierung->setObjectName(QStringLiteral("pcKalibrierung"));
+    layout->addWidget(pcKalibrierung, 1);
+
+    BuildFrontStep();
+    BuildBackStep();
+    BuildCheckStep();
+
+    auto *buttons = new QHBoxLayout;
+    BtnKalibZurueck = NewDialogButton(this, "BtnKalibZurueck");
+    BtnKalibWeiter = NewDialogButton(this, "BtnKalibWeiter");
+    BtnKalibSpeichern = NewDialogButton(this, "BtnKalibSpeichern");
+    BtnKalibAbbrechen = NewDialogButton(this, "BtnKalibAbbrechen");
+    buttons->addStretch(1);
+    for (QPushButton *b : {BtnKalibZurueck, BtnKalibWeiter, BtnKalibSpeichern, BtnKalibAbbrechen})
+        buttons->addWidget(b);
+    layout->addLayout(buttons);
+
+    connect(BtnKalibZurueck, &QPushButton::clicked, this, [this] {
+        ShowStep(FStep == StepCheck && FTwoSided ? StepBack : StepFront);
+    });
+    connect(BtnKalibWeiter, &QPushButton::clicked, this, [this] {
+        ShowStep(FStep == StepFront && FTwoSided ? StepBack : StepCheck);
+    });
+    connect(BtnKalibSpeichern, &QPushButton::clicked, this, &TCalibrationDialog::Save);
+    connect(BtnKalibAbbrechen, &QPushButton::clicked, this, &QDialog::reject);
+
+    ApplyTexts();
+    Recalculate();
+    ShowStep(StepFront);
+}
+
+TCalibrationDialog::~TCalibrationDialog() = default;
+
+void TCalibrationDialog::BuildFrontStep()
+{
+    imgKalibVorderseite = NewPicture(this, "imgKalibVorderseite", 1);
+    QVBoxLayout *column = NewStepPage(pcKalibrierung, "tsKalibVorderseite", imgKalibVorderseite);
+    QWidget *page = pcKalibrierung->widget(pcKalibrierung->count() - 1);
+    lblKalibVorderseite = NewTextLabel(page, "lblKalibVorderseite");
+    column->addWidget(lblKalibVorderseite);
+    BtnSkalenDrucken = NewDialogButton(page, "BtnSkalenDrucken");
+    column->addWidget(BtnSkalenDrucken, 0, Qt::AlignLeft);
+
+    auto *grid = new QGridLayout;
+    lblWaagrecht = new QLabel(page);
+    lblWaagrecht->setObjectName(QStringLiteral("lblWaagrecht"));
+    lblSenkrecht = new QLabel(page);
+    lblSenkrecht->setObjectName(QStringLiteral("lblSenkrecht"));
+    lblObenLinks = new QLabel(page);
+    lblObenLinks->setObjectName(QStringLiteral("lblObenLinks"));
+    lblUntenRechts = new QLabel(page);
+    lblUntenRechts->setObjectName(QStringLiteral("lblUntenRechts"));
+    const auto reading = [page](const char *name) {
+        auto *spin = new TReadingSpinBox(page, name, Calibration::ReadingRange,
+                                         Calibration::ReadingStep, 2, true);
+        spin->setSuffix(QStringLiteral(" mm"));
+        return spin;
+    };
+    seFrontX = reading("seFrontX");
+    seFrontY = reading("seFrontY");
+    seGegenueberX = reading("seGegenueberX");
+    seGegenueberY = reading("seGegenueberY");
+    cbGegenueber = new QCheckBox(page);
+    cbGegenueber->setObjectName(QStringLiteral("cbGegenueber"));
+    grid->addWidget(lblWaagrecht, 0, 1);
+    grid->addWidget(lblSenkrecht, 0, 2);
+    grid->addWidget(lblObenLinks, 1, 0);
+    grid->addWidget(seFrontX, 1, 1);
+    grid->addWidget(seFrontY, 1, 2);
+    grid->addWidget(cbGegenueber, 2, 0, 1, 3);
+    grid->addWidget(lblUntenRechts, 3, 0);
+    grid->addWidget(seGegenueberX, 3, 1);
+    grid->addWidget(seGegenueberY, 3, 2);
+    grid->setColumnStretch(3, 1);
+    column->addLayout(grid);
+    cbMassstab = new QCheckBox(page);
+    cbMassstab->setObjectName(QStringLiteral("cbMassstab"));
+    column->addWidget(cbMassstab);
+    lblFrontErgebnis = NewTextLabel(page, "lblFrontErgebnis");
+    column->addWidget(lblFrontErgebnis);
+    column->addStretch(1);
+
+    for (QDoubleSpinBox *spin : {seFrontX, seFrontY, seGegenueberX, seGegenueberY})
+        connect(spin, &QDoubleSpinBox::valueChanged, this, &TCalibrationDialog::Recalculate);
+    connect(cbGegenueber, &QCheckBox::toggled, this, &TCalibrationDialog::Recalculate);
+    connect(cbMassstab, &QCheckBox::toggled, this, &TCalibrationDialog::Recalculate);
+    connect(BtnSkalenDrucken, &QPushButton::clicked, this,
+            &TCalibrationDialog::PrintReadingScales);
+}
+
+void TCalibrationDialog::BuildBackStep()
+{
+    imgKalibRueckseite = NewPicture(this, "imgKalibRueckseite", 2);
+    QVBoxLayout *column = NewStepPage(pcKalibrierung, "tsKalibRueckseite", imgKalibRueckseite);
+    QWidget *page = pcKalibrierung->widget(pcKalibrierung->count() - 1);
+    lblKalibRueckseite = NewTextLabel(page, "lblKalibRueckseite");
+    column->addWidget(lblKalibRueckseite);
+    BtnPasserDrucken = NewDialogButton(page, "BtnPasserDrucken");
+    column->addWidget(BtnPasserDrucken, 0, Qt::AlignLeft);
+
+    auto *grid = new QGridLayout;
+    const auto label = [page](const char *name) {
+        auto *l = new QLabel(page);
+        l->setObjectName(QString::fromLatin1(name));
+        return l;
+    };
+    lblHauptlinie = label("lblHauptlinie");
+    lblNoniuslinie = label("lblNoniuslinie");
+    lblPasserX = label("lblPasserX");
+    lblPasserY = label("lblPasserY");
+    const auto line = [page](const char *name, double limit, bool beyond) {
+        return new TReadingSpinBox(page, name, limit, 1.0, 0, beyond);
+    };
+    seHauptX = line("seHauptX", Calibration::MainRange, true);
+    seNoniusX = line("seNoniusX", Calibration::VernierHalfLines, false);
+    seHauptY = line("seHauptY", Calibration::MainRange, true);
+    seNoniusY = line("seNoniusY", Calibration::VernierHalfLines, false);
+    grid->addWidget(lblHauptlinie, 0, 1);
+    grid->addWidget(lblNoniuslinie, 0, 2);
+    grid->addWidget(lblPasserX, 1, 0);
+    grid->addWidget(seHauptX, 1, 1);
+    grid->addWidget(seNoniusX, 1, 2);
+    grid->addWidget(lblPasserY, 2, 0);
+    grid->addWidget(seHauptY, 2, 1);
+    grid->addWidget(seNoniusY, 2, 2);
+    grid->setColumnStretch(3, 1);
+    column->addLayout(grid);
+    lblBackErgebnis = NewTextLabel(page, "lblBackErgebnis");
+    column->addWidget(lblBackErgebnis);
+    column->addStretch(1);
+
+    for (QDoubleSpinBox *spin : {seHauptX, seNoniusX, seHauptY, seNoniusY})
+        connect(spin, &QDoubleSpinBox::valueChanged, this, &TCalibrationDialog::Recalculate);
+    connect(BtnPasserDrucken, &QPushButton::clicked, this, &TCalibrationDialog::PrintRegistration);
+}
+
+void TCalibrationDialog::BuildCheckStep()
+{
+    imgKalibPruefen = NewPicture(this, "imgKalibPruefen", 3);
+    QVBoxLayout *column = NewStepPage(pcKalibrierung, "tsKalibPruefen", imgKalibPruefen);
+    QWidget *page = pcKalibrierung->widget(pcKalibrierung->count() - 1);
+    lblKalibPruefen = NewTextLabel(page, "lblKalibPruefen");
+    column->addWidget(lblKalibPruefen);
+    BtnPruefSkalen = NewDialogButton(page, "BtnPruefSkalen");
+    column->addWidget(BtnPruefSkalen, 0, Qt::AlignLeft);
+    BtnPruefPasser = NewDialogButton(page, "BtnPruefPasser");
+    BtnPruefPasser->setVisible(FTwoSided);
+    column->addWidget(BtnPruefPasser, 0, Qt::AlignLeft);
+    lblPruefErgebnis = NewTextLabel(page, "lblPruefErgebnis");
+    column->addWidget(lblPruefErgebnis);
+    column->addStretch(1);
+    connect(BtnPruefSkalen, &QPushButton::clicked, this, &TCalibrationDialog::PrintReadingScales);
+    connect(BtnPruefPasser, &QPushButton::clicked, this, &TCalibrationDialog::PrintRegistration);
+}
+
+void TCalibrationDialog::ApplyTexts()
+{
+    const TTextTable &t = CalibrationTable;
+    setWindowTitle(t.Text("Caption"));
+    lblKalibVorderseite->setText(t.Text("FrontHelp"));
+    BtnSkalenDrucken->setText(t.Text("PrintScales"));
+    lblWaagrecht->setText(t.Text("Horizontal"));
+    lblSenkrecht->setText(t.Text("Vertical"));
+    lblObenLinks->setText(t.Text("TopLeft"));
+    lblUntenRechts->setText(t.Text("BottomRight"));
+    cbGegenueber->setText(t.Text("WithOpposite"));
+    cbMassstab->setText(t.Text("ApplyScale"));
+    lblKalibRueckseite->setText(t.Text("BackHelp"));
+    BtnPasserDrucken->setText(t.Text("PrintRegistration"));
+    lblHauptlinie->setText(t.Text("MainLine"));
+    lblNoniuslinie->setText(t.Text("VernierLine"));
+    lblPasserX->setText(t.Text("Horizontal"));
+    lblPasserY->setText(t.Text("Vertical"));
+    lblKalibPruefen->setText(t.Text("CheckHelp"));
+    BtnPruefSkalen->setText(t.Text("CheckScales"));
+    BtnPruefPasser->setText(t.Text("CheckRegistration"));
+    BtnKalibZurueck->setText(t.Text("Back"));
+    BtnKalibWeiter->setText(t.Text("Next"));
+    BtnKalibSpeichern->setText(t.Text("Save"));
+    BtnKalibAbbrechen->setText(t.Text("Cancel"));
+}
+
+void TCalibrationDialog::ShowStep(TStep step)
+{
+    if (step == StepBack && !FTwoSided)
+        step = StepCheck;
+    FStep = step;
+    pcKalibrierung->setCurrentIndex(int(step));
+    const TTextTable &t = CalibrationTable;
+    const int count = FTwoSided ? 3 : 2;
+    const int number = step == StepFront ? 1 : step == StepBack ? 2 : count;
+    const char *title = step == StepFront ? "FrontTitle" : step == StepBack ? "BackTitle"
+                                                                              : "CheckTitle";
+    lblSchritt->setText(
+        t.Format("StepTitle", {qlonglong(number), qlonglong(count), t.Text(title)}));
+    BtnKalibZurueck->setEnabled(step != StepFront);
+    BtnKalibWeiter->setVisible(step != StepCheck);
+    BtnKalibSpeichern->setVisible(step == StepCheck);
+    Recalculate();
+}
+
+QString TCalibrationDialog::OffsetsText(const char *key, float x, float y) const
+{
+    return CalibrationTable.Format(key, {double(x), double(y)});
+}
+
+void TCalibrationDialog::Recalculate()
+{
+    const TTextTable &t = CalibrationTable;
+
+    // Front: the readings of the sheet printed with FScalesPrinted.
+    TFrontReadings readings;
+    readings.X = float(seFrontX->value());
+    readings.Y = float(seFrontY->value());
+    const bool opposite = cbGegenueber->isChecked();
+    seGegenueberX->setEnabled(opposite);
+    seGegenueberY->setEnabled(opposite);
+    lblUntenRechts->setEnabled(opposite);
+    if (opposite) {
+        readings.OppositeX = float(seGegenueberX->value());
+        readings.OppositeY = float(seGegenueberY->value());
+    }
+    const TFrontCalibration front = Calibration::CalibrateFront(FScalesPrinted, FSheet, readings);
+    FFrontUsable = front.Status == TCalibrationStatus::Ok;
+    FFront = front.Position;
+    FScaled = front.ScaledPosition;
+    cbMassstab->setVisible(FFrontUsable && FScaled.has_value());
+    const TPrintPosition frontPosition =
+        FScaled && cbMassstab->isChecked() ? *FScaled : FFront;
+
+    QStringList frontText;
+    if (!FFrontUsable) {
+        frontText << t.Text("Outside");
+    } else {
+        frontText << OffsetsText("FrontResult", frontPosition.FrontX, frontPosition.FrontY);
+        if (front.ScaleErrorX && front.ScaleErrorY) {
+            frontText << t.Format("ScaleError", {double(*front.ScaleErrorX) * 100.0,
+                                                 double(*front.ScaleErrorY) * 100.0});
+            const double threshold = Calibration::ScaleThreshold;
+            const bool beyond = std::fabs(*front.ScaleErrorX) > threshold ||
+                                std::fabs(*front.ScaleErrorY) > threshold;
+            if (!beyond)
+                frontText << t.Format("ScaleSmall", {threshold * 100.0});
+            else if (!FScaled)
+                frontText << t.Format("ScaleTooLarge",
+                                      {double(PrintPosition::MaxScale - 1.0f) * 100.0});
+        }
+    }
+    lblFrontErgebnis->setText(frontText.join(u'\n'));
+
+    // Back: the readings of the registration print, on top of the front's result.
+    TPrintPosition result = frontPosition;
+    FBackUsable = true;
+    QStringList backText;
+    if (FTwoSided) {
+        const TPrintPosition printed = FRegistrationPrinted.value_or(frontPosition);
+        const TBackCalibration back = Calibration::CalibrateBack(
+            printed, {{int(seHauptX->value()), int(seNoniusX->value())}},
+            {{int(seHauptY->value()), int(seNoniusY->value())}});
+        FBackUsable = back.Status == TCalibrationStatus::Ok;
+        if (!FBackUsable) {
+            backText << t.Text("Outside");
+        } else {
+            // A back that lies where it should and was never set apart keeps following the
+            // front, as long as the front it was printed with is the front now.
+            const bool unchanged = back.ShiftX == 0.0f && back.ShiftY == 0.0f &&
+                                   !printed.BackX && !printed.BackY &&
+                                   printed.FrontX == frontPosition.FrontX &&
+                                   printed.FrontY == frontPosition.FrontY;
+            if (!unchanged) {
+                result.BackX = back.Position.BackX;
+                result.BackY = back.Position.BackY;
+            }
+            backText << t.Format("BackShift", {double(back.ShiftX), double(back.ShiftY)})
+                     << OffsetsText("BackResult", result.BackOffsetX(), result.BackOffsetY());
+        }
+    }
+    lblBackErgebnis->setText(backText.join(u'\n'));
+    FResult = result;
+
+    QStringList summary;
+    if (FFrontUsable)
+        summary << OffsetsText("FrontResult", FResult.FrontX, FResult.FrontY);
+    if (FTwoSided && FBackUsable)
+        summary << OffsetsText("BackResult", FResult.BackOffsetX(), FResult.BackOffsetY());
+    lblPruefErgebnis->setText(summary.join(u'\n'));
+
+    const bool usable = ReadingsUsable();
+    BtnKalibWeiter->setEnabled(FStep == StepFront ? FFrontUsable : FBackUsable);
+    BtnKalibSpeichern->setEnabled(usable);
+    BtnPruefSkalen->setEnabled(usable);
+    BtnPruefPasser->setEnabled(usable);
+    BtnPasserDrucken->setEnabled(FFrontUsable);
+}
+
+bool TCalibrationDialog::ReadingsUsable() const
+{
+    return FFrontUsable && FBackUsable;
+}
+
+TPrintPosition TCalibrationDialog::Position() const
+{
+    return FResult;
+}
+
+// Every print uses the position the readings give so far; what is read on that sheet is
+// measured from it, so its readings start again at zero.
+void TCalibrationDialog::PrintReadingScales()
+{
+    const TPrintPosition position = FResult;
+    if (!FPrinter || !FPrinter(TCalibrationPrint::ReadingScales, position))
+        return;
+    FScalesPrinted = position;
+    // The scale correction is part of what was printed now.
+    cbMassstab->setChecked(false);
+    cbGegenueber->setChecked(false);
+    for (QDoubleSpinBox *spin : {seFrontX, seFrontY, seGegenueberX, seGegenueberY})
+        spin->setValue(0.0);
+    Recalculate();
+}
+
+void TCalibrationDialog::PrintRegistration()
+{
+    const TPrintPosition position = FResult;
+    if (!FPrinter || !FPrinter(TCalibrationPrint::Registration, position))
+        return;
+    // The front of the registration print is where the front step put it: the front's readings
+    // now count from there too.
+    FScalesPrinted = position;
+    FRegistrationPrinted = position;
+    cbMassstab->setChecked(false);
+    cbGegenueber->setChecked(false);
+    for (QDoubleSpinBox *spin : {seFrontX, seFrontY, seGegenueberX, seGegenueberY, seHauptX,
+                                 seNoniusX, seHauptY, seNoniusY})
+        spin->setValue(0.0);
+    Recalculate();
+}
+
+void TCalibrationDialog::Save()
+{
+    if (!ReadingsUsable())
+        return;
+    PrintPosition::Save(FPrinterKey, FResult);
+    accept();
+}
