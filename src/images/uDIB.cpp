@@ -26,7 +26,7 @@ constexpr TUnitText IDS_PICTFILETOOLARGE{
     "IDS_PICTFILETOOLARGE", "Die Bilddatei ist zu groß: Bilddateien bis %d MB werden geladen."};
 constexpr TUnitText IDS_PICTTOOLARGE{
     "IDS_PICTTOOLARGE", "Das Bild ist zu groß: Bilder bis %d Millionen Bildpunkte werden geladen."};
-constexpr TUnitText UnitTexts[] = {IDS_CANNOTREADPICT, IDS_PICTFILETOOLARGE, IDS_PICTTOOLARGE};
+constexpr TUnitText DibTexts[] = {IDS_CANNOTREADPICT, IDS_PICTFILETOOLARGE, IDS_PICTTOOLARGE};
 
 QString UnitText(const TUnitText &text)
 {
@@ -55,7 +55,7 @@ QString LimitText(DIBLib::TImportFailure failure)
 
 void TDIB::RegisterDefaults()
 {
-    for (const TUnitText &text : UnitTexts)
+    for (const TUnitText &text : DibTexts)
         RegisterDefaultText(QString::fromUtf8(text.Id), QString::fromUtf8(text.Default));
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/ZettaroError.h"
 #include "base/uResources.h"
+#include "base/uUnitTexts.h"
 #include "settings/uHMRegistry.h"
 
 #include <QBuffer>
@@ -139,6 +140,10 @@ void TLocalizer::registerOwnDefaults()
         RegisterText(DefaultSection, QLatin1String(t.Key), QString::fromUtf8(t.German));
     RegisterText(LocalizerSection, QStringLiteral("NoLanguageFile"),
                  QStringLiteral("Die Sprache wird nicht unterstützt"));
+    // The messages of the stores this localiser is built on.
+    for (const auto texts : {TMyMemIniFile::Texts(), THMRegIniFile::Texts()})
+        for (const UnitTexts::TText &t : texts)
+            RegisterText(DefaultSection, QString::fromUtf8(t.Id), QString::fromUtf8(t.Default));
 }
 
 const QStringList &TLocalizer::TranslatedProperties()
@@ -347,14 +352,29 @@ std::unique_ptr<TLocalizer> &globalLocalizer()
     static std::unique_ptr<TLocalizer> instance;
     return instance;
 }
+
+// How the units below the localiser find their texts: in the localiser of the run while there
+// is one (registered on use, so that a localiser made anew still knows them), else the German
+// default. It never makes a localiser: the one ending must not be brought back by its last words.
+QString unitText(const UnitTexts::TText &text)
+{
+    const std::unique_ptr<TLocalizer> &instance = globalLocalizer();
+    if (!instance)
+        return QString::fromUtf8(text.Default);
+    const QString id = QString::fromUtf8(text.Id);
+    instance->RegisterText(DefaultSection, id, QString::fromUtf8(text.Default));
+    return instance->GetText(DefaultSection, id);
+}
 } // namespace
 
 TLocalizer &Localizer()
 {
     std::unique_ptr<TLocalizer> &instance = globalLocalizer();
-    if (!instance)
+    if (!instance) {
         instance = std::make_unique<TLocalizer>(
             QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList());
+        UnitTexts::SetLookup(unitText);
+    }
     return *instance;
 }
 

@@ -1,18 +1,21 @@
 #include "uFigure.h"
 
 #include "base/ZettaroError.h"
+#include "localisation/uFormat.h"
 #include "model/uMemIni.h"
 
 namespace {
 
-// User-visible texts of this unit, kept together until the localiser takes them over.
+constexpr UnitTexts::TText NoFigureText{"ID_NOFIGURE", "Es wurde keine Figur übergeben."};
+constexpr UnitTexts::TText AllTexts[] = {ListIndexText, NoFigureText};
+
 QString listIndexErrorText(int index)
 {
-    return QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(index);
+    return TextFormat::SafeFormat(UnitTexts::Text(ListIndexText), {qlonglong(index)});
 }
 QString nullFigureErrorText()
 {
-    return QStringLiteral("Es wurde keine Figur übergeben.");
+    return UnitTexts::Text(NoFigureText);
 }
 
 // Marks the end of the numbered data fields of a text figure.
@@ -31,6 +34,11 @@ quint8 readByte(const TMyMemIniFile &ini, const QString &section, const QString 
 }
 
 } // namespace
+
+std::span<const UnitTexts::TText> FigureTexts()
+{
+    return AllTexts;
+}
 
 // --- TFigure ------------------------------------------------------------------------------
 

@@ -2,23 +2,28 @@
 
 #include "base/ZettaroError.h"
 #include "base/uResources.h"
+#include "localisation/uFormat.h"
 #include "model/uMemIni.h"
 
 namespace {
 
-// User-visible texts of this unit, kept together until the localiser takes them over.
+constexpr UnitTexts::TText NoLayoutText{"ID_NOCARDLAYOUT", "Es wurde kein Kartenlayout übergeben."};
+// What the system says when an executable holds no resource of a type.
+constexpr UnitTexts::TText NoTemplatesText{
+    "ID_NORESOURCETYPE", "Der angegebene Ressourcentyp wurde in der Imagedatei nicht gefunden."};
+constexpr UnitTexts::TText AllTexts[] = {NoLayoutText, NoTemplatesText};
+
 QString listIndexErrorText(int index)
 {
-    return QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(index);
+    return TextFormat::SafeFormat(UnitTexts::Text(ListIndexText), {qlonglong(index)});
 }
 QString nullLayoutErrorText()
 {
-    return QStringLiteral("Es wurde kein Kartenlayout übergeben.");
+    return UnitTexts::Text(NoLayoutText);
 }
-// What the system says when an executable holds no resource of a type.
 QString resourceTypeNotFoundText()
 {
-    return QStringLiteral("Der angegebene Ressourcentyp wurde in der Imagedatei nicht gefunden.");
+    return UnitTexts::Text(NoTemplatesText);
 }
 
 const QString KarteSection = QStringLiteral("Karte");
@@ -69,6 +74,11 @@ void cloneInto(TFigureList &target, const TFigureList &source)
 }
 
 } // namespace
+
+std::span<const UnitTexts::TText> KartenlayoutTexts()
+{
+    return AllTexts;
+}
 
 // --- TKartenlayout ------------------------------------------------------------------------
 
