@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -9,7 +10,15 @@ class QWidget;
 // A window's placement is stored in a settings section as "WindowState" (0 normal,
 // 1 minimised, 2 maximised) and, unless maximised, "Left", "Top", "Width", "Height" in pixels.
 void SaveFormPosition(QWidget *form, const QString &section);
-void RestoreFormPosition(QWidget *form, const QString &section);
+// Returns true when nothing was stored and the window got the first-start placement.
+bool RestoreFormPosition(QWidget *form, const QString &section);
+// Brings a window, frame included, wholly into the work area of its screen, moving it and,
+// where the work area is smaller than the window, shrinking it below its minimum size (which
+// then gives way). The frame is the one the window system reports; before the window is shown
+// there is none yet, and only the window itself is brought in.
+void KeepInsideWorkArea(QWidget *form);
+// How far a window's frame reaches beyond it on each side; none while it has no frame.
+QMargins FrameMargins(const QWidget &window);
 
 // The arithmetic of restoring, free of screens and windows.
 namespace FormPlacement {
@@ -33,4 +42,8 @@ TBounds FirstStartBounds(const QRect &workArea);
 // size, a far edge at or past the screen's edge moves the window back, then negative left or
 // top becomes 0.
 TBounds ClampToScreen(TBounds bounds, const QSize &screen);
+// Bounds (Left, Top of the frame, Width, Height of the window inside it) moved so that window
+// and frame lie in the work area, the size first cut to the work area less the frame. Where
+// the work area has room, the window keeps its place.
+TBounds InsideWorkArea(TBounds bounds, const QMargins &frame, const QRect &workArea);
 } // namespace FormPlacement
