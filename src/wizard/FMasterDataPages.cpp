@@ -410,6 +410,8 @@ void TMaster::SetTwoSided(bool twoSided)
 {
     FDoc->SetMitRueckseite(twoSided);
     pcMain->setTabVisible(PageRueckseite, twoSided);
+    // Qt's Ctrl+Tab skips disabled tabs but not hidden ones.
+    pcMain->setTabEnabled(PageRueckseite, twoSided);
     cbTextZentrierenRueckseite->setVisible(twoSided);
 }
 

@@ -106,6 +106,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     Page::PageEigeneDaten}),
     [](const ::testing::TestParamInfo<NavigationRow> &info) { return info.param.name; });
 
+// Ctrl+Tab walks the visible pages: the back page of a one-sided card is not one of them.
+TEST_F(MasterFixture, CtrlTabSkipsTheHiddenBackPage)
+{
+    ShowPage(Page::PageEigeneDaten);
+    QTest::keyClick(FMaster->pcMain, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageLayout);
+    QTest::keyClick(FMaster->pcMain, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageEigeneDaten);
+    FMaster->rbBeidseitig->click();
+    QTest::keyClick(FMaster->pcMain, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageRueckseite);
+}
+
 TEST_F(MasterFixture, BackButtonDisabledOnFirstVisiblePageOnly)
 {
     ShowPage(Page::PageKartentyp);
