@@ -127,11 +127,24 @@ private:
     std::unique_ptr<TPictureCache> FOwnCache;
 };
 
+// The QR code with the card's own contact (the document's option per side) takes the place of
+// that side's logo in every picture box that is not a watermark: a square as large as the box
+// allows, placed by the box's alignment like the logo, its quiet zone inside. Watermark boxes keep the faded logo: a
+// code is never faded.
+bool IsQRCodeBox(const TPictureFigure &figure);
+// Whether the layout has such a box on side (0 front, else back) of a card of the document's
+// kind; the fold lists count for folded cards.
+bool HasQRCodeBox(const TDocument &document, const TKartenlayout &layout, std::uint8_t side);
+// The printed size in mm of one module of the document's code in the smallest such box of
+// side; 0 when there is no box or the contact does not fit into a QR code at all.
+float QRCodeModuleSize(const TDocument &document, const TKartenlayout &layout, std::uint8_t side);
+
 // What the wizard's card preview shows, painted on the preview's canvas (already set up with
 // zoom and scrolling): the front, and for two-sided cards the back below it (beside it for
 // rotated layouts) with the side labels "Vorderseite"/"Rückseite" and the dotted guides of the
-// back. brandMark, when given and not null, is painted in device pixels at the top right
-// corner of a client area clientWidth pixels wide. Origins are restored also on failure.
+// back. brandMark, when given and not null, is painted one to one in device pixels at the top
+// right corner of a client area clientWidth device pixels wide, 5 logical pixels (at the
+// mark's own device pixel ratio) from the edges. Origins are restored also on failure.
 void PaintCardPreview(TScaleCanvas &canvas, const TDocument &document, TMainView &view,
                       const QImage *brandMark = nullptr, int clientWidth = 0);
 

@@ -25,6 +25,7 @@ namespace {
 
 const QString NoEntry = QStringLiteral("##NOENTRY##");
 const QString SecDaten = QStringLiteral("Daten");
+const QString SecQRCode = QStringLiteral("QRCode");
 TDocumentFileDialogs *GFileDialogs = nullptr;
 
 // The characters at which the card file's reader ends a line (or, NUL, the whole text).
@@ -290,6 +291,22 @@ void TDocument::SetMitRueckseite(bool value)
     FModified = true;
 }
 
+void TDocument::SetQRCodeVorderseite(bool value)
+{
+    if (FQRCodeVorderseite == value)
+        return;
+    FQRCodeVorderseite = value;
+    FModified = true;
+}
+
+void TDocument::SetQRCodeRueckseite(bool value)
+{
+    if (FQRCodeRueckseite == value)
+        return;
+    FQRCodeRueckseite = value;
+    FModified = true;
+}
+
 void TDocument::SetKartentyp(quint8 kind)
 {
     FKartentyp = kind;
@@ -434,6 +451,8 @@ bool TDocument::WriteToFile(const QString &path)
         card.Put(SecDaten, QStringLiteral("Logodatei"), FLogo->FileName());
     if (!FLogoRueckseite->FileName().isEmpty())
         card.Put(SecDaten, QStringLiteral("LogodateiRückseite"), FLogoRueckseite->FileName());
+    card.PutBool(SecQRCode, QStringLiteral("Vorderseite"), FQRCodeVorderseite);
+    card.PutBool(SecQRCode, QStringLiteral("Rueckseite"), FQRCodeRueckseite);
     // A file that would read back as another card is not written (a logo path with a line
     // feed, which no text field holds).
     if (!card.Refused.isEmpty()) {
@@ -548,6 +567,9 @@ bool TDocument::ReadFromFile(const QString &path)
     LinienAnzeigen = ini.ReadBool(QStringLiteral("Linien"), QStringLiteral("Anzeigen"), true);
     TextZentrierenRueckseite =
         ini.ReadBool(QStringLiteral("Rückseite"), QStringLiteral("TextZentrierenRückseite"), false);
+    // Cards written before the QR code existed have no such section: no code.
+    FQRCodeVorderseite = ini.ReadBool(SecQRCode, QStringLiteral("Vorderseite"), false);
+    FQRCodeRueckseite = ini.ReadBool(SecQRCode, QStringLiteral("Rueckseite"), false);
     LoadLogo(*FLogo, ini.ReadString(SecDaten, QStringLiteral("Logodatei"), QString()));
     LoadLogo(*FLogoRueckseite,
              ini.ReadString(SecDaten, QStringLiteral("LogodateiRückseite"), QString()));
@@ -658,6 +680,8 @@ void TDocument::LoadFromRegistry(const QString &slot)
     Fontname = s.ReadString(sec, QStringLiteral("Fontname"), QString());
     LinienAnzeigen = s.ReadBool(sec, QStringLiteral("LinienAnzeigen"), true);
     TextZentrierenRueckseite = s.ReadBool(sec, QStringLiteral("TextZentrierenRückseite"), false);
+    FQRCodeVorderseite = s.ReadBool(sec, QStringLiteral("QRCodeVorderseite"), false);
+    FQRCodeRueckseite = s.ReadBool(sec, QStringLiteral("QRCodeRueckseite"), false);
     FModified = false;
 }
 
@@ -683,6 +707,8 @@ void TDocument::SaveToRegistry(const QString &slot)
     s.WriteString(sec, QStringLiteral("LogodateiRückseite"), FLogoRueckseite->FileName());
     s.WriteBool(sec, QStringLiteral("LinienAnzeigen"), LinienAnzeigen);
     s.WriteBool(sec, QStringLiteral("TextZentrierenRückseite"), TextZentrierenRueckseite);
+    s.WriteBool(sec, QStringLiteral("QRCodeVorderseite"), FQRCodeVorderseite);
+    s.WriteBool(sec, QStringLiteral("QRCodeRueckseite"), FQRCodeRueckseite);
     FModified = false;
 }
 

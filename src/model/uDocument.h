@@ -69,6 +69,17 @@ public:
     // Switches the sheet geometry with the kind; not a change of the card's content.
     void SetKartentyp(quint8 kind);
 
+    // A QR code with the card's own contact in place of the logo of that side.
+    bool QRCodeVorderseite() const { return FQRCodeVorderseite; }
+    bool QRCodeRueckseite() const { return FQRCodeRueckseite; }
+    // The option of a side as the renderers pass it: 0 front, anything else back.
+    bool QRCodeOnSide(quint8 side) const
+    {
+        return side == 0 ? FQRCodeVorderseite : FQRCodeRueckseite;
+    }
+    void SetQRCodeVorderseite(bool value);
+    void SetQRCodeRueckseite(bool value);
+
     // Options the wizard sets directly; they do not mark the card modified.
     QString Fontname;
     bool LinienAnzeigen = true;
@@ -141,6 +152,8 @@ private:
         FKlappTextAussen;
     bool FMitRueckseite = false;
     quint8 FKartentyp = 0;
+    bool FQRCodeVorderseite = false;
+    bool FQRCodeRueckseite = false;
     std::unique_ptr<TDIB> FLogo, FLogoRueckseite, FLogoWatermark, FLogoRueckseiteWatermark;
     TKartenlayoutList FKartenlayouts;
     TKartenlayout FKartenlayout;

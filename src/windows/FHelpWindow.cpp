@@ -35,11 +35,11 @@ THelpWindow::TPictureLoader &pictureLoader()
     return loader;
 }
 
-QImage loadPicture(const QString &type, int id)
+QImage loadPicture(const QString &type, int id, qreal ratio)
 {
     if (const auto &loader = pictureLoader())
         return loader(type, id);
-    return LoadJpegResource(type, id);
+    return LoadJpegResource(type, id, ratio);
 }
 } // namespace
 
@@ -81,7 +81,8 @@ THelpWindow::THelpWindow(QWidget *owner) : TLocalizerForm(owner, Qt::Tool)
     chDontShowAgain->raise();
 
     // The German welcome picture until the language's own is shown.
-    SetPicture(loadPicture(PictureTypePrefix + QStringLiteral("DEU"), FirstPictureId));
+    SetPicture(loadPicture(PictureTypePrefix + QStringLiteral("DEU"), FirstPictureId,
+                           devicePixelRatioF()));
     setFixedSize(ClientSize);
 
     FormCreate();
@@ -144,8 +145,10 @@ void THelpWindow::SetPicture(const QImage &picture)
 {
     if (picture.isNull())
         return;
+    FPictureRatio = devicePixelRatioF();
     Image1->setPixmap(QPixmap::fromImage(picture));
-    Image1->resize(picture.size());
+    // A high-density picture takes the size of the plain one.
+    Image1->resize(picture.deviceIndependentSize().toSize());
 }
 
 void THelpWindow::ShowPage(quint8 page)
@@ -157,7 +160,7 @@ void THelpWindow::ShowPage(quint8 page)
         return;
     }
     const QString type = PictureType();
-    const QImage picture = loadPicture(type, FirstPictureId + page);
+    const QImage picture = loadPicture(type, FirstPictureId + page, devicePixelRatioF());
     if (!picture.isNull()) {
         SetPicture(picture);
     } else {
@@ -172,7 +175,7 @@ void THelpWindow::ShowPage(quint8 page)
 
 void THelpWindow::ShowAdvert()
 {
-    const QImage advert = loadPicture(AdvertPictureType, AssistantAdvertId);
+    const QImage advert = loadPicture(AdvertPictureType, AssistantAdvertId, devicePixelRatioF());
     if (advert.isNull())
         return;
     SetPicture(advert);
@@ -186,6 +189,15 @@ void THelpWindow::Image1Click()
         return;
     // OpenDocument ignores an empty address and reports no failure.
     OpenDocument(AdvertAddress(QString()));
+}
+
+bool THelpWindow::event(QEvent *event)
+{
+    const bool result = TLocalizerForm::event(event);
+    // Moved to a screen of another ratio: the same page from the pictures for that ratio.
+    if (event->type() == QEvent::ScreenChangeInternal && devicePixelRatioF() != FPictureRatio)
+        ShowPage(FCurrentPage);
+    return result;
 }
 
 bool THelpWindow::eventFilter(QObject *watched, QEvent *event)
@@ -203,14 +215,18 @@ void THelpWindow::ShowNear(QWidget *mainWindow)
 {
     if (isVisible() || !mainWindow)
         return;
-    const QScreen *screen = mainWindow->screen();
-    const QRect workArea = screen ? screen->availableGeometry() : mainWindow->frameGeometry();
-    // Placed by its outer size. Before its first showing the window system has not framed it
-    // yet; the main window's frame stands in for its own (a tool window's is no larger).
-    QMargins frame = FrameMargins(*this);
-    if (frame.isNull())
-        frame = FrameMargins(*mainWindow);
-    move(AssistantPlacement(workArea, mainWindow->frameGeometry(), size().grownBy(frame)));
+    // Where windows cannot be placed (Wayland) the compositor puts the tool window, which it
+    // knows to belong to the main window.
+    if (PlatformPlacesWindows()) {
+        const QScreen *screen = mainWindow->screen();
+        const QRect workArea = screen ? screen->availableGeometry() : mainWindow->frameGeometry();
+        // Placed by its outer size. Before its first showing the window system has not framed
+        // it yet; the main window's frame stands in for its own (a tool window's is no larger).
+        QMargins frame = FrameMargins(*this);
+        if (frame.isNull())
+            frame = FrameMargins(*mainWindow);
+        move(AssistantPlacement(workArea, mainWindow->frameGeometry(), size().grownBy(frame)));
+    }
     FKeepActive = QApplication::activeWindow();
     show();
 }

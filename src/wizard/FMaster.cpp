@@ -9,6 +9,7 @@
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uSaveFormPosition.h"
+#include "uCaptionFit.h"
 #include "uDrawGrid.h"
 #include "windows/FHelpWindow.h"
 #include "windows/uFontCombo.h"
@@ -153,6 +154,37 @@ void TMaster::TextsApplied()
     BtnWeiter->setText(ForwardCaption(*this));
     if (FDoc)
         ArrangeDataPages(*this);
+    FitCaptionsToFont();
+}
+
+void TMaster::FitCaptionsToFont()
+{
+    // At the design's font size nothing moves; a larger system font widens the caption columns
+    // (and moves their controls) and the buttons as far as their captions need.
+    const auto captions = [](QWidget *group, std::initializer_list<const char *> names) {
+        QList<QLabel *> labels;
+        for (const char *name : names)
+            if (auto *label = group->findChild<QLabel *>(QLatin1String(name),
+                                                         Qt::FindDirectChildrenOnly))
+                labels << label;
+        return labels;
+    };
+    // The data pages' groups: captions at the left, edits from x 117.
+    constexpr int EditColumn = 117;
+    CaptionFit::FitCaptionColumn(
+        captions(gbPersDaten, {"Label10", "laName", "laBeruf", "laAdresse", "laTele"}),
+        EditColumn);
+    CaptionFit::FitCaptionColumn(captions(gbExtraText, {"Label7"}), EditColumn);
+    CaptionFit::FitCaptionColumn(captions(gbFirmendaten, {"Label9"}), EditColumn);
+    CaptionFit::FitCaptionColumn(captions(gbRueckseite, {"laTextfeld1", "laTextfeld2"}),
+                                 EditColumn);
+    CaptionFit::FitCaptionColumn(captions(gbExtraTextRueckseite, {"Label4"}), EditColumn);
+    CaptionFit::FitCaptionColumn(captions(gbLogoRueckseite, {"Label2"}), EditColumn);
+    // The layout details and the print page.
+    CaptionFit::FitCaptionColumn(captions(gbLayoutDetails, {"Label1"}), 90);
+    CaptionFit::FitCaptionColumn(captions(gbDrucker, {"Label3", "Label5", "Label6"}), 90);
+    CaptionFit::FitCaptionColumn(captions(GroupBox1, {"Label8"}), 104);
+    CaptionFit::FitButtonRow(BtnTestseiteDrucken, BtnDruckpositionAnpassen, 11);
 }
 
 TMaster::TMaster(QWidget *parent) : TLocalizerForm(parent)
@@ -496,6 +528,16 @@ bool TMaster::event(QEvent *event)
     }
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
+    // Moved to a screen of another ratio: the adverts from the pictures for that ratio, their
+    // visibility as it is.
+    if (event->type() == QEvent::ScreenChangeInternal && FAdvertRatio != devicePixelRatioF() &&
+        !imgWerbung->pixmap().isNull())
+        LoadAdvertPicture(false);
+    // A Wayland compositor need not activate a new window (one without a keyboard seat never
+    // does): there the first show counts as the first activation, so the assistant still
+    // appears once the main window is on the screen.
+    if (event->type() == QEvent::Show && !PlatformPlacesWindows())
+        FormActivate();
     return TLocalizerForm::event(event);
 }
 
@@ -544,16 +586,18 @@ void TMaster::imgWerbungClick()
     OpenDocument(AdvertAddress(QString()));
 }
 
-void TMaster::LoadAdvertPicture()
+void TMaster::LoadAdvertPicture(bool show)
 {
-    const QImage picture = LoadPageAdvert();
+    const QImage picture = LoadPageAdvert(devicePixelRatioF());
     if (picture.isNull())
         return;
+    FAdvertRatio = devicePixelRatioF();
     const QPixmap pixmap = QPixmap::fromImage(picture);
     for (QLabel *advert :
          {imgWerbung, imgWerbungKartentyp, imgWerbungDrucken, imgWerbungRueckseite}) {
         advert->setPixmap(pixmap);
-        advert->show();
+        if (show)
+            advert->show();
     }
 }
 

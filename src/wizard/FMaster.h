@@ -73,7 +73,9 @@ public:
 
     void CreateRuntimeControls();
     void FillPrinterList();
-    void LoadAdvertPicture();
+    // Loads the advert at the window's device pixel ratio into the four advert places and shows
+    // them (show false: only the picture changes).
+    void LoadAdvertPicture(bool show = true);
     static void StackGroupBoxes(QWidget *first, std::initializer_list<QWidget *> others);
     void RefreshViews();
     void PaintPreview();
@@ -97,12 +99,16 @@ public:
     bool dgLayoutsSelectCell(int col, int row);
     void dgLayoutsDrawCell(QPainter &painter, int col, int row, const QRect &rect);
     bool dgLayoutsKeyDown(int key);
-    // The thumbnail of one cell as the grid draws it (exposed for tests and benchmarks).
-    QImage RenderLayoutCell(int col, int row, QSize size, bool current, bool focused);
+    // The thumbnail of one cell as the grid draws it (exposed for tests and benchmarks): size
+    // is in device pixels, ratio the screen's device pixel ratio, which the image carries.
+    QImage RenderLayoutCell(int col, int row, QSize size, bool current, bool focused,
+                            qreal ratio = 1.0);
 
     // Print page
     void ShowPrinterInfo();
     void ShowOffsetLabels();
+    // Gives captions that a larger system font makes wider the room they need.
+    void FitCaptionsToFont();
     void LoadPrintOffsets();
     void SavePrintOffsets();
     void seAnzahlChange();
@@ -232,8 +238,9 @@ public:
     bool FUpdating = false;
     bool FFirstActivate = false;
 
-    // The brand mark painted into the preview's corner (59 x 39 pixels).
-    static QImage BrandMark();
+    // The brand mark painted into the preview's corner: 59 x 39 logical pixels, drawn at the
+    // given device pixel ratio (the image carries it).
+    static QImage BrandMark(qreal ratio = 1.0);
 
 protected:
     bool event(QEvent *event) override;
@@ -274,6 +281,8 @@ private:
     void ShowPrintError(const QString &message);
 
     std::unique_ptr<TDocument> FDoc;
+    // The device pixel ratio the adverts were loaded for.
+    qreal FAdvertRatio = 1.0;
     std::unique_ptr<TMainView> FView;
     std::unique_ptr<THelpWindow> FHelpWindow;
     QWidget *FCentral = nullptr;

@@ -20,6 +20,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cmath>
 
 void TMaster::CreateLayoutPage()
 {
@@ -107,14 +108,22 @@ bool TMaster::dgLayoutsSelectCell(int col, int row)
     return true;
 }
 
-QImage TMaster::RenderLayoutCell(int col, int row, QSize size, bool current, bool focused)
+QImage TMaster::RenderLayoutCell(int col, int row, QSize size, bool current, bool focused,
+                                  qreal ratio)
 {
+    // Drawn at the screen's device pixels: size counts them, and the image carries the ratio
+    // only once it is finished, so that the canvas and the frame draw in device pixels.
     QImage bitmap(size, QImage::Format_RGB32);
+    const auto devicePx = [ratio](int n) { return int(std::lround(n * ratio)); };
+    const auto finish = [&bitmap, ratio] {
+        bitmap.setDevicePixelRatio(ratio);
+        return bitmap;
+    };
     const int index = col + row * dgLayouts->ColCount();
     const QColor window = palette().color(QPalette::Base);
     if (index > FDoc->Kartenlayouts().Count() - 1) {
         bitmap.fill(window);
-        return bitmap;
+        return finish();
     }
     const int s = std::min(size.width(), size.height());
     QColor background = window;
@@ -134,7 +143,7 @@ QImage TMaster::RenderLayoutCell(int col, int row, QSize size, bool current, boo
         canvas.Reset(stScreen);
         const TBogenlayout &sheet = FDoc->Bogenlayout();
         const int m = canvas.MMToDeviceSize(sheet.CardWidth);
-        canvas.SetZoomFactor(float(s - 11) / float(std::max(1, m)));
+        canvas.SetZoomFactor(float(s - devicePx(11)) / float(std::max(1, m)));
         int w = canvas.MMToDeviceSize(sheet.CardWidth);
         int h = canvas.MMToDeviceSize(sheet.CardHeight);
         if (TDocument::IsRotated(layout, sheet))
@@ -150,9 +159,13 @@ QImage TMaster::RenderLayoutCell(int col, int row, QSize size, bool current, boo
         pen.setStyle(Qt::DotLine);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
+        // One logical pixel wide along the cell's edge: as many device-pixel frames inside
+        // each other.
+        const int width = std::max(1, devicePx(1));
+        for (int i = 0; i < width; ++i)
+            painter.drawRect(QRect(QPoint(0, 0), size).adjusted(i, i, -1 - i, -1 - i));
     }
-    return bitmap;
+    return finish();
 }
 
 void TMaster::dgLayoutsDrawCell(QPainter &painter, int col, int row, const QRect &rect)
@@ -160,8 +173,14 @@ void TMaster::dgLayoutsDrawCell(QPainter &painter, int col, int row, const QRect
     if (!FDoc || !FView)
         return;
     const bool current = col == dgLayouts->Col() && row == dgLayouts->Row();
-    painter.drawImage(rect.topLeft(),
-                      RenderLayoutCell(col, row, rect.size(), current, dgLayouts->hasFocus()));
+    // The cell's device pixels, drawn one to one into the logical cell.
+    const qreal ratio = dgLayouts->devicePixelRatioF();
+    const QRect device = TMMWindow::DeviceRect(rect, ratio);
+    const QImage cell =
+        RenderLayoutCell(col, row, device.size(), current, dgLayouts->hasFocus(), ratio);
+    painter.drawImage(QRectF(device.x() / ratio, device.y() / ratio, device.width() / ratio,
+                             device.height() / ratio),
+                      cell);
 }
 
 bool TMaster::dgLayoutsKeyDown(int key)

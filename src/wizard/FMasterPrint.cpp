@@ -4,6 +4,7 @@
 #include "FMaster.h"
 
 #include "FMasterPrivate.h"
+#include "uCaptionFit.h"
 
 #include "base/ZettaroError.h"
 #include "drawing/uDefaultView.h"
@@ -341,6 +342,9 @@ void TMaster::ShowOffsetLabels()
     };
     lblPosX->setText(text(FOffsetX, "ID_DRUCKPOS1", "ID_DRUCKPOS2", "ID_DRUCKPOS3"));
     lblPosY->setText(text(FOffsetY, "ID_DRUCKPOS4", "ID_DRUCKPOS5", "ID_DRUCKPOS6"));
+    // Two lines of a larger system font need more than the design's height.
+    CaptionFit::FitWrappedHeight(lblPosX);
+    CaptionFit::FitWrappedHeight(lblPosY);
     ApplyPrintPageTexts();
 }
 
