@@ -37,6 +37,16 @@ protected:
 
     QString Path(const QString &name) const { return Dir.filePath(name); }
 
+    // A 4 x 3 logo picture in the test's folder.
+    QString WriteLogo(const QString &name) const
+    {
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = Path(name);
+        EXPECT_TRUE(image.save(path, "BMP"));
+        return path;
+    }
+
     void FillFullCard(TDocument &doc)
     {
         doc.SetTitel(u"Prof."_qs);
@@ -280,10 +290,7 @@ TEST_F(CardFileTest, LogoMessagesForMissingAndUnreadableLogo)
 
 TEST_F(CardFileTest, LogoPathRoundTripsThroughFile)
 {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    const QString logo = Path(u"logo.bmp"_qs);
-    ASSERT_TRUE(image.save(logo, "BMP"));
+    const QString logo = WriteLogo(u"logo.bmp"_qs);
     TDocument doc;
     doc.Logo().LoadFromFile(logo);
     ASSERT_TRUE(doc.WriteToFile(Path(u"k.ztr"_qs)));
@@ -298,10 +305,7 @@ TEST_F(CardFileTest, ClearAfterTwoSidedFoldedCardKeepsOptions)
 {
     TDocument doc;
     FillFullCard(doc);
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    const QString logo = Path(u"logo.bmp"_qs);
-    ASSERT_TRUE(image.save(logo, "BMP"));
+    const QString logo = WriteLogo(u"logo.bmp"_qs);
     doc.Logo().LoadFromFile(logo);
     doc.LogoRueckseite().LoadFromFile(logo);
     ASSERT_EQ(doc.Logo().Width(), 4);
@@ -424,10 +428,7 @@ TEST_F(CardFileTest, LogoPathWithLineFeedIsRefusedAndTheOldCardKept)
     ASSERT_TRUE(doc.WriteToFile(path));
     const QByteArray before = TestSupport::ReadFile(path);
 
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    const QString logo = Path(u"Logo\nneu.bmp"_qs);
-    ASSERT_TRUE(image.save(logo, "BMP"));
+    const QString logo = WriteLogo(u"Logo\nneu.bmp"_qs);
     doc.LogoRueckseite().LoadFromFile(logo);
     ASSERT_EQ(doc.LogoRueckseite().FileName(), logo);
     doc.SetName(u"Neu"_qs);

@@ -27,6 +27,14 @@ using namespace RenderTest;
 
 namespace {
 
+// The arguments of a row with "%D" replaced by the test's folder.
+QStringList InFolder(QStringList arguments, const QString &folder)
+{
+    for (QString &arg : arguments)
+        arg.replace(QStringLiteral("%D"), folder);
+    return arguments;
+}
+
 class BatchTest : public ::testing::Test
 {
 protected:
@@ -120,10 +128,7 @@ TEST_P(BatchRefusedTest, OneLineOnStandardErrorStatusTwoAndNoFile)
     bad.close();
     const QStringList before = Entries();
 
-    QStringList arguments;
-    for (QString arg : row.arguments)
-        arguments << arg.replace(QStringLiteral("%D"), Dir.path());
-    EXPECT_EQ(Run(arguments), BatchUsageError);
+    EXPECT_EQ(Run(InFolder(row.arguments, Dir.path())), BatchUsageError);
     EXPECT_EQ(Err.count(u'\n'), 1) << Err.toStdString();
     EXPECT_TRUE(Err.startsWith(QStringLiteral("zettaro: "))) << Err.toStdString();
     EXPECT_TRUE(Err.contains(QString::fromUtf8(row.expectedInMessage))) << Err.toStdString();
@@ -172,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct UnknownOptionRow
 {
     const char *name;
-    std::vector<const char *> arguments;
+    QStringList arguments;
     const char *option;
 };
 
@@ -189,10 +194,7 @@ TEST_P(BatchUnknownOption, IsNamedAndTheUsageFollows)
 {
     const UnknownOptionRow &row = GetParam();
     const QStringList before = Entries();
-    QStringList arguments;
-    for (QString arg : row.arguments)
-        arguments << arg.replace(QStringLiteral("%D"), Dir.path());
-    EXPECT_EQ(Run(arguments), BatchUsageError);
+    EXPECT_EQ(Run(InFolder(row.arguments, Dir.path())), BatchUsageError);
     const QString first = Err.section(u'\n', 0, 0);
     EXPECT_TRUE(first.startsWith(QStringLiteral("zettaro: Unknown option"))) << Err.toStdString();
     EXPECT_TRUE(first.contains(QString::fromLatin1(row.option))) << Err.toStdString();
@@ -245,7 +247,7 @@ TEST_F(BatchTest, HelpAndVersionGoToStandardOutput)
 struct CommandLineRow
 {
     const char *name;
-    std::vector<const char *> arguments;
+    QStringList arguments;
     bool batch;
 };
 
@@ -260,10 +262,8 @@ class BatchCommandLine : public ::testing::TestWithParam<CommandLineRow>
 
 TEST_P(BatchCommandLine, DecidesBetweenCommandLineAndWizard)
 {
-    QStringList arguments{QStringLiteral("zettaro")};
-    for (const char *arg : GetParam().arguments)
-        arguments << QString::fromLatin1(arg);
-    EXPECT_EQ(IsBatchCommandLine(arguments), GetParam().batch);
+    EXPECT_EQ(IsBatchCommandLine(QStringList{QStringLiteral("zettaro")} + GetParam().arguments),
+              GetParam().batch);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -292,7 +292,7 @@ INSTANTIATE_TEST_SUITE_P(
 struct ProgramRow
 {
     const char *name;
-    std::vector<const char *> arguments;
+    QStringList arguments;
     bool wizard;
 };
 
@@ -314,10 +314,7 @@ TEST_P(ProgramCommandLine, UnknownOptionEndsTheRunACardStartsTheWizard)
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
     program.setProcessEnvironment(environment);
-    QStringList arguments;
-    for (QString arg : row.arguments)
-        arguments << arg.replace(QStringLiteral("%D"), dir.path());
-    program.start(QStringLiteral(ZETTARO_PROGRAM), arguments);
+    program.start(QStringLiteral(ZETTARO_PROGRAM), InFolder(row.arguments, dir.path()));
     ASSERT_TRUE(program.waitForStarted());
     // The splash alone keeps a wizard up for two seconds.
     const bool ended = program.waitForFinished(row.wizard ? 3000 : 30000);
