@@ -117,7 +117,8 @@ void KeepInsideWorkArea(QWidget *form)
         return;
     form->setMinimumSize(form->minimumSize().boundedTo(QSize(after.Width, after.Height)));
     form->resize(after.Width, after.Height);
-    form->move(after.Left, after.Top);
+    if (PlatformPlacesWindows())
+        form->move(after.Left, after.Top);
 }
 
 QMargins FrameMargins(const QWidget &window)

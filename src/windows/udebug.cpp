@@ -93,11 +93,29 @@ QByteArray PropertyText(xcb_connection_t *connection, xcb_get_property_cookie_t 
                       xcb_get_property_value_length(reply.get()));
 }
 
+struct TAtoms
+{
+    xcb_connection_t *Connection = nullptr;
+    xcb_atom_t ClientList = XCB_ATOM_NONE, NetName = XCB_ATOM_NONE, Utf8 = XCB_ATOM_NONE;
+};
+
+// Asked of the server once per connection: after starting the viewer the client looks for it
+// thousands of times.
+const TAtoms &AtomsOf(xcb_connection_t *connection)
+{
+    static TAtoms atoms;
+    if (atoms.Connection != connection)
+        atoms = {connection, Atom(connection, "_NET_CLIENT_LIST"), Atom(connection, "_NET_WM_NAME"),
+                 Atom(connection, "UTF8_STRING")};
+    return atoms;
+}
+
 bool FindX11Window(xcb_connection_t *connection, const QByteArray &title)
 {
-    const xcb_atom_t clientList = Atom(connection, "_NET_CLIENT_LIST");
-    const xcb_atom_t netName = Atom(connection, "_NET_WM_NAME");
-    const xcb_atom_t utf8 = Atom(connection, "UTF8_STRING");
+    const TAtoms &atoms = AtomsOf(connection);
+    const xcb_atom_t clientList = atoms.ClientList;
+    const xcb_atom_t netName = atoms.NetName;
+    const xcb_atom_t utf8 = atoms.Utf8;
     for (xcb_screen_iterator_t screen = xcb_setup_roots_iterator(xcb_get_setup(connection));
          screen.rem; xcb_screen_next(&screen)) {
         const std::vector<xcb_window_t> windows =
