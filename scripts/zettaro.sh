@@ -94,6 +94,8 @@ case "${1:-}" in
   test)
     install_packages
     configure_and_build build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+    # No folder of src/ includes a folder above it (the suite runs the same scan).
+    scripts/check_layers.sh
     start_print_spooler
     run_tests build
     validate_install build

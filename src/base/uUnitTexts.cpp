@@ -8,11 +8,11 @@ static TLookup &lookup()
     return installed;
 }
 
-QString Text(const TText &text)
+QString Text(const TDefaultText &text)
 {
     if (const TLookup &l = lookup())
         return l(text);
-    return QString::fromUtf8(text.Default);
+    return QString::fromUtf8(text.German);
 }
 
 TLookup SetLookup(TLookup newLookup)

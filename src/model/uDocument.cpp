@@ -1,11 +1,11 @@
 #include "uDocument.h"
 
 #include "base/ZettaroError.h"
-#include "base/uMessageSink.h"
+#include "base/uMemIni.h"
 #include "base/uTextCodec.h"
+#include "base/uUserInteraction.h"
 #include "images/uDIBFilter.h"
 #include "localisation/ulocalize.h"
-#include "model/uMemIni.h"
 #include "settings/uHMRegistry.h"
 
 #include <QBuffer>
@@ -23,10 +23,32 @@
 
 namespace {
 
+// The sample card of a first start, in the language's "Adresse" section.
+constexpr TDefaultText SampleCardTexts[] = {
+    {"Titel", "Dr. med."},
+    {"Name", "Heinz Mustermann"},
+    {"Beruf", "Arzt für Allgemeinmedizin"},
+    {"Adresse", "Alleestr. 95\r\n98765 Musterdorf"},
+    {"TelefonFax", "Tel: 0199/12345678\r\nFax: 0199/12345679\r\n"
+                   "E-Mail: heinz.mustermann@musterdorf.example"},
+    {"BackText1", ""},
+    {"BackText2", ""},
+};
+const TTextTable SampleCardTable{"Adresse", SampleCardTexts};
+
+// What reading and writing a card tells the user.
+constexpr TDefaultText DocumentTexts[] = {
+    {"ID_NOLOGOFILE", "Die Logodatei %s konnte nicht gefunden werden."},
+    {"ID_CANNOTOPENLOGOFILE", "Die Logodatei %s konnte nicht geöffnet werden"},
+    {"ID_CARDFILETOOLARGE", "Die Datei %s ist zu groß für eine Kartendatei (höchstens %d KB)."},
+    {"ID_LINEBREAKINVALUE",
+     "Die Angabe \"%s\" enthält einen Zeilenumbruch, den eine Kartendatei nicht aufnehmen kann."},
+};
+const TTextTable DocumentTable{"Default", DocumentTexts};
+
 const QString NoEntry = QStringLiteral("##NOENTRY##");
 const QString SecDaten = QStringLiteral("Daten");
 const QString SecQRCode = QStringLiteral("QRCode");
-TDocumentFileDialogs *GFileDialogs = nullptr;
 
 // The characters at which the card file's reader ends a line (or, NUL, the whole text).
 bool endsLine(QChar c)
@@ -196,39 +218,11 @@ TDocument::~TDocument()
 
 void TDocument::RegisterDefaults()
 {
-    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("Titel"),
-                        QStringLiteral("Dr. med."));
-    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("Name"),
-                        QStringLiteral("Heinz Mustermann"));
-    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("Beruf"),
-                        QStringLiteral("Arzt für Allgemeinmedizin"));
-    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("Adresse"),
-                        QStringLiteral("Alleestr. 95\r\n98765 Musterdorf"));
-    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("TelefonFax"),
-                        QStringLiteral("Tel: 0199/12345678\r\nFax: 0199/12345679\r\n"
-                                       "E-Mail: heinz.mustermann@musterdorf.example"));
-    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("BackText1"), QString());
-    RegisterSectionText(QStringLiteral("Adresse"), QStringLiteral("BackText2"), QString());
-
-    RegisterDefaultText(QStringLiteral("ID_NOLOGOFILE"),
-                        QStringLiteral("Die Logodatei %s konnte nicht gefunden werden."));
-    RegisterDefaultText(QStringLiteral("ID_CANNOTOPENLOGOFILE"),
-                        QStringLiteral("Die Logodatei %s konnte nicht geöffnet werden"));
-    RegisterDefaultText(QStringLiteral("ID_ALLEDATEIEN"), QStringLiteral("Alle Dateien"));
-    RegisterDefaultText(QStringLiteral("ID_OPENFILE"), QStringLiteral("Datei öffnen"));
-    RegisterDefaultText(QStringLiteral("ID_SAVEFILE"), QStringLiteral("Datei speichern unter"));
-    RegisterDefaultText(
-        QStringLiteral("ID_CARDFILETOOLARGE"),
-        QStringLiteral("Die Datei %s ist zu groß für eine Kartendatei (höchstens %d KB)."));
-    RegisterDefaultText(QStringLiteral("ID_CANNOTWRITEFILE"),
-                        QStringLiteral("Die Datei %s konnte nicht gespeichert werden:\r\n%s"));
-    RegisterDefaultText(QStringLiteral("ID_LINEBREAKINVALUE"),
-                        QStringLiteral("Die Angabe \"%s\" enthält einen Zeilenumbruch, den eine "
-                                       "Kartendatei nicht aufnehmen kann."));
+    RegisterTextTable(SampleCardTable);
+    RegisterTextTable(DocumentTable);
     // The messages of the templates the document holds.
-    for (const auto texts : {FigureTexts(), KartenlayoutTexts()})
-        for (const UnitTexts::TText &t : texts)
-            RegisterDefaultText(QString::fromUtf8(t.Id), QString::fromUtf8(t.Default));
+    RegisterTextTable(FigureTexts());
+    RegisterTextTable(KartenlayoutTexts());
 }
 
 void TDocument::SetTitel(const QString &value)
@@ -326,7 +320,7 @@ void TDocument::LoadTemplates(bool landscapeOnly)
 {
     const QString error = ::LoadTemplates(FKartenlayouts, landscapeOnly);
     if (!error.isEmpty())
-        MessageSink::ShowError(error);
+        ShowError(error);
 }
 
 void TDocument::ResolveDataFields(const QStringList &names, QStringList &lines) const
@@ -456,8 +450,7 @@ bool TDocument::WriteToFile(const QString &path)
     // A file that would read back as another card is not written (a logo path with a line
     // feed, which no text field holds).
     if (!card.Refused.isEmpty()) {
-        FLastWriteError =
-            FormatDefaultText(QStringLiteral("ID_LINEBREAKINVALUE"), {TFormatArg(card.Refused)});
+        FLastWriteError = DocumentTable.Format("ID_LINEBREAKINVALUE", {TFormatArg(card.Refused)});
         return false;
     }
 
@@ -510,29 +503,27 @@ void TDocument::LoadLogo(TDIB &logo, const QString &path)
         try {
             logo.LoadFromFile(path);
         } catch (const EZettaroError &) {
-            QString text =
-                FormatDefaultText(QStringLiteral("ID_CANNOTOPENLOGOFILE"), {TFormatArg(path)});
+            QString text = DocumentTable.Format("ID_CANNOTOPENLOGOFILE", {TFormatArg(path)});
             // A picture beyond the importer's limits says which limit; that is worth knowing.
             if (!logo.LastLimitText().isEmpty())
                 text += QStringLiteral("\r\n") + logo.LastLimitText();
-            MessageSink::ShowError(text);
+            ShowError(text);
             logo.Clear();
         }
         return;
     }
     logo.Clear();
     if (!path.isEmpty())
-        MessageSink::ShowError(
-            FormatDefaultText(QStringLiteral("ID_NOLOGOFILE"), {TFormatArg(path)}));
+        ShowError(DocumentTable.Format("ID_NOLOGOFILE", {TFormatArg(path)}));
 }
 
 bool TDocument::ReadFromFile(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isFile() && info.size() > MaxCardFileBytes) {
-        MessageSink::ShowError(
-            FormatDefaultText(QStringLiteral("ID_CARDFILETOOLARGE"),
-                              {TFormatArg(path), TFormatArg(qlonglong(MaxCardFileBytes / 1024))}));
+        ShowError(DocumentTable.Format(
+            "ID_CARDFILETOOLARGE",
+            {TFormatArg(path), TFormatArg(qlonglong(MaxCardFileBytes / 1024))}));
         return false;
     }
     // Hand-edited cards may have blanks around "=" and in section headers.
@@ -577,66 +568,16 @@ bool TDocument::ReadFromFile(const QString &path)
     return true;
 }
 
-void TDocument::SetFileDialogs(TDocumentFileDialogs *dialogs)
-{
-    GFileDialogs = dialogs;
-}
-
-bool TDocument::Open()
-{
-    if (!GFileDialogs)
-        return false;
-    const QString path =
-        GFileDialogs->GetOpenFileName(GetDefaultText(QStringLiteral("ID_OPENFILE")),
-                                      GetDefaultText(QStringLiteral("ID_ALLEDATEIEN")));
-    if (path.isEmpty())
-        return false;
-    const bool ok = ReadFromFile(path);
-    if (ok)
-        FModified = false;
-    return ok;
-}
-
-bool TDocument::SaveAs()
-{
-    if (!GFileDialogs)
-        return false;
-    const QString path =
-        GFileDialogs->GetSaveFileName(GetDefaultText(QStringLiteral("ID_SAVEFILE")),
-                                      GetDefaultText(QStringLiteral("ID_ALLEDATEIEN")));
-    if (path.isEmpty())
-        return false;
-    if (WriteToFile(path))
-        return true;
-    GFileDialogs->ShowWriteError(path, FLastWriteError);
-    return false;
-}
-
-bool TDocument::Save()
-{
-    if (FFileName.isEmpty())
-        return SaveAs();
-    if (WriteToFile(FFileName))
-        return true;
-    if (GFileDialogs)
-        GFileDialogs->ShowWriteError(FFileName, FLastWriteError);
-    else
-        MessageSink::ShowError(FLastWriteError);
-    return false;
-}
-
 void TDocument::LoadSampleData()
 {
-    auto text = [](const char16_t *key) {
-        return GetSectionText(QStringLiteral("Adresse"), QString::fromUtf16(key));
-    };
-    FTitel = text(u"Titel");
-    FName = text(u"Name");
-    FBeruf = splitLines(text(u"Beruf"));
-    FAdresse = splitLines(text(u"Adresse"));
-    FTelefonFax = splitLines(text(u"TelefonFax"));
-    FBackText1 = splitLines(text(u"BackText1"));
-    FBackText2 = splitLines(text(u"BackText2"));
+    const TTextTable &text = SampleCardTable;
+    FTitel = text.Text("Titel");
+    FName = text.Text("Name");
+    FBeruf = splitLines(text.Text("Beruf"));
+    FAdresse = splitLines(text.Text("Adresse"));
+    FTelefonFax = splitLines(text.Text("TelefonFax"));
+    FBackText1 = splitLines(text.Text("BackText1"));
+    FBackText2 = splitLines(text.Text("BackText2"));
     FKlappTextInnen.clear();
     FKlappTextAussen.clear();
     FMitRueckseite = false;

@@ -10,19 +10,6 @@
 
 #include <memory>
 
-// What the document needs of a file dialog. The wizard installs one over QFileDialog; without
-// one (command line, tests) every dialog counts as cancelled.
-class TDocumentFileDialogs
-{
-public:
-    virtual ~TDocumentFileDialogs() = default;
-    // The chosen path, or an empty string when the user cancelled.
-    virtual QString GetOpenFileName(const QString &title, const QString &allFilesText) = 0;
-    virtual QString GetSaveFileName(const QString &title, const QString &allFilesText) = 0;
-    // Tells the user that a card could not be written; `reason` says why.
-    virtual void ShowWriteError(const QString &path, const QString &reason) = 0;
-};
-
 // The card being designed: the personal data, the two logos with their faded copies, the
 // printing options, every built-in template with a copy of the chosen one, and the sheet
 // geometry. Exactly one exists; the main window owns it.
@@ -34,8 +21,8 @@ public:
     TDocument(const TDocument &) = delete;
     TDocument &operator=(const TDocument &) = delete;
 
-    // Registers the sample card and the card-file messages with the localiser. Runs once at
-    // program start, before any language is loaded.
+    // Registers the sample card and the card-file messages with the localiser (their first use
+    // does it too). Runs once at program start, before any language is loaded.
     static void RegisterDefaults();
 
     const QString &Titel() const { return FTitel; }
@@ -124,11 +111,6 @@ public:
     // tab, form feed, the Unicode line and paragraph separators, NUL) made a blank; CR LF
     // becomes one blank.
     static QString SingleLine(const QString &text);
-
-    bool Open();
-    bool Save();
-    bool SaveAs();
-    static void SetFileDialogs(TDocumentFileDialogs *dialogs);
 
     // The card stored in the settings under "Daten\" + slot.
     void LoadFromRegistry(const QString &slot);

@@ -1,21 +1,24 @@
 #include "uFigure.h"
 
 #include "base/ZettaroError.h"
-#include "localisation/uFormat.h"
-#include "model/uMemIni.h"
+#include "base/uMemIni.h"
+#include "localisation/ulocalize.h"
 
 namespace {
 
-constexpr UnitTexts::TText NoFigureText{"ID_NOFIGURE", "Es wurde keine Figur übergeben."};
-constexpr UnitTexts::TText AllTexts[] = {ListIndexText, NoFigureText};
+constexpr TDefaultText FigureTextList[] = {
+    {"ID_LISTINDEX", "Listenindex überschreitet das Maximum (%d)"},
+    {"ID_NOFIGURE", "Es wurde keine Figur übergeben."},
+};
+const TTextTable FigureTable{"Default", FigureTextList};
 
 QString listIndexErrorText(int index)
 {
-    return TextFormat::SafeFormat(UnitTexts::Text(ListIndexText), {qlonglong(index)});
+    return FigureTable.Format("ID_LISTINDEX", {qlonglong(index)});
 }
 QString nullFigureErrorText()
 {
-    return UnitTexts::Text(NoFigureText);
+    return FigureTable.Text("ID_NOFIGURE");
 }
 
 // Marks the end of the numbered data fields of a text figure.
@@ -35,9 +38,9 @@ quint8 readByte(const TMyMemIniFile &ini, const QString &section, const QString 
 
 } // namespace
 
-std::span<const UnitTexts::TText> FigureTexts()
+const TTextTable &FigureTexts()
 {
-    return AllTexts;
+    return FigureTable;
 }
 
 // --- TFigure ------------------------------------------------------------------------------

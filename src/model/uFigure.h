@@ -1,21 +1,17 @@
 #pragma once
 
-#include "base/uUnitTexts.h"
-
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-#include <span>
 #include <vector>
 
 class TMyMemIniFile;
 
-// The message of an index past the end of a list of figures or layouts (%d is the index).
-inline constexpr UnitTexts::TText ListIndexText{"ID_LISTINDEX",
-                                                "Listenindex überschreitet das Maximum (%d)"};
-// The messages of this unit, for the localiser to register.
-std::span<const UnitTexts::TText> FigureTexts();
+struct TTextTable;
+// The messages of figure lists ("ID_LISTINDEX", "ID_NOFIGURE"), in the section "Default"; the
+// list of layouts shares the index message.
+const TTextTable &FigureTexts();
 
 // The typeface of a text figure as the template states it. The renderers turn it into a QFont;
 // everything not listed here stays at the drawing layer's defaults.

@@ -1,29 +1,30 @@
 #include "uKartenlayout.h"
 
 #include "base/ZettaroError.h"
+#include "base/uMemIni.h"
 #include "base/uResources.h"
-#include "localisation/uFormat.h"
-#include "model/uMemIni.h"
+#include "localisation/ulocalize.h"
 
 namespace {
 
-constexpr UnitTexts::TText NoLayoutText{"ID_NOCARDLAYOUT", "Es wurde kein Kartenlayout übergeben."};
-// What the system says when an executable holds no resource of a type.
-constexpr UnitTexts::TText NoTemplatesText{
-    "ID_NORESOURCETYPE", "Der angegebene Ressourcentyp wurde in der Imagedatei nicht gefunden."};
-constexpr UnitTexts::TText AllTexts[] = {NoLayoutText, NoTemplatesText};
+constexpr TDefaultText LayoutTextList[] = {
+    {"ID_NOCARDLAYOUT", "Es wurde kein Kartenlayout übergeben."},
+    // What the system says when an executable holds no resource of a type.
+    {"ID_NORESOURCETYPE", "Der angegebene Ressourcentyp wurde in der Imagedatei nicht gefunden."},
+};
+const TTextTable LayoutTable{"Default", LayoutTextList};
 
 QString listIndexErrorText(int index)
 {
-    return TextFormat::SafeFormat(UnitTexts::Text(ListIndexText), {qlonglong(index)});
+    return FigureTexts().Format("ID_LISTINDEX", {qlonglong(index)});
 }
 QString nullLayoutErrorText()
 {
-    return UnitTexts::Text(NoLayoutText);
+    return LayoutTable.Text("ID_NOCARDLAYOUT");
 }
 QString resourceTypeNotFoundText()
 {
-    return UnitTexts::Text(NoTemplatesText);
+    return LayoutTable.Text("ID_NORESOURCETYPE");
 }
 
 const QString KarteSection = QStringLiteral("Karte");
@@ -75,9 +76,9 @@ void cloneInto(TFigureList &target, const TFigureList &source)
 
 } // namespace
 
-std::span<const UnitTexts::TText> KartenlayoutTexts()
+const TTextTable &KartenlayoutTexts()
 {
-    return AllTexts;
+    return LayoutTable;
 }
 
 // --- TKartenlayout ------------------------------------------------------------------------

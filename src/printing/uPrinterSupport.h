@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -51,14 +50,6 @@ TCopiesPlan PlanCopies(int sheets, int maxCopies);
 class TPrinterSupport
 {
 public:
-    // Shows a properties dialog for the printer over parent and applies it on confirmation;
-    // returns whether the user confirmed. The widget library installs the real dialog
-    // (uPrinterDialogs); without one EditProperties reports a cancel.
-    using TPropertiesDialog = std::function<bool(QWidget *parent, QPrinter &printer)>;
-    // Asks where the PDF pseudo-printer writes its next document; an empty name is a cancel.
-    // The widget library installs a save dialog (uPrinterDialogs); tests answer it themselves.
-    using TPdfFileDialog = std::function<QString(QWidget *parent, const QString &title)>;
-
     TPrinterSupport();
     ~TPrinterSupport();
     TPrinterSupport(const TPrinterSupport &) = delete;
@@ -96,6 +87,8 @@ public:
     bool SupportsLongEdgeDuplex() const;
     void SetCopies(qint16 count);
     void ResetDeviceMode();
+    // Shows the printer's properties dialog (uPrinterDialogs) over parent and applies it on
+    // confirmation; whether the user confirmed. A queue removed since it was chosen shows none.
     bool EditProperties(QWidget *parent);
     void GetPrinterInfo(TPrinterInfo &info) const;
 
@@ -107,10 +100,8 @@ public:
     // Distance from the paper's edge to the printable area, in device pixels.
     QPoint PrintableOffset() const;
 
-    void SetPropertiesDialog(TPropertiesDialog dialog);
-    void SetPdfFileDialog(TPdfFileDialog dialog);
-    // The file for the PDF pseudo-printer's next document, asked through the installed dialog;
-    // empty when the user cancels or no dialog is installed.
+    // The file for the PDF pseudo-printer's next document, asked through the installed user
+    // interaction over parent; empty when the user cancels.
     QString AskPdfFileName(QWidget *parent) const;
 
     // Registers the German texts of this unit with the localiser.
@@ -131,8 +122,6 @@ private:
     void requireIdle() const;
 
     std::unique_ptr<QPrinter> FPrinter;
-    TPropertiesDialog FPropertiesDialog;
-    TPdfFileDialog FPdfFileDialog;
 };
 
 // One document (print job) on the current printer, begun by the constructor. For a CUPS queue

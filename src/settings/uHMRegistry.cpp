@@ -3,7 +3,7 @@
 #include "base/uNumberText.h"
 
 #include "base/ZettaroError.h"
-#include "localisation/uFormat.h"
+#include "base/uFormat.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,9 +22,9 @@ namespace {
 
 const QString ProductKey = QStringLiteral("Software\\Velto\\Zettaro");
 
-constexpr UnitTexts::TText TxtNotSaved{"ID_SETTINGSNOTSAVED",
-                                       "Die Einstellungen können nicht gespeichert werden: %s"};
-constexpr UnitTexts::TText AllTexts[] = {TxtNotSaved};
+constexpr TDefaultText TxtNotSaved{"ID_SETTINGSNOTSAVED",
+                                   "Die Einstellungen können nicht gespeichert werden: %s"};
+constexpr TDefaultText AllTexts[] = {TxtNotSaved};
 
 // The settings file holds a few hundred values; one far larger is not ours.
 constexpr qint64 MaxStoreFileBytes = 16 * 1024 * 1024;
@@ -136,7 +136,7 @@ THMRegIniFile::THMRegIniFile(const QString &iniFileName)
 
 THMRegIniFile::~THMRegIniFile() = default;
 
-std::span<const UnitTexts::TText> THMRegIniFile::Texts()
+std::span<const TDefaultText> THMRegIniFile::Texts()
 {
     return AllTexts;
 }

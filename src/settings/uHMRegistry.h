@@ -29,7 +29,7 @@ public:
     static QString KeyPath(const QString &section);
 
     // The message of a write the store refuses, for the localiser to register.
-    static std::span<const UnitTexts::TText> Texts();
+    static std::span<const TDefaultText> Texts();
 
     bool ReadBool(const QString &section, const QString &name, bool def) const;
     double ReadFloat(const QString &section, const QString &name, double def) const;

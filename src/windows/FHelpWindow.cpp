@@ -1,11 +1,12 @@
 #include "FHelpWindow.h"
 
 #include "base/ZettaroError.h"
+#include "base/uUserInteraction.h"
+#include "base/udebug.h"
+#include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "settings/uHMRegistry.h"
-#include "settings/uSaveFormPosition.h"
-#include "windows/uWerbung.h"
-#include "windows/udebug.h"
+#include "windows/uSaveFormPositionWidget.h"
 
 #include <QApplication>
 #include <QCheckBox>

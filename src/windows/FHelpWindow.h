@@ -1,10 +1,10 @@
 #pragma once
 
-#include "localisation/uLocalizerForm.h"
+#include "windows/uLocalizerForm.h"
 
 #include <QImage>
-#include <QPointer>
 #include <QPoint>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QString>

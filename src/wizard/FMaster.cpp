@@ -3,17 +3,18 @@
 #include "FMasterPrivate.h"
 
 #include "base/ZettaroError.h"
+#include "base/uUserInteraction.h"
 #include "drawing/uDefaultView.h"
-#include "drawing/uMMWindow.h"
-#include "localisation/uMessageBox.h"
+#include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
-#include "settings/uSaveFormPosition.h"
 #include "uCaptionFit.h"
 #include "uDrawGrid.h"
 #include "windows/FHelpWindow.h"
 #include "windows/uFontCombo.h"
-#include "windows/uWerbung.h"
+#include "windows/uMMWindow.h"
+#include "windows/uMessageBox.h"
+#include "windows/uSaveFormPositionWidget.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "localisation/uLocalizerForm.h"
+#include "windows/uLocalizerForm.h"
 
 #include <QImage>
 #include <QPointer>

@@ -5,16 +5,16 @@
 #include "FMasterPrivate.h"
 
 #include "base/ZettaroError.h"
-#include "localisation/uMessageBox.h"
+#include "base/uUserInteraction.h"
 #include "model/uDocument.h"
 #include "uDrawGrid.h"
 #include "windows/uFontCombo.h"
+#include "windows/uMessageBox.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QCheckBox>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFontInfo>
 #include <QGroupBox>
@@ -127,19 +127,6 @@ constexpr int GroupLeft = 16;
 constexpr int GroupWidth = 337;
 
 } // namespace
-
-// The shared file dialog of the two logo buttons; tests replace it.
-std::function<QString(QWidget *, const QString &, const QString &)> TMasterLogoDialog =
-    [](QWidget *parent, const QString &title, const QString &filter) {
-        QFileDialog dialog(parent, title, QString(), filter);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setDefaultSuffix(QStringLiteral("bmp"));
-        dialog.setSizeGripEnabled(true);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().constFirst();
-    };
 
 void TMaster::CreateCardTypePage()
 {
@@ -333,10 +320,12 @@ void TMaster::textchange()
 
 void TMaster::LoadLogo(bool back)
 {
-    const QString filter = QStringLiteral("*.bmp, *.jpg, *.tif (*.bmp *.jpg *.tif);;") +
-                           GetText(QStringLiteral("ID_AlleDateien")) + QStringLiteral(" (*)");
-    const QString fileName =
-        TMasterLogoDialog(this, GetText(QStringLiteral("ID_LOGOLADEN")), filter);
+    TFileQuestion question;
+    question.Title = GetText(QStringLiteral("ID_LOGOLADEN"));
+    question.Filters = {QStringLiteral("*.bmp, *.jpg, *.tif (*.bmp *.jpg *.tif)"),
+                        GetText(QStringLiteral("ID_AlleDateien")) + QStringLiteral(" (*)")};
+    question.DefaultSuffix = QStringLiteral("bmp");
+    const QString fileName = UserInteraction().AskFileName(question, this);
     if (fileName.isEmpty())
         return;
     TDIB &logo = back ? FDoc->LogoRueckseite() : FDoc->Logo();

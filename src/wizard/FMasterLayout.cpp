@@ -6,12 +6,12 @@
 #include "FMasterPrivate.h"
 
 #include "drawing/uDefaultView.h"
-#include "drawing/uMMWindow.h"
 #include "drawing/uScaler.h"
 #include "images/uRGBHSL.h"
 #include "model/uDocument.h"
 #include "uDrawGrid.h"
 #include "windows/uFontCombo.h"
+#include "windows/uMMWindow.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

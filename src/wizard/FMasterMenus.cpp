@@ -6,13 +6,14 @@
 #include "FMasterPrivate.h"
 
 #include "base/ZettaroError.h"
-#include "localisation/uMessageBox.h"
+#include "base/uUserInteraction.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
+#include "windows/uMessageBox.h"
 #include "windows/uStartbildInfoFenster.h"
-#include "windows/uWerbung.h"
+#include "wizard/uCardFileCommands.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -281,7 +282,7 @@ bool TMaster::SaveQuestion()
     switch (MessageDlg(GetText(QStringLiteral("ID_SAVE")), TMsgDlgType::mtConfirmation,
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this)) {
     case QMessageBox::Yes:
-        return FDoc->Save();
+        return CardFileCommands::Save(*FDoc, this);
     case QMessageBox::No:
         return true;
     default:
@@ -301,20 +302,20 @@ void TMaster::mnuDateiOeffnenClick()
 {
     if (!SaveQuestion())
         return;
-    if (FDoc->Open())
+    if (CardFileCommands::Open(*FDoc, this))
         UpdateControls();
 }
 
 void TMaster::mnuDateiSpeichernClick()
 {
-    FDoc->Save();
+    CardFileCommands::Save(*FDoc, this);
     // Also after a cancel: the caption shows the file name in either case.
     UpdateControls();
 }
 
 void TMaster::mnuDateiSpeichernUnterClick()
 {
-    FDoc->SaveAs();
+    CardFileCommands::SaveAs(*FDoc, this);
     UpdateControls();
 }
 

@@ -7,9 +7,9 @@
 
 #include "base/uResources.h"
 #include "drawing/uDefaultView.h"
-#include "drawing/uMMWindow.h"
 #include "drawing/uScaler.h"
 #include "model/uDocument.h"
+#include "windows/uMMWindow.h"
 
 #include <QLinearGradient>
 #include <QPainter>

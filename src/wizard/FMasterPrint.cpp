@@ -7,14 +7,14 @@
 #include "uCaptionFit.h"
 
 #include "base/ZettaroError.h"
+#include "base/uFpu.h"
 #include "drawing/uDefaultView.h"
 #include "drawing/uScaler.h"
-#include "localisation/uMessageBox.h"
 #include "model/uDocument.h"
 #include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
-#include "wizard/uFpu.h"
+#include "windows/uMessageBox.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,8 +1,8 @@
 #include "model/uDocument.h"
 
-#include "base/uMessageSink.h"
-#include "settings/uHMRegistry.h"
+#include "RecordingInteraction.h"
 #include "TestSupport.h"
+#include "settings/uHMRegistry.h"
 
 #include <QDir>
 #include <QFile>
@@ -27,13 +27,7 @@ class CardFileTest : public ::testing::Test
 protected:
     static void SetUpTestSuite() { TDocument::RegisterDefaults(); }
 
-    void SetUp() override
-    {
-        ASSERT_TRUE(Dir.isValid());
-        FOldHandler = MessageSink::SetErrorHandler(
-            [this](const QString &message) { Messages.append(message); });
-    }
-    void TearDown() override { MessageSink::SetErrorHandler(FOldHandler); }
+    void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
 
     QString Path(const QString &name) const { return Dir.filePath(name); }
 
@@ -67,8 +61,9 @@ protected:
     }
 
     QTemporaryDir Dir;
-    QStringList Messages;
-    MessageSink::Handler FOldHandler;
+    // What the document shows the user while the test runs.
+    TRecordingInteraction User;
+    QStringList &Messages = User.Messages;
 };
 
 TEST_F(CardFileTest, FullCardRoundTrips)

@@ -8,8 +8,8 @@
 
 #include "WizardTestSupport.h"
 
+#include "base/uFormat.h"
 #include "base/uResources.h"
-#include "localisation/uFormat.h"
 #include "localisation/ulocalize.h"
 #include "windows/FHelpWindow.h"
 #include "windows/Velto_Infofenster_Zettaro.h"

@@ -2,11 +2,10 @@
 // is loaded, then in that language, and registered at start so that the translators' export
 // carries them.
 #include "base/ZettaroError.h"
-#include "images/uDIB.h"
+#include "base/uMemIni.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "model/uKartenlayout.h"
-#include "model/uMemIni.h"
 #include "settings/uHMRegistry.h"
 
 #include "TestSupport.h"
@@ -139,13 +138,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Registered with their German defaults as soon as the units start, not only when they first
 // fail: the translators' export of a run that never failed carries them too.
-void ExpectRegistered(const TLocalizer &localizer, std::span<const UnitTexts::TText> texts)
+void ExpectRegistered(const TLocalizer &localizer, std::span<const TDefaultText> texts)
 {
     ASSERT_FALSE(texts.empty());
-    for (const UnitTexts::TText &t : texts)
-        EXPECT_EQ(localizer.DefaultStore().ReadString(u"Default"_qs, QString::fromUtf8(t.Id), {}),
-                  TLocalizer::EscapeText(QString::fromUtf8(t.Default)))
-            << t.Id;
+    for (const TDefaultText &t : texts)
+        EXPECT_EQ(localizer.DefaultStore().ReadString(u"Default"_qs, QString::fromUtf8(t.Key), {}),
+                  TLocalizer::EscapeText(QString::fromUtf8(t.German)))
+            << t.Key;
 }
 
 TEST(UnitMessageRegistration, StoreTextsComeWithTheLocalizer)
@@ -159,10 +158,10 @@ TEST(UnitMessageRegistration, TemplateTextsComeWithTheDocumentsTexts)
 {
     ResetLocalizer({u"zettaro"_qs});
     TDocument::RegisterDefaults();
-    ExpectRegistered(Localizer(), FigureTexts());
-    ExpectRegistered(Localizer(), KartenlayoutTexts());
-    // The next test of this process finds the texts the program's start registers.
-    TDIB::RegisterDefaults();
+    EXPECT_EQ(QString::fromUtf8(FigureTexts().Section), u"Default"_qs);
+    EXPECT_EQ(QString::fromUtf8(KartenlayoutTexts().Section), u"Default"_qs);
+    ExpectRegistered(Localizer(), FigureTexts().Texts);
+    ExpectRegistered(Localizer(), KartenlayoutTexts().Texts);
 }
 
 } // namespace

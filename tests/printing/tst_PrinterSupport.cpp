@@ -1,7 +1,6 @@
 #include "printing/uPrinterSupport.h"
 
 #include "base/ZettaroError.h"
-#include "printing/uPrinterDialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -49,11 +48,15 @@ int copiesUpperBoundFromIpp(const QString &queue)
     return upper;
 }
 
-// Closes the next modal dialog with the given result once the event loop runs it.
-void answerNextDialog(QDialog::DialogCode code)
+// Closes the next modal dialog with the given result once the event loop runs it; shown, when
+// given, learns whether there was one.
+void answerNextDialog(QDialog::DialogCode code, bool *shown = nullptr)
 {
-    QTimer::singleShot(0, [code] {
-        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+    QTimer::singleShot(0, [code, shown] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        if (shown)
+            *shown = dialog != nullptr;
+        if (dialog)
             dialog->done(code);
     });
 }
@@ -234,14 +237,15 @@ TEST_F(PrinterSupportCups, RemovedQueueAnswersNothing)
     EXPECT_TRUE(Support->GetPortName().isEmpty());
 
     bool dialogShown = false;
-    Support->SetPropertiesDialog([&](QWidget *, QPrinter &) { return dialogShown = true; });
+    answerNextDialog(QDialog::Accepted, &dialogShown);
     EXPECT_FALSE(Support->EditProperties(nullptr));
+    // Without a dialog the answer comes only now, with nothing to answer.
+    QApplication::processEvents();
     EXPECT_FALSE(dialogShown);
 }
 
 TEST_F(PrinterSupportCups, CancelledPropertiesLeaveTheSettings)
 {
-    InstallPrinterDialogs(*Support);
     Support->SetCopies(3);
     const QPageLayout before = Support->Printer().pageLayout();
 

@@ -2,11 +2,12 @@
 // sends, and the PDF carries a repeated logo once. PDF pages are rendered with poppler and
 // measured.
 
+#include "CommandLineTestSupport.h"
 #include "RenderTestSupport.h"
 
+#include "app/uBatch.h"
 #include "images/uDIB.h"
 #include "model/uDocument.h"
-#include "wizard/uBatch.h"
 
 #include <QDir>
 #include <QFile>

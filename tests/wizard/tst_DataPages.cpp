@@ -3,8 +3,9 @@
 
 #include "WizardTestSupport.h"
 
-#include "drawing/uMMWindow.h"
+#include "ScriptedDialogs.h"
 #include "model/uDocument.h"
+#include "windows/uMMWindow.h"
 #include "wizard/uDrawGrid.h"
 
 #include <QApplication>
@@ -24,8 +25,6 @@
 
 #include <functional>
 #include <ostream>
-
-extern std::function<QString(QWidget *, const QString &, const QString &)> TMasterLogoDialog;
 
 namespace {
 
@@ -283,9 +282,10 @@ TEST_F(MasterFixture, LogoInsertAndRemove)
     ASSERT_TRUE(logo.save(path, "BMP"));
 
     QString title, filter;
-    TMasterLogoDialog = [&](QWidget *, const QString &t, const QString &f) {
-        title = t;
-        filter = f;
+    TScriptedDialogs dialogs;
+    dialogs.OnFileDialog = [&](QFileDialog &dialog) {
+        title = dialog.windowTitle();
+        filter = dialog.nameFilters().join(u";;");
         return path;
     };
     FMaster->BtnFirmenlogo->click();
@@ -299,7 +299,7 @@ TEST_F(MasterFixture, LogoInsertAndRemove)
     EXPECT_LT(FMaster->lblLogo->fontMetrics().horizontalAdvance(shown), FMaster->lblLogo->width());
 
     // Cancel changes nothing.
-    TMasterLogoDialog = [](QWidget *, const QString &, const QString &) { return QString(); };
+    dialogs.OnFileDialog = [](QFileDialog &) { return QString(); };
     FMaster->BtnFirmenlogo->click();
     EXPECT_EQ(FMaster->Doc().Logo().FileName(), path);
 

@@ -3,7 +3,7 @@
 
 #include "WizardTestSupport.h"
 
-#include "drawing/uMMWindow.h"
+#include "windows/uMMWindow.h"
 #include "wizard/uDrawGrid.h"
 
 #include <QAccessible>

@@ -2,10 +2,10 @@
 
 #include "WizardTestSupport.h"
 
-#include "drawing/uMMWindow.h"
 #include "images/uRGBHSL.h"
 #include "model/uDocument.h"
 #include "windows/uFontCombo.h"
+#include "windows/uMMWindow.h"
 #include "wizard/uDrawGrid.h"
 
 #include <QApplication>

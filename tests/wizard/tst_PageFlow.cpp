@@ -2,13 +2,15 @@
 
 #include "WizardTestSupport.h"
 
-#include "drawing/uMMWindow.h"
-#include "localisation/uMessageBox.h"
+#include "ScriptedDialogs.h"
+#include "base/uUserInteraction.h"
+#include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
-#include "windows/uWerbung.h"
+#include "windows/uMMWindow.h"
+#include "windows/uMessageBox.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -34,15 +36,17 @@ class CancelPrintQuestion
 public:
     CancelPrintQuestion()
     {
-        SetMessageBoxHandler([this](QMessageBox &) {
+        FDialogs.OnMessageBox = [this](QMessageBox &) {
             ++Asked;
             return QMessageBox::Cancel;
-        });
+        };
     }
-    ~CancelPrintQuestion() { SetMessageBoxHandler({}); }
     CancelPrintQuestion(const CancelPrintQuestion &) = delete;
     CancelPrintQuestion &operator=(const CancelPrintQuestion &) = delete;
     int Asked = 0;
+
+private:
+    TScriptedDialogs FDialogs;
 };
 
 TEST_F(MasterFixture, OpensOnOwnDataPageWithFocusInTitle)
@@ -193,20 +197,15 @@ class AdvertClick : public MasterFixture, public ::testing::WithParamInterface<A
 protected:
     void SetUp() override
     {
-        FPrevious = SetDocumentOpener([this](const QUrl &url) {
+        FDialogs.OnOpen = [this](const QUrl &url) {
             FOpened.push_back(url);
             return true;
-        });
+        };
         MasterFixture::SetUp();
     }
-    void TearDown() override
-    {
-        MasterFixture::TearDown();
-        SetDocumentOpener(std::move(FPrevious));
-    }
 
+    TScriptedDialogs FDialogs;
     std::vector<QUrl> FOpened;
-    TDocumentOpener FPrevious;
 };
 
 TEST_P(AdvertClick, OpensTheAdvertAddress)
@@ -272,12 +271,12 @@ TEST_P(SheetCount, CountsWhenTheFieldIsLeft)
 TEST_P(SheetCount, CountsWhenTheRunReadsIt)
 {
     Type();
-    const auto reset = qScopeGuard([] { SetMessageBoxHandler({}); });
+    TScriptedDialogs dialogs;
     QString asked;
-    SetMessageBoxHandler([&asked](QMessageBox &box) {
+    dialogs.OnMessageBox = [&asked](QMessageBox &box) {
         asked = box.text();
         return QMessageBox::Cancel;
-    });
+    };
     FMaster->mnuDateiDrucken->trigger();
     EXPECT_EQ(asked, QStringLiteral("Bitte legen Sie %1 Visitenkartenbogen in den Drucker ein")
                          .arg(GetParam().sheets));

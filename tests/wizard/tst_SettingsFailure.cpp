@@ -4,8 +4,8 @@
 
 #include "WizardTestSupport.h"
 
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
-#include "localisation/uMessageBox.h"
 #include "localisation/ulocalize.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
@@ -25,10 +25,10 @@ protected:
     void SetUp() override
     {
         MasterFixture::SetUp();
-        SetMessageBoxHandler([this](QMessageBox &box) {
+        FDialogs.OnMessageBox = [this](QMessageBox &box) {
             FBoxes << box.text();
             return QMessageBox::Ok;
-        });
+        };
         FFolder = QFileInfo(Settings().Store().fileName()).absolutePath();
         ASSERT_TRUE(QDir().rename(FFolder, FFolder + QStringLiteral(".aside")));
         TestSupport::WriteFile(FFolder, "kein Ordner");
@@ -41,7 +41,6 @@ protected:
         }
         QFile::remove(FFolder);
         QDir().rename(FFolder + QStringLiteral(".aside"), FFolder);
-        SetMessageBoxHandler({});
         Localizer().SwitchLanguage(0);
         MasterFixture::TearDown();
     }
@@ -56,6 +55,7 @@ protected:
         return FBoxes.size() == n ? n : -1;
     }
 
+    TScriptedDialogs FDialogs;
     QString FFolder;
     QStringList FBoxes;
 };

@@ -1,4 +1,4 @@
-#include "wizard/uFpu.h"
+#include "base/uFpu.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,6 @@
-#include "windows/uWerbung.h"
+#include "images/uWerbung.h"
 
 #include "base/uResources.h"
-
-#include <QDesktopServices>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cmath>
@@ -15,12 +12,6 @@
 namespace {
 
 const QString BrandAdvertPage = QStringLiteral("https://www.velto.example/visitenkarten");
-
-TDocumentOpener &CurrentOpener()
-{
-    static TDocumentOpener opener;
-    return opener;
-}
 
 struct TJpegErrors
 {
@@ -98,37 +89,6 @@ QString AdvertAddress(const QString &)
     return BrandAdvertPage;
 }
 
-QUrl DocumentUrl(const QString &Target)
-{
-    const QUrl url(Target, QUrl::StrictMode);
-    // A drive-less scheme of one letter would be a Windows drive; here any scheme of two or
-    // more letters (https, mailto, file) names an address, everything else a local file.
-    if (url.isValid() && url.scheme().size() > 1)
-        return url;
-    return QUrl::fromLocalFile(QFileInfo(Target).absoluteFilePath());
-}
-
-bool TryOpenDocument(const QString &Target)
-{
-    if (Target.isEmpty())
-        return false;
-    const QUrl url = DocumentUrl(Target);
-    const TDocumentOpener &opener = CurrentOpener();
-    return opener ? opener(url) : QDesktopServices::openUrl(url);
-}
-
-void OpenDocument(const QString &Target)
-{
-    TryOpenDocument(Target);
-}
-
-TDocumentOpener SetDocumentOpener(TDocumentOpener opener)
-{
-    TDocumentOpener previous = std::move(CurrentOpener());
-    CurrentOpener() = std::move(opener);
-    return previous;
-}
-
 QImage DecodeJpegPicture(const QByteArray &bytes)
 {
     if (bytes.isEmpty())
@@ -154,8 +114,7 @@ QImage PictureAtRatio(QImage picture, int scale, qreal ratio)
     const QSizeF logical = QSizeF(picture.size()) / scale;
     const QSize device(std::max(1, int(std::lround(logical.width() * ratio))),
                        std::max(1, int(std::lround(logical.height() * ratio))));
-    QImage resampled =
-        picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage resampled = picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     resampled.setDevicePixelRatio(ratio);
     return resampled;
 }

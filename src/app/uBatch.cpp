@@ -1,14 +1,14 @@
-#include "wizard/uBatch.h"
+#include "app/uBatch.h"
 
 #include "ZettaroVersion.h"
 #include "base/ZettaroError.h"
-#include "base/uMessageSink.h"
+#include "base/uFormat.h"
+#include "base/uUserInteraction.h"
 #include "drawing/uCalibrationView.h"
 #include "drawing/uDefaultView.h"
 #include "drawing/uPrintGeometry.h"
 #include "drawing/uScaler.h"
 #include "images/uDIB.h"
-#include "localisation/uFormat.h"
 #include "localisation/ulocalize.h"
 #include "model/uBogenlayout.h"
 #include "model/uDocument.h"
@@ -34,6 +34,7 @@
 #include <malloc.h>
 #endif
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -41,64 +42,59 @@
 
 namespace {
 
-const QString TextSection = QStringLiteral("Batch");
-
-// The texts of the command line: identifier and German default, registered with the
-// localiser in the section "Batch" and looked up there.
-struct TBatchText
-{
-    const char *Id;
-    const char *Default;
-};
-
-constexpr TBatchText TxtCannotReadCard{
+// The texts of the command line: identifier and German default, in the section "Batch" of the
+// language texts.
+constexpr TDefaultText TxtCannotReadCard{
     "CannotReadCard", "Die Visitenkartendatei \"%s\" konnte nicht gelesen werden."};
-constexpr TBatchText TxtNoFolder{"NoFolder", "Der Ordner \"%s\" existiert nicht."};
-constexpr TBatchText TxtBadNumber{"BadNumber", "Ungültiger Wert für %s: \"%s\""};
-constexpr TBatchText TxtOneMode{"OneMode", "Bitte genau eine der Optionen --pdf, --test-page, "
-                                           "--calibration-page, --preview oder --vcard angeben."};
-constexpr TBatchText TxtNotWithMode{"NotWithMode", "Die Option %s gilt nicht für %s."};
-constexpr TBatchText TxtOneCard{"OneCard", "Bitte höchstens eine Visitenkartendatei angeben."};
-constexpr TBatchText TxtCannotWrite{"CannotWrite",
-                                    "Die Datei \"%s\" konnte nicht geschrieben werden."};
-constexpr TBatchText TxtDescription{
+constexpr TDefaultText TxtNoFolder{"NoFolder", "Der Ordner \"%s\" existiert nicht."};
+constexpr TDefaultText TxtBadNumber{"BadNumber", "Ungültiger Wert für %s: \"%s\""};
+constexpr TDefaultText TxtOneMode{"OneMode", "Bitte genau eine der Optionen --pdf, --test-page, "
+                                             "--calibration-page, --preview oder --vcard angeben."};
+constexpr TDefaultText TxtNotWithMode{"NotWithMode", "Die Option %s gilt nicht für %s."};
+constexpr TDefaultText TxtOneCard{"OneCard", "Bitte höchstens eine Visitenkartendatei angeben."};
+constexpr TDefaultText TxtCannotWrite{"CannotWrite",
+                                      "Die Datei \"%s\" konnte nicht geschrieben werden."};
+constexpr TDefaultText TxtDescription{
     "Description", "Zettaro: Visitenkarten als PDF, Testseite oder Vorschaubild ausgeben."};
-constexpr TBatchText TxtHelpPdf{"HelpPdf", "Bögen wie beim Drucken als PDF in <Datei> schreiben."};
-constexpr TBatchText TxtHelpTestPage{"HelpTestPage", "Die Testseite als PDF in <Datei> schreiben."};
-constexpr TBatchText TxtHelpPreview{"HelpPreview",
-                                    "Die Vorschau als PNG-Bild in <Datei> schreiben."};
-constexpr TBatchText TxtHelpVcard{
-    "HelpVcard", "Die Kontaktdaten der Karte als vCard in <Datei> schreiben."};
-constexpr TBatchText TxtHelpSheets{"HelpSheets", "Anzahl Bögen, 1 bis 99 (Vorgabe 1)."};
-constexpr TBatchText TxtHelpOffset{
+constexpr TDefaultText TxtHelpPdf{"HelpPdf",
+                                  "Bögen wie beim Drucken als PDF in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpTestPage{"HelpTestPage",
+                                       "Die Testseite als PDF in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpPreview{"HelpPreview",
+                                      "Die Vorschau als PNG-Bild in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpVcard{"HelpVcard",
+                                    "Die Kontaktdaten der Karte als vCard in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpSheets{"HelpSheets", "Anzahl Bögen, 1 bis 99 (Vorgabe 1)."};
+constexpr TDefaultText TxtHelpOffset{
     "HelpOffset", "Druckposition in mm, waagrecht und senkrecht, je -20 bis 20 (Vorgabe 0,0)."};
-constexpr TBatchText TxtHelpWidth{"HelpWidth", "Breite des Vorschaubilds in Pixeln (Vorgabe 800)."};
-constexpr TBatchText TxtHelpBackOffset{
+constexpr TDefaultText TxtHelpWidth{"HelpWidth",
+                                    "Breite des Vorschaubilds in Pixeln (Vorgabe 800)."};
+constexpr TDefaultText TxtHelpBackOffset{
     "HelpBackOffset", "Druckposition der Rückseiten in mm, je -20 bis 20 (Vorgabe: wie --offset)."};
-constexpr TBatchText TxtHelpCalibration{
+constexpr TDefaultText TxtHelpCalibration{
     "HelpCalibration", "Die Kalibrierseite mit den Messskalen als PDF in <Datei> schreiben."};
-constexpr TBatchText TxtHelpRegistration{
+constexpr TDefaultText TxtHelpRegistration{
     "HelpRegistration",
     "Statt der Kalibrierseite den zweiseitigen Passerdruck (Vorder- und Rückseite) schreiben."};
-constexpr TBatchText TxtHelpCard{
+constexpr TDefaultText TxtHelpCard{
     "HelpCard", "Visitenkartendatei (*.ztr); ohne sie die zuletzt bearbeitete Karte."};
 
-constexpr const TBatchText *AllTexts[] = {
-    &TxtCannotReadCard, &TxtNoFolder,        &TxtBadNumber,        &TxtOneMode,
-    &TxtNotWithMode,    &TxtOneCard,         &TxtCannotWrite,      &TxtDescription,
-    &TxtHelpPdf,        &TxtHelpTestPage,    &TxtHelpPreview,      &TxtHelpSheets,
-    &TxtHelpOffset,     &TxtHelpWidth,       &TxtHelpCard,         &TxtHelpVcard,
-    &TxtHelpBackOffset, &TxtHelpCalibration, &TxtHelpRegistration,
+constexpr TDefaultText BatchTexts[] = {
+    TxtCannotReadCard, TxtNoFolder,       TxtBadNumber,       TxtOneMode,          TxtNotWithMode,
+    TxtOneCard,        TxtCannotWrite,    TxtDescription,     TxtHelpPdf,          TxtHelpTestPage,
+    TxtHelpPreview,    TxtHelpSheets,     TxtHelpOffset,      TxtHelpWidth,        TxtHelpCard,
+    TxtHelpVcard,      TxtHelpBackOffset, TxtHelpCalibration, TxtHelpRegistration,
 };
+const TTextTable BatchTable{"Batch", BatchTexts};
 
-QString Text(const TBatchText &text)
+QString Text(const TDefaultText &text)
 {
-    return GetSectionText(TextSection, QString::fromUtf8(text.Id));
+    return BatchTable.Text(text.Key);
 }
 
-QString Text(const TBatchText &text, const TFormatArgs &args)
+QString Text(const TDefaultText &text, const TFormatArgs &args)
 {
-    return TextFormat::SafeFormat(Text(text), args);
+    return BatchTable.Format(text.Key, args);
 }
 
 constexpr int MinSheets = 1;
@@ -398,20 +394,27 @@ void WritePreview(const TRequest &request, const TDocument &document)
     output.Commit();
 }
 
-// Sends the document's messages (a missing logo) to the batch's error stream.
-class TMessageRedirect
+// The command line's side of the user interaction while it lives: the core's messages (a
+// missing logo) go to the handler, no file is ever chosen and nothing is opened.
+class TBatchInteraction : public TUserInteraction
 {
 public:
-    explicit TMessageRedirect(MessageSink::Handler handler)
-        : FPrevious(MessageSink::SetErrorHandler(std::move(handler)))
+    using THandler = std::function<void(const QString &message)>;
+
+    explicit TBatchInteraction(THandler handler) : FHandler(std::move(handler)), FScope(this) {}
+
+    QString AskFileName(const TFileQuestion &, QObject *) override { return QString(); }
+    TMsgButton ShowMessage(const QString &text, TMsgDlgType, TMsgButtons buttons,
+                           QObject *) override
     {
+        FHandler(text);
+        return EscapeButton(buttons);
     }
-    ~TMessageRedirect() { MessageSink::SetErrorHandler(std::move(FPrevious)); }
-    TMessageRedirect(const TMessageRedirect &) = delete;
-    TMessageRedirect &operator=(const TMessageRedirect &) = delete;
+    bool OpenDocument(const QUrl &) override { return false; }
 
 private:
-    MessageSink::Handler FPrevious;
+    THandler FHandler;
+    TUserInteractionScope FScope;
 };
 
 QString ProgramName(const QStringList &arguments)
@@ -424,9 +427,7 @@ QString ProgramName(const QStringList &arguments)
 
 void RegisterBatchTexts()
 {
-    for (const TBatchText *text : AllTexts)
-        RegisterSectionText(TextSection, QString::fromUtf8(text->Id),
-                            QString::fromUtf8(text->Default));
+    RegisterTextTable(BatchTable);
 }
 
 bool IsBatchCommandLine(const QStringList &arguments)
@@ -505,7 +506,7 @@ QImage RenderPreviewImage(const TDocument &document, TMainView &view, int width)
 int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     const QString program = ProgramName(arguments);
-    TMessageRedirect redirect([&err, &program](const QString &message) {
+    const TBatchInteraction messages([&err, &program](const QString &message) {
         err << program << ": " << message << '\n';
         err.flush();
     });
@@ -542,7 +543,8 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
         parsed && parser.positionalArguments().isEmpty() && !helpAsked && !parser.isSet(version);
     bool storedHadMessages = false;
     if (useStored) {
-        TMessageRedirect hold([&storedHadMessages](const QString &) { storedHadMessages = true; });
+        const TBatchInteraction hold(
+            [&storedHadMessages](const QString &) { storedHadMessages = true; });
         document.LoadDefault();
     }
     Localizer().SelectStartLanguage();

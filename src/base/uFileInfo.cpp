@@ -1,6 +1,6 @@
-#include "windows/uFileInfo.h"
+#include "base/uFileInfo.h"
 
-#include "localisation/uFormat.h"
+#include "base/uFormat.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "uMemIni.h"
 
 #include "base/ZettaroError.h"
+#include "base/uFormat.h"
 #include "base/uNumberText.h"
 #include "base/uTextCodec.h"
-#include "localisation/uFormat.h"
 
 #include <QFile>
 #include <QSaveFile>
@@ -18,7 +18,7 @@
 
 namespace {
 
-using UnitTexts::TText;
+using TText = TDefaultText;
 
 constexpr TText TxtTooManyLines{"ID_TEXTTOOMANYLINES",
                                 "Der Text hat zu viele Zeilen (höchstens %d)."};
@@ -240,7 +240,7 @@ TMyMemIniFile::TMyMemIniFile(const QString &fileName, TIniSyntax syntax)
 {
 }
 
-std::span<const UnitTexts::TText> TMyMemIniFile::Texts()
+std::span<const TDefaultText> TMyMemIniFile::Texts()
 {
     return AllTexts;
 }

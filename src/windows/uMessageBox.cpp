@@ -5,13 +5,19 @@
 #include <QAbstractButton>
 #include <QGuiApplication>
 
-namespace {
+// The interaction passes buttons on as they are: its values are the toolkit's.
+static_assert(unsigned(TMsgButton::Ok) == QMessageBox::Ok &&
+              unsigned(TMsgButton::Yes) == QMessageBox::Yes &&
+              unsigned(TMsgButton::YesToAll) == QMessageBox::YesToAll &&
+              unsigned(TMsgButton::No) == QMessageBox::No &&
+              unsigned(TMsgButton::NoToAll) == QMessageBox::NoToAll &&
+              unsigned(TMsgButton::Abort) == QMessageBox::Abort &&
+              unsigned(TMsgButton::Retry) == QMessageBox::Retry &&
+              unsigned(TMsgButton::Ignore) == QMessageBox::Ignore &&
+              unsigned(TMsgButton::Cancel) == QMessageBox::Cancel &&
+              unsigned(TMsgButton::Help) == QMessageBox::Help);
 
-TMessageBoxHandler &handler()
-{
-    static TMessageBoxHandler h;
-    return h;
-}
+namespace {
 
 struct TButtonText
 {
@@ -94,21 +100,11 @@ void PrepareMessageBox(QMessageBox &box, const QString &text, TMsgDlgType type,
 QMessageBox::StandardButton MessageDlg(const QString &text, TMsgDlgType type,
                                        QMessageBox::StandardButtons buttons, QWidget *parent)
 {
-    QMessageBox box(parent);
-    PrepareMessageBox(box, text, type, buttons);
-    if (handler())
-        return handler()(box);
-    box.exec();
-    const QMessageBox::StandardButton clicked = box.standardButton(box.clickedButton());
-    return clicked;
+    return QMessageBox::StandardButton(
+        UserInteraction().ShowMessage(text, type, TMsgButtons::fromInt(buttons.toInt()), parent));
 }
 
 void ShowMessage(const QString &text, QWidget *parent)
 {
     MessageDlg(text, TMsgDlgType::mtCustom, QMessageBox::Ok, parent);
-}
-
-void SetMessageBoxHandler(TMessageBoxHandler h)
-{
-    handler() = std::move(h);
 }

@@ -3,12 +3,9 @@
 #include <QByteArray>
 #include <QImage>
 #include <QString>
-#include <QUrl>
 
-#include <functional>
-
-// What the adverts share: the picture set in use, the address an advert opens, and opening a
-// document or web address with the desktop's program for it.
+// What the adverts share: the picture set in use and the address an advert opens (which
+// OpenDocument of base/uUserInteraction.h hands to the desktop).
 
 // Selects one picture out of each advert set.
 inline constexpr int AdvertVariant = 3;
@@ -20,22 +17,6 @@ inline constexpr int PageAdvertId = 300 + AdvertVariant;      // 333 x 198, on t
 
 // The page of the brand's web site that every advert opens, whatever the key.
 QString AdvertAddress(const QString &Key);
-
-// Asks the desktop to open Target (a web address or a file) with its associated program.
-// An empty Target does nothing. A failure is not reported.
-void OpenDocument(const QString &Target);
-
-// OpenDocument that tells whether the desktop accepted the request (false for an empty Target).
-bool TryOpenDocument(const QString &Target);
-
-// The address OpenDocument hands to the desktop: web addresses as they are, anything else as
-// a local file.
-QUrl DocumentUrl(const QString &Target);
-
-// The desktop's open operation; replaceable so that tests open nothing. Returns the previous
-// opener; an empty function restores QDesktopServices::openUrl.
-using TDocumentOpener = std::function<bool(const QUrl &)>;
-TDocumentOpener SetDocumentOpener(TDocumentOpener opener);
 
 // Decodes a JPEG picture held in memory (a built-in resource) with libjpeg. Null on any error.
 QImage DecodeJpegPicture(const QByteArray &bytes);

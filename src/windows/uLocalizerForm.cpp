@@ -1,6 +1,5 @@
 #include "uLocalizerForm.h"
 
-#include "localisation/uMessageBox.h"
 #include "localisation/ulocalize.h"
 
 #include <QAbstractButton>
@@ -349,7 +348,6 @@ void InstallLocalizerUi(TLocalizer &localizer)
             if (!w->parentWidget() && isForm(w))
                 TranslateFormWidgets(*loc, w);
     };
-    ui.ShowMessage = [](const QString &text) { ShowMessage(text); };
     localizer.SetUi(std::move(ui));
 }
 

@@ -1,4 +1,4 @@
-#include "wizard/uFpu.h"
+#include "base/uFpu.h"
 
 #if defined(__i386__) || defined(__x86_64__)
 #include <fpu_control.h>

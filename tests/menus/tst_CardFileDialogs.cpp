@@ -1,6 +1,7 @@
-#include "windows/uDocumentDialogs.h"
+#include "wizard/uCardFileCommands.h"
 
-#include "localisation/uMessageBox.h"
+#include "ScriptedDialogs.h"
+#include "model/uDocument.h"
 
 #include <QApplication>
 #include <QDir>
@@ -11,8 +12,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 class DocumentDialogsTest : public ::testing::Test
 {
@@ -20,16 +20,10 @@ protected:
     static void SetUpTestSuite() { TDocument::RegisterDefaults(); }
     void SetUp() override
     {
-        InstallDocumentDialogs();
-        SetMessageBoxHandler([this](QMessageBox &box) {
+        Dialogs.OnMessageBox = [this](QMessageBox &box) {
             Boxes.append(box.text());
             return QMessageBox::Ok;
-        });
-    }
-    void TearDown() override
-    {
-        SetMessageBoxHandler({});
-        TDocument::SetFileDialogs(nullptr);
+        };
     }
 
     // Answers the next file dialog with `name` typed into it, or cancels it when empty.
@@ -50,6 +44,8 @@ protected:
         });
     }
 
+    // The wizard's real file dialogs, answered by the timer above; the boxes are recorded.
+    TScriptedDialogs Dialogs;
     QTemporaryDir Dir;
     QStringList Boxes;
     QString SeenTitle;
@@ -61,7 +57,7 @@ TEST_F(DocumentDialogsTest, SaveAsAppendsDefaultSuffixAndShowsLocalisedTexts)
     TDocument doc;
     doc.SetName(u"Anna"_qs);
     AnswerNextDialog(u"karte"_qs);
-    ASSERT_TRUE(doc.SaveAs());
+    ASSERT_TRUE(CardFileCommands::SaveAs(doc));
     EXPECT_EQ(QFileInfo(doc.FileName()).fileName(), u"karte.ztr"_qs);
     EXPECT_TRUE(QFileInfo::exists(Dir.filePath(u"karte.ztr"_qs)));
     EXPECT_EQ(SeenTitle, u"Datei speichern unter"_qs);
@@ -74,10 +70,10 @@ TEST_F(DocumentDialogsTest, CancelledDialogsReturnFalse)
     TDocument doc;
     doc.SetName(u"Anna"_qs);
     AnswerNextDialog(QString());
-    EXPECT_FALSE(doc.SaveAs());
+    EXPECT_FALSE(CardFileCommands::SaveAs(doc));
     EXPECT_TRUE(doc.Modified());
     AnswerNextDialog(QString());
-    EXPECT_FALSE(doc.Open());
+    EXPECT_FALSE(CardFileCommands::Open(doc));
     EXPECT_EQ(SeenTitle, u"Datei öffnen"_qs);
 }
 
@@ -88,7 +84,7 @@ TEST_F(DocumentDialogsTest, OpenLoadsTheChosenCard)
     ASSERT_TRUE(written.WriteToFile(Dir.filePath(u"b.ztr"_qs)));
     TDocument doc;
     AnswerNextDialog(u"b.ztr"_qs);
-    ASSERT_TRUE(doc.Open());
+    ASSERT_TRUE(CardFileCommands::Open(doc));
     EXPECT_EQ(doc.Name(), u"Bernd"_qs);
     EXPECT_FALSE(doc.Modified());
 }
@@ -101,7 +97,7 @@ TEST_F(DocumentDialogsTest, FailedSaveShowsOneErrorNamingTheFile)
     const QString gone = Dir.filePath(u"weg/karte.ztr"_qs);
     ASSERT_FALSE(doc.WriteToFile(gone));
     Boxes.clear();
-    EXPECT_FALSE(doc.Save());
+    EXPECT_FALSE(CardFileCommands::Save(doc));
     ASSERT_EQ(Boxes.size(), 1);
     EXPECT_TRUE(Boxes[0].contains(gone));
     EXPECT_TRUE(doc.Modified());
@@ -119,10 +115,30 @@ TEST_F(DocumentDialogsTest, WriteProtectedFileIsNoSaveChoice)
     ASSERT_TRUE(QFile::setPermissions(protectedCard,
                                       QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
 
-    EXPECT_TRUE(TDocumentFileDialogsQt::IsWritableChoice(Dir.filePath(u"neu.ztr"_qs)));
-    EXPECT_TRUE(TDocumentFileDialogsQt::IsWritableChoice(writable));
-    EXPECT_FALSE(TDocumentFileDialogsQt::IsWritableChoice(protectedCard));
-    EXPECT_FALSE(TDocumentFileDialogsQt::IsWritableChoice(Dir.path()));
+    EXPECT_TRUE(CardFileCommands::IsWritableChoice(Dir.filePath(u"neu.ztr"_qs)));
+    EXPECT_TRUE(CardFileCommands::IsWritableChoice(writable));
+    EXPECT_FALSE(CardFileCommands::IsWritableChoice(protectedCard));
+    EXPECT_FALSE(CardFileCommands::IsWritableChoice(Dir.path()));
+}
+
+// A choice that cannot be written is refused with a box naming it, and the dialog asks again.
+TEST_F(DocumentDialogsTest, UnwritableChoiceIsRefusedAndAskedAgain)
+{
+    QStringList answers{Dir.path(), Dir.filePath(u"zweiter.ztr"_qs)};
+    int asked = 0;
+    Dialogs.OnFileDialog = [&](QFileDialog &dialog) {
+        ++asked;
+        EXPECT_EQ(dialog.acceptMode(), QFileDialog::AcceptSave);
+        return answers.isEmpty() ? QString() : answers.takeFirst();
+    };
+    TDocument doc;
+    doc.SetName(u"Anna"_qs);
+    ASSERT_TRUE(CardFileCommands::SaveAs(doc));
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains(Dir.path()));
+    EXPECT_EQ(doc.FileName(), Dir.filePath(u"zweiter.ztr"_qs));
+    EXPECT_TRUE(QFileInfo::exists(Dir.filePath(u"zweiter.ztr"_qs)));
 }
 
 } // namespace

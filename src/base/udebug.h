@@ -1,6 +1,6 @@
 #pragma once
 
-#include "localisation/uFormat.h"
+#include "base/uFormat.h"
 
 #include <QLoggingCategory>
 #include <QString>
@@ -25,7 +25,7 @@ class TDebug
 public:
     // Starts a program detached from this one; true when it started.
     using TLauncher = std::function<bool(const QString &program)>;
-    // Whether the viewer is running (FindViewerWindow on this platform).
+    // Whether the viewer is running.
     using TFinder = std::function<bool()>;
 
     // The client of the run, on the user's store, starting the viewer with QProcess.
@@ -58,14 +58,10 @@ private:
     bool FHasViewerWindow = false;
 };
 
-// Whether the viewer is running. Under X11: a top-level window titled TDebug::ViewerTitle, found
-// through the X connection the application already holds (the window manager's client list, or
-// the root window's children where no window manager keeps one). Where windows of other
-// programs cannot be seen (Wayland, offscreen), the viewer holds the lock file
-// ViewerLockPath() while it runs.
-bool FindViewerWindow();
-// The per-user lock file of a running viewer.
-QString ViewerLockPath();
+// How the client of the run looks for its viewer. Finding another program's window needs the
+// window system, which this layer does not know: the window layer installs its lookup
+// (FindViewerWindow) before the client is made; without one the viewer is never found.
+void SetViewerFinder(TDebug::TFinder finder);
 
 // The one client of the run, created on first use. Call it before the settings store and
 // the localiser are created, so that the viewer (if any) is up before them.

@@ -1,6 +1,7 @@
-#include "uSaveFormPosition.h"
+#include "windows/uSaveFormPositionWidget.h"
 
 #include "settings/uHMRegistry.h"
+#include "settings/uSaveFormPosition.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -35,7 +36,7 @@ bool PlatformPlacesWindows()
 {
     // "wayland", "wayland-egl", "wayland-xcomposite-glx" ...
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"),
-                                                        Qt::CaseInsensitive);
+                                                       Qt::CaseInsensitive);
 }
 
 void SaveFormPosition(QWidget *form, const QString &section)

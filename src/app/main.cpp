@@ -1,17 +1,17 @@
+#include "app/uBatch.h"
 #include "base/ZettaroError.h"
+#include "base/uFpu.h"
+#include "base/udebug.h"
 #include "images/uDIB.h"
-#include "localisation/uLocalizerForm.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
-#include "printing/uPrinterDialogs.h"
-#include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
-#include "windows/uDocumentDialogs.h"
+#include "windows/uDebugViewer.h"
+#include "windows/uLocalizerForm.h"
 #include "windows/uStartbildInfoFenster.h"
-#include "windows/udebug.h"
+#include "windows/uUserDialogs.h"
 #include "wizard/FMaster.h"
-#include "wizard/uBatch.h"
-#include "wizard/uFpu.h"
+#include "wizard/uCardFileCommands.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -38,14 +38,17 @@ int main(int argc, char *argv[])
 
     // The modules in their start order: the debug client, settings (writes "InstallDir"), the
     // localiser (reads "/RESWRITE"), then the units that register their German texts.
+    SetViewerFinder(FindViewerWindow);
     Debug();
     Settings();
     Localizer();
     EnsureLocalizerUi();
     TDIB::RegisterDefaults();
     TDocument::RegisterDefaults();
-    InstallDocumentDialogs();
-    InstallPrinterDialogs(PrinterSupport());
+    CardFileCommands::RegisterDefaults();
+    // The core and the wizard reach the user through the dialogs from here on.
+    TUserDialogs dialogs;
+    const TUserInteractionScope interaction(&dialogs);
 
     int result = 0;
     {

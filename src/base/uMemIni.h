@@ -39,7 +39,7 @@ public:
                            TIniSyntax syntax = TIniSyntax::Literal);
 
     // The messages of the store's file and stream errors, for the localiser to register.
-    static std::span<const UnitTexts::TText> Texts();
+    static std::span<const TDefaultText> Texts();
 
     // Kept as given and only reported; the store never opens it by itself.
     const QString &FileName() const { return FFileName; }
