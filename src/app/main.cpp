@@ -6,6 +6,7 @@
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
+#include "windows/uDebugViewer.h"
 #include "windows/uLocalizerForm.h"
 #include "windows/uStartbildInfoFenster.h"
 #include "windows/uUserDialogs.h"
@@ -37,6 +38,7 @@ int main(int argc, char *argv[])
 
     // The modules in their start order: the debug client, settings (writes "InstallDir"), the
     // localiser (reads "/RESWRITE"), then the units that register their German texts.
+    SetViewerFinder(FindViewerWindow);
     Debug();
     Settings();
     Localizer();

@@ -27,6 +27,7 @@
 #include <QTemporaryFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
 #include <sys/stat.h>
 #ifdef __GLIBC__
@@ -111,6 +112,16 @@ const QColor PreviewBackground(187, 227, 194);
 const char *const BatchOptionNames[] = {
     "pdf",   "test-page",   "preview",          "vcard",       "sheets", "offset",
     "width", "back-offset", "calibration-page", "registration"};
+
+// Qt's own options, which the application object takes out of the command line before the
+// program reads it (written with one dash or two); the first kind takes a value, after "=" or
+// as the next argument.
+const char *const QtOptionsWithValue[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+    "display",     "geometry",           "title",         "icon",   "name",
+    "visual",      "qmljsdebugger"};
+const char *const QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
 
 enum class TMode
 {
@@ -421,18 +432,36 @@ void RegisterBatchTexts()
 
 bool IsBatchCommandLine(const QStringList &arguments)
 {
+    const auto named = [](QStringView name, const auto &names) {
+        return std::any_of(std::begin(names), std::end(names),
+                           [name](const char *known) { return name == QLatin1String(known); });
+    };
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
         if (arg == QLatin1String("-h") || arg == QLatin1String("--help") ||
             arg == QLatin1String("-?") || arg == QLatin1String("-v") ||
             arg == QLatin1String("--version"))
             return true;
-        if (!arg.startsWith(QLatin1String("--")))
+        // After "--" come only file names; a lone "-" is one too.
+        if (arg == QLatin1String("--"))
+            return false;
+        if (!arg.startsWith(u'-') || arg.size() == 1)
             continue;
-        const QStringView name = QStringView(arg).mid(2).split(u'=').front();
-        for (const char *option : BatchOptionNames)
-            if (name == QLatin1String(option))
-                return true;
+        const QStringView option =
+            QStringView(arg).mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+        const QStringView name = option.split(u'=').front();
+        if (named(name, BatchOptionNames))
+            return true;
+        if (named(name, QtOptionsWithValue)) {
+            if (!option.contains(u'='))
+                ++i;
+            continue;
+        }
+        if (named(name, QtFlags))
+            continue;
+        // An option nobody here knows: the command line reports it, rather than the wizard
+        // starting in its place (and waiting for a user a script does not have).
+        return true;
     }
     return false;
 }
@@ -502,13 +531,16 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
                                  QStringLiteral("[CARD.ztr]"));
     parser.setApplicationDescription(Text(TxtDescription));
     const bool parsed = parser.parse(arguments);
+    // The help option also brings "--help-all", which the parser knows by that name.
+    const bool helpAsked =
+        parsed && (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")));
 
     // The stored card is loaded before the user's language, as the wizard does, so a first
     // start shows the same sample card. Its messages are held back and, if there were any, the
     // card is read again once the language is chosen, to report them in that language.
     TDocument document;
-    const bool useStored = parsed && parser.positionalArguments().isEmpty() &&
-                           !parser.isSet(help) && !parser.isSet(version);
+    const bool useStored =
+        parsed && parser.positionalArguments().isEmpty() && !helpAsked && !parser.isSet(version);
     bool storedHadMessages = false;
     if (useStored) {
         const TBatchInteraction hold(
@@ -518,11 +550,12 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
     Localizer().SelectStartLanguage();
 
     if (!parsed) {
-        err << program << ": " << parser.errorText() << '\n';
+        // What was wrong, then how it is used.
+        err << program << ": " << parser.errorText() << '\n' << parser.helpText();
         err.flush();
         return BatchUsageError;
     }
-    if (parser.isSet(help)) {
+    if (helpAsked) {
         out << parser.helpText();
         out.flush();
         return BatchOk;

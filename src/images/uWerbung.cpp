@@ -114,8 +114,7 @@ QImage PictureAtRatio(QImage picture, int scale, qreal ratio)
     const QSizeF logical = QSizeF(picture.size()) / scale;
     const QSize device(std::max(1, int(std::lround(logical.width() * ratio))),
                        std::max(1, int(std::lround(logical.height() * ratio))));
-    QImage resampled =
-        picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage resampled = picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     resampled.setDevicePixelRatio(ratio);
     return resampled;
 }
