@@ -66,18 +66,19 @@ TEST_P(GermanSections, HoldEveryKeyOnce)
     }
 }
 
-// Beside the original texts, "TMaster" carries 9 and "Default" 30 texts of the print run, the
+// Beside the original texts, "TMaster" carries 14 and "Default" 30 texts of the print run, the
 // PDF-file printer, the accessible names, the reader limits and the messages of the stores and
 // templates, so translators see them too. The preview's side labels are the renderer's own.
 INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
-                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 118},
+                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 123},
                                            SectionRow{"Preview", "Vorschau", 2},
                                            SectionRow{"Assistant", "THelpWindow", 1},
                                            SectionRow{"Default", "Default", 69},
                                            SectionRow{"Localizer", "Localizer", 1},
                                            SectionRow{"SampleData", "Adresse", 5},
                                            SectionRow{"Brochures", "PDF", 3},
-                                           SectionRow{"Links", "Links", 2}),
+                                           SectionRow{"Links", "Links", 2},
+                                           SectionRow{"Calibration", "TCalibrationDialog", 31}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct TextRow
