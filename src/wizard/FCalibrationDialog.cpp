@@ -127,11 +127,16 @@ private:
     double FLimit;
 };
 
+// The column of a step's texts is this wide at least, so that its paragraphs wrap into lines
+// that read well.
+constexpr int TextColumnWidth = 380;
+
 QLabel *NewTextLabel(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setWordWrap(true);
+    label->setMinimumWidth(TextColumnWidth);
     return label;
 }
 
@@ -391,6 +396,7 @@ void TCalibrationDialog::ShowStep(TStep step)
     BtnKalibWeiter->setVisible(step != StepCheck);
     BtnKalibSpeichern->setVisible(step == StepCheck);
     Recalculate();
+    FitHeight();
 }
 
 QString TCalibrationDialog::OffsetsText(const char *key, float x, float y) const
@@ -485,6 +491,19 @@ void TCalibrationDialog::Recalculate()
     BtnPruefSkalen->setEnabled(usable);
     BtnPruefPasser->setEnabled(usable);
     BtnPasserDrucken->setEnabled(FFrontUsable);
+    FitHeight();
+}
+
+// Wrapped paragraphs need the height of their lines at the width they get, which a layout
+// tells only when asked for that width: the dialog grows to it (and never shrinks, so that it
+// does not jump while readings are typed).
+void TCalibrationDialog::FitHeight()
+{
+    if (!layout())
+        return;
+    const int need = layout()->totalHeightForWidth(width());
+    if (need > height())
+        resize(width(), need);
 }
 
 bool TCalibrationDialog::ReadingsUsable() const

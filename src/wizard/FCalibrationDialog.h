@@ -70,6 +70,7 @@ private:
     void PrintReadingScales();
     void PrintRegistration();
     void Save();
+    void FitHeight();
     QString OffsetsText(const char *key, float x, float y) const;
 
     QString FPrinterKey;

@@ -13,6 +13,7 @@
 #include "localisation/ulocalize.h"
 #include "windows/FHelpWindow.h"
 #include "windows/Velto_Infofenster_Zettaro.h"
+#include "wizard/FCalibrationDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -769,6 +770,35 @@ TEST_P(LanguageOnWizard, AcceleratorsAreUniqueInEachMenu)
     for (QMenu *menu : FMaster->menuBar()->findChildren<QMenu *>())
         check(menu->title(), menu->actions());
     EXPECT_TRUE(problems.isEmpty()) << Lines(problems);
+}
+
+// The calibration dialog in every language: no caption wider than its control on any of its
+// steps, and the whole dialog within the smallest screen the wizard is made for (1366 x 768).
+TEST_P(LanguageOnWizard, CalibrationDialogFitsEveryLanguage)
+{
+    Localizer().SwitchLanguage(GetParam().index);
+    ASSERT_EQ(Localizer().LanguageIndex(), GetParam().index);
+    TCalibrationDialog dialog(QStringLiteral("Sprachdrucker"), TPrintPosition(), TBogenlayout(),
+                              true, {}, FMaster.get());
+    dialog.show();
+    QStringList offenders;
+    for (const char *button : {"", "BtnKalibWeiter", "BtnKalibWeiter"}) {
+        if (*button)
+            dialog.findChild<QPushButton *>(QString::fromLatin1(button))->click();
+        QApplication::processEvents();
+        // The steps not shown are not laid out: only what the user sees counts.
+        for (const QString &o : CaptionsTooWide(&dialog)) {
+            auto *w = dialog.findChild<QWidget *>(o.section(u' ', 0, 0));
+            if (w && w->isVisible() && !offenders.contains(o))
+                offenders << o;
+        }
+        EXPECT_LE(dialog.width(), 1366) << button;
+        EXPECT_LE(dialog.frameGeometry().height(), 768 - 48) << button;
+    }
+    EXPECT_EQ(dialog.Step(), TCalibrationDialog::StepCheck);
+    EXPECT_FALSE(dialog.windowTitle().isEmpty());
+    EXPECT_TRUE(offenders.isEmpty())
+        << GetParam().name << ": captions wider than their controls:" << Lines(offenders);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageOnWizard, ::testing::ValuesIn(AllLanguages), RowName);
