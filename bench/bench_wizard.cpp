@@ -39,6 +39,13 @@ protected:
     }
 };
 
+// A control of the window by its objectName.
+template <class T>
+T *Control(const TMaster &master, const char *name)
+{
+    return master.findChild<T *>(QString::fromLatin1(name));
+}
+
 std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(925, 725))
 {
     Settings().Store().clear();
@@ -49,8 +56,8 @@ std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(
     for (int i = 0; i < 100 && !master->windowHandle()->isExposed(); ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     if (twoSided)
-        master->rbBeidseitig->click();
-    master->pcMain->setCurrentIndex(page);
+        Control<QRadioButton>(*master, "rbBeidseitig")->click();
+    Control<QTabWidget>(*master, "pcMain")->setCurrentIndex(page);
     QApplication::processEvents();
     return master;
 }
@@ -60,10 +67,11 @@ std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(
 void TypeAndRepaint(benchmark::State &state, int page, bool twoSided, QSize size = QSize(925, 725))
 {
     auto master = OpenWizard(page, twoSided, size);
-    QLineEdit *edit = master->edName;
+    QLineEdit *edit = Control<QLineEdit>(*master, "edName");
+    TDrawGrid *grid = Control<TDrawGrid>(*master, "dgLayouts");
     PaintCounter paints;
-    master->MMWin->viewport()->installEventFilter(&paints);
-    master->dgLayouts->viewport()->installEventFilter(&paints);
+    Control<TMMWindow>(*master, "MMWin")->viewport()->installEventFilter(&paints);
+    grid->viewport()->installEventFilter(&paints);
     bool add = true;
     for (auto _ : state) {
         const int key = add ? Qt::Key_A : Qt::Key_Backspace;
@@ -78,7 +86,7 @@ void TypeAndRepaint(benchmark::State &state, int page, bool twoSided, QSize size
     state.counters["paints"] =
         benchmark::Counter(double(paints.Count), benchmark::Counter::kAvgIterations);
     state.counters["thumbnails"] =
-        double(master->dgLayouts->isVisible() ? master->dgLayouts->VisibleRowCount() * 2 : 0);
+        double(grid->isVisible() ? grid->VisibleRowCount() * 2 : 0);
 }
 
 void BM_KeystrokeLayoutPageTwoSided(benchmark::State &state)

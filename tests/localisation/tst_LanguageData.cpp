@@ -576,7 +576,7 @@ TEST_P(LanguageOnWizard, SwitchRetextsEveryWindow)
         picture.fill(Qt::white);
         return picture;
     });
-    FMaster->rbBeidseitig->click();
+    Find<QRadioButton>("rbBeidseitig")->click();
     ShowPage(TMaster::PageLayout);
     TDlgInfo about;
     about.show();
@@ -622,12 +622,12 @@ TEST_P(LanguageOnWizard, SwitchRetextsEveryWindow)
                             .arg(key, Localizer().StandardText(key).value_or(QString()));
     const QString cards =
         TextFormat::SafeFormat(Value(QStringLiteral("TMaster"), QStringLiteral("ID_ANZKARTEN")),
-                               {qlonglong(FMaster->seAnzahl->value() * 10)});
-    if (FMaster->labAnzahl->text() != cards)
-        problems << QStringLiteral("labAnzahl shows \"%1\"").arg(FMaster->labAnzahl->text());
-    if (FMaster->lblPosX->text() !=
+                               {qlonglong(Find<QSpinBox>("seAnzahl")->value() * 10)});
+    if (Find<QLabel>("labAnzahl")->text() != cards)
+        problems << QStringLiteral("labAnzahl shows \"%1\"").arg(Find<QLabel>("labAnzahl")->text());
+    if (Find<QLabel>("lblPosX")->text() !=
         Value(QStringLiteral("TMaster"), QStringLiteral("ID_DRUCKPOS1")))
-        problems << QStringLiteral("lblPosX shows \"%1\"").arg(FMaster->lblPosX->text());
+        problems << QStringLiteral("lblPosX shows \"%1\"").arg(Find<QLabel>("lblPosX")->text());
     const QString picture = QStringLiteral("JPEG%1/%2")
                                 .arg(QString::fromLatin1(Languages[row.index].Code).toUpper())
                                 .arg(100 + FMaster->HelpWindow().CurrentPage());
@@ -645,7 +645,7 @@ TEST_P(LanguageOnWizard, NoCaptionIsWiderThanItsControl)
 {
     Localizer().SwitchLanguage(GetParam().index);
     ASSERT_EQ(Localizer().LanguageIndex(), GetParam().index);
-    FMaster->rbBeidseitig->click();
+    Find<QRadioButton>("rbBeidseitig")->click();
     QStringList offenders;
     const auto measure = [&] {
         QApplication::processEvents();
@@ -657,9 +657,9 @@ TEST_P(LanguageOnWizard, NoCaptionIsWiderThanItsControl)
     {
         float x, y;
     } offsets[] = {{0.0f, 0.0f}, {-20.0f, -20.0f}, {20.0f, 20.0f}};
-    for (QRadioButton *kind : {FMaster->rbStandardkarte, FMaster->rbKlappvisitenkarte}) {
+    for (QRadioButton *kind : {Find<QRadioButton>("rbStandardkarte"), Find<QRadioButton>("rbKlappvisitenkarte")}) {
         kind->click();
-        FMaster->seAnzahl->setValue(FMaster->seAnzahl->maximum());
+        Find<QSpinBox>("seAnzahl")->setValue(Find<QSpinBox>("seAnzahl")->maximum());
         for (const auto &o : offsets) {
             FMaster->FOffsetX = o.x;
             FMaster->FOffsetY = o.y;

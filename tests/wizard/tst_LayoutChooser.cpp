@@ -43,13 +43,13 @@ TEST_P(GridKeys, MoveTheCurrentCell)
 {
     const KeyRow &row = GetParam();
     if (row.eightLayouts) {
-        FMaster->rbKlappvisitenkarte->click();
-        FMaster->rbBeidseitig->click();
+        Find<QRadioButton>("rbKlappvisitenkarte")->click();
+        Find<QRadioButton>("rbBeidseitig")->click();
     }
     ShowPage(Page::PageLayout);
     SelectIndex(row.start);
     ASSERT_EQ(CurrentIndex(), row.start);
-    QTest::keyClick(FMaster->dgLayouts, row.key);
+    QTest::keyClick(Grid(), row.key);
     EXPECT_EQ(CurrentIndex(), row.expected);
     const TDocument &doc = FMaster->Doc();
     EXPECT_EQ(doc.Kartenlayout().Name, doc.Kartenlayouts().Items(row.expected)->Name);
@@ -74,17 +74,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MasterFixture, GridOfFifteenHasEightRowsAndAnEmptyLastCell)
 {
     ShowPage(Page::PageLayout);
-    EXPECT_EQ(FMaster->dgLayouts->RowCount(), 8);
-    EXPECT_EQ(FMaster->dgLayouts->ColCount(), 2);
+    EXPECT_EQ(Grid()->RowCount(), 8);
+    EXPECT_EQ(Grid()->ColCount(), 2);
     SelectIndex(3);
-    FMaster->dgLayouts->SetTopRow(7);
+    Grid()->SetTopRow(7);
     QApplication::processEvents();
-    const QRect empty = FMaster->dgLayouts->CellRect(1, 7);
-    ASSERT_TRUE(FMaster->dgLayouts->viewport()->rect().contains(empty.center()));
-    QTest::mouseClick(FMaster->dgLayouts->viewport(), Qt::LeftButton, {}, empty.center());
+    const QRect empty = Grid()->CellRect(1, 7);
+    ASSERT_TRUE(Grid()->viewport()->rect().contains(empty.center()));
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, empty.center());
     EXPECT_EQ(CurrentIndex(), 3);
-    const QRect filled = FMaster->dgLayouts->CellRect(0, 7);
-    QTest::mouseClick(FMaster->dgLayouts->viewport(), Qt::LeftButton, {}, filled.center());
+    const QRect filled = Grid()->CellRect(0, 7);
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, filled.center());
     EXPECT_EQ(CurrentIndex(), 14);
     EXPECT_EQ(FMaster->Doc().Kartenlayout().Name, QStringLiteral("122"));
 }
@@ -97,14 +97,14 @@ TEST_F(MasterFixture, SelectingALayoutDoesNotMarkTheCardModified)
     doc.SetTitel(doc.Titel());
     ShowPage(Page::PageLayout);
     const bool before = doc.Modified();
-    QTest::keyClick(FMaster->dgLayouts, Qt::Key_Down);
+    QTest::keyClick(Grid(), Qt::Key_Down);
     EXPECT_EQ(doc.Modified(), before);
 }
 
 TEST_F(MasterFixture, GridCellsFillTheVisibleHeight)
 {
     ShowPage(Page::PageLayout);
-    TDrawGrid *grid = FMaster->dgLayouts;
+    TDrawGrid *grid = Grid();
     EXPECT_EQ(grid->DefaultColWidth(), grid->ClientWidth() / 2);
     const int visible = grid->ClientHeight() / grid->DefaultRowHeight();
     EXPECT_GE(visible, 1);
@@ -167,7 +167,7 @@ INSTANTIATE_TEST_SUITE_P(States, Thumbnail,
 
 TEST_F(MasterFixture, PortraitThumbnailIsUprightAndFolded)
 {
-    FMaster->rbKlappvisitenkarte->click();
+    Find<QRadioButton>("rbKlappvisitenkarte")->click();
     const TDocument &doc = FMaster->Doc();
     const int index = doc.Kartenlayouts().IndexOfName(QStringLiteral("111"));
     ASSERT_GE(index, 0);
@@ -202,17 +202,17 @@ TEST_F(MasterFixture, EmptyCellIsPlainWindowColour)
 TEST_F(MasterFixture, LayoutOptionsReachTheDocument)
 {
     TDocument &doc = FMaster->Doc();
-    FMaster->chLinien->setChecked(false);
+    Find<QCheckBox>("chLinien")->setChecked(false);
     EXPECT_FALSE(doc.LinienAnzeigen);
-    FMaster->chLinien->setChecked(true);
+    Find<QCheckBox>("chLinien")->setChecked(true);
     EXPECT_TRUE(doc.LinienAnzeigen);
-    FMaster->rbBeidseitig->click();
-    FMaster->cbTextZentrierenRueckseite->setChecked(true);
+    Find<QRadioButton>("rbBeidseitig")->click();
+    Find<QCheckBox>("cbTextZentrierenRueckseite")->setChecked(true);
     EXPECT_TRUE(doc.TextZentrierenRueckseite);
-    if (FMaster->cbFont->count() > 1) {
-        const int other = FMaster->cbFont->currentIndex() == 0 ? 1 : 0;
-        FMaster->cbFont->setCurrentIndex(other);
-        EXPECT_EQ(doc.Fontname, FMaster->cbFont->itemText(other));
+    if (Find<TFontComboBox>("cbFont")->count() > 1) {
+        const int other = Find<TFontComboBox>("cbFont")->currentIndex() == 0 ? 1 : 0;
+        Find<TFontComboBox>("cbFont")->setCurrentIndex(other);
+        EXPECT_EQ(doc.Fontname, Find<TFontComboBox>("cbFont")->itemText(other));
     }
     // Filling the controls does not write them back.
     doc.Fontname.clear();
