@@ -24,6 +24,14 @@ const QColor Black(0, 0, 0);
 const QColor White(255, 255, 255);
 const QColor Silver(192, 192, 192);
 
+// Puts the card origin on the top-left corner of a slot of the sheet.
+void MoveToSlot(TScaleCanvas &canvas, const TBogenlayout &sheet, int column, int row)
+{
+    const QPointF slot = sheet.SlotOrigin(column, row);
+    canvas.SetCardOriginX(float(slot.x()));
+    canvas.SetCardOriginY(float(slot.y()));
+}
+
 // Remembers the canvas origin and puts it back, also when drawing throws.
 class TOriginGuard
 {
@@ -421,8 +429,7 @@ void TPrintView::DrawSheet(TScaleCanvas &canvas, const TDocument &document, std:
     const bool rotated = IsRotated(layout, sheet);
     for (int r = 0; r < sheet.Rows; ++r) {
         for (int c = 0; c < sheet.Columns; ++c) {
-            canvas.SetCardOriginX((sheet.CardWidth + sheet.GapX) * float(c) + sheet.MarginLeft);
-            canvas.SetCardOriginY((sheet.CardHeight + sheet.GapY) * float(r) + sheet.MarginTop);
+            MoveToSlot(canvas, sheet, c, r);
             if (!rotated) {
                 DrawCardSideUpright(canvas, document, side, layout);
             } else if (side == 0) {
@@ -447,8 +454,7 @@ void TPrintView::DrawTestPage(TScaleCanvas &canvas, const TDocument &document)
     const bool rotated = IsRotated(layout, sheet);
     for (int r = 0; r < sheet.Rows; ++r) {
         for (int c = 0; c < sheet.Columns; ++c) {
-            canvas.SetCardOriginX((sheet.CardWidth + sheet.GapX) * float(c) + sheet.MarginLeft);
-            canvas.SetCardOriginY((sheet.CardHeight + sheet.GapY) * float(r) + sheet.MarginTop);
+            MoveToSlot(canvas, sheet, c, r);
             canvas.SetBrushStyle(Qt::SolidPattern);
             canvas.SetBrushColor(White);
             canvas.SetPenColor(Black);

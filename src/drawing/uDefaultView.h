@@ -17,6 +17,7 @@
 
 #include "drawing/uScaler.h"
 
+#include <QColor>
 #include <QImage>
 
 #include <cstdint>
@@ -126,6 +127,9 @@ public:
 private:
     std::unique_ptr<TPictureCache> FOwnCache;
 };
+
+// The preview's panel behind the card, in the wizard and in the command line's picture.
+inline const QColor PreviewBackground(187, 227, 194);
 
 // What the wizard's card preview shows, painted on the preview's canvas (already set up with
 // zoom and scrolling): the front, and for two-sided cards the back below it (beside it for

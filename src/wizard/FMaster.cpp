@@ -202,7 +202,7 @@ void TMaster::CreateComponents()
     panVorschau->setFrameShadow(QFrame::Plain);
     panVorschau->setLineWidth(1);
     panVorschau->setAutoFillBackground(true);
-    SetBackgroundColor(panVorschau, PreviewColor);
+    SetBackgroundColor(panVorschau, PreviewBackground);
     panVorschau->installEventFilter(this);
     imgVelto = new QLabel(panVorschau);
     imgVelto->setObjectName(QStringLiteral("imgVelto"));
@@ -280,7 +280,7 @@ void TMaster::CreateRuntimeControls()
     MMWin->SetWorldHeight(55);
     MMWin->SetTemplateWidth(85);
     MMWin->SetTemplateHeight(55);
-    MMWin->SetColor(PreviewColor);
+    MMWin->SetColor(PreviewBackground);
     MMWin->SetTabStop(false);
     // True to scale on the real screen: millimetres from its physical resolution.
     MMWin->SetPhysicalScale(true);

@@ -10,6 +10,7 @@
 #include "drawing/uScaler.h"
 #include "localisation/uMessageBox.h"
 #include "model/uDocument.h"
+#include "printing/uPrintJob.h"
 #include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
@@ -68,11 +69,6 @@ constexpr std::pair<const char *, const char *> PrintPageTexts[] = {
     {"ID_DRUCKPOSNULL", "Verschiebung auf 0 setzen"},
 };
 
-float ClampOffset(float v)
-{
-    return v < -20.0f ? -20.0f : (v > 20.0f ? 20.0f : v);
-}
-
 // Everything a print run changes on the window, undone on every way out: the controls, the
 // busy cursor, and a window that must not close while the run still uses it (the pause before
 // the back pass keeps the event loop running).
@@ -126,11 +122,10 @@ public:
     TFpuAfterDocument &operator=(const TFpuAfterDocument &) = delete;
 };
 
-// One document on the current printer: pages drawn by draw, a new page between two of them,
-// the canvas in millimetres from the paper's edge moved by the print offsets. False when the
-// PDF pseudo-printer's file dialog was cancelled (nothing printed).
-bool PrintDocument(QWidget *parent, const QString &title, int pages, float offsetX, float offsetY,
-                   const std::function<void(TScaleCanvas &)> &draw)
+// One document on the current printer, drawn by draw on a canvas in millimetres from the
+// paper's edge. False when the PDF pseudo-printer's file dialog was cancelled (nothing printed).
+bool PrintDocument(QWidget *parent, const QString &title,
+                   const std::function<void(TScaleCanvas &, TPrintDocument &)> &draw)
 {
     TPrinterSupport &support = PrinterSupport();
     if (support.IsPdfPrinter()) {
@@ -144,14 +139,8 @@ bool PrintDocument(QWidget *parent, const QString &title, int pages, float offse
     TPrintDocument document(support, title);
     {
         TScaleCanvas canvas(&document.Painter());
-        canvas.Reset(stPrinter);
-        canvas.SetOriginX(offsetX);
-        canvas.SetOriginY(offsetY);
-        for (int i = 0; i < pages; ++i) {
-            draw(canvas);
-            if (i < pages - 1)
-                document.NewPage();
-        }
+        TPrintJob::PrepareCanvas(canvas);
+        draw(canvas, document);
     }
     SetFpuControlWord();
     document.End();
@@ -201,7 +190,7 @@ void TMaster::CreatePrintPage()
     NewPrintLabel(GroupBox1, "Label8", QStringLiteral("Anzahl Bögen:"), QRect(10, 28, 90, 17));
     seAnzahl = new QSpinBox(GroupBox1);
     seAnzahl->setObjectName(QStringLiteral("seAnzahl"));
-    seAnzahl->setRange(1, 99);
+    seAnzahl->setRange(TPrintJob::MinSheets, TPrintJob::MaxSheets);
     seAnzahl->setValue(1);
     seAnzahl->setGeometry(104, 24, 60, 23);
     labAnzahl = NewPrintLabel(GroupBox1, "labAnzahl", QStringLiteral("entspricht %d Visitenkarten"),
@@ -399,27 +388,31 @@ void TMaster::PrintCards()
 void TMaster::RunPrintCards(int sheets)
 {
     TPrinterSupport &support = PrinterSupport();
-    TPrintView view;
-    // The driver makes the copies where it can take them; each pass then sends one page.
-    int pages = sheets;
-    if (sheets < support.GetMaxCopies()) {
-        support.SetCopies(qint16(sheets));
-        pages = 1;
-    }
+    TPrintJob job(*FDoc, {sheets, FloatPoint(FOffsetX, FOffsetY)}, support.GetMaxCopies());
+    if (job.DriverCopies() > 0)
+        support.SetCopies(qint16(job.DriverCopies()));
     const QString title = ApplicationTitle(*this);
-    const auto sheet = [this, &view](std::uint8_t side) {
-        return [this, &view, side](TScaleCanvas &canvas) { view.DrawSheet(canvas, *FDoc, side); };
-    };
-    if (!PrintDocument(this, title, pages, FOffsetX, FOffsetY, sheet(0))) {
-        // The PDF file was not chosen: nothing was printed.
-        support.SetCopies(1);
-        return;
-    }
-    if (FDoc->MitRueckseite()) {
-        Pause(BackPassPauseMs);
-        if (MessageDlg(GetText(QStringLiteral("ID_DRUCK2")), TMsgDlgType::mtInformation,
-                       QMessageBox::Ok | QMessageBox::Cancel, this) == QMessageBox::Ok)
-            PrintDocument(this, title, pages, FOffsetX, FOffsetY, sheet(1));
+    const std::vector<TPrintPass> &passes = job.Passes();
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        const TPrintPass &pass = passes[i];
+        if (pass.AfterTurn) {
+            Pause(BackPassPauseMs);
+            if (MessageDlg(GetText(QStringLiteral("ID_DRUCK2")), TMsgDlgType::mtInformation,
+                           QMessageBox::Ok | QMessageBox::Cancel, this) != QMessageBox::Ok)
+                continue;
+        }
+        const bool printed =
+            PrintDocument(this, title, [&job, &pass](TScaleCanvas &canvas, TPrintDocument &document) {
+                job.DrawPass(canvas, pass, [&document] {
+                    document.NewPage();
+                    return true;
+                });
+            });
+        if (!printed && i == 0) {
+            // The PDF file was not chosen: nothing was printed.
+            support.SetCopies(1);
+            return;
+        }
     }
     support.SetCopies(1);
     FHelpWindow->ShowPage(4);
@@ -438,11 +431,10 @@ void TMaster::BtnTestseiteDruckenClick()
         // The test page leaves the controls as they are.
         const TPrintRunState state(*this, FPrinting, false);
         try {
-            TPrintView view;
+            TPrintJob job(*FDoc, {1, FloatPoint(FOffsetX, FOffsetY)});
             PrinterSupport().SetCopies(1);
-            PrintDocument(
-                this, ApplicationTitle(*this), 1, FOffsetX, FOffsetY,
-                [this, &view](TScaleCanvas &canvas) { view.DrawTestPage(canvas, *FDoc); });
+            PrintDocument(this, ApplicationTitle(*this),
+                          [&job](TScaleCanvas &canvas, TPrintDocument &) { job.DrawTestPage(canvas); });
         } catch (const EZettaroError &e) {
             error = e.Message();
         } catch (const std::exception &e) {
@@ -490,31 +482,31 @@ void TMaster::ChangeOffsets(float dx, float dy)
 {
     // Only the offset a button moves is clamped: values read from the store stay as they are.
     if (dx != 0.0f)
-        FOffsetX = ClampOffset(FOffsetX + dx);
+        FOffsetX = TPrintJob::ClampOffset(FOffsetX + dx);
     if (dy != 0.0f)
-        FOffsetY = ClampOffset(FOffsetY + dy);
+        FOffsetY = TPrintJob::ClampOffset(FOffsetY + dy);
     SavePrintOffsets();
     ShowOffsetLabels();
 }
 
 void TMaster::BtnDruckPosUpClick()
 {
-    ChangeOffsets(0.0f, -0.5f);
+    ChangeOffsets(0.0f, -TPrintJob::OffsetStep);
 }
 
 void TMaster::BtnDruckPosDownClick()
 {
-    ChangeOffsets(0.0f, 0.5f);
+    ChangeOffsets(0.0f, TPrintJob::OffsetStep);
 }
 
 void TMaster::BtnDruckPosLeftClick()
 {
-    ChangeOffsets(-0.5f, 0.0f);
+    ChangeOffsets(-TPrintJob::OffsetStep, 0.0f);
 }
 
 void TMaster::BtnDruckPosRightClick()
 {
-    ChangeOffsets(0.5f, 0.0f);
+    ChangeOffsets(TPrintJob::OffsetStep, 0.0f);
 }
 
 void TMaster::BtnDruckPosCenterClick()

@@ -13,13 +13,11 @@ inline constexpr int PanelWidth = 370;
 // The page height the panels' positions were designed for; controls anchored to the bottom
 // keep their distance to the bottom edge from this height.
 inline constexpr int DesignPageHeight = 597;
-inline const QColor PreviewColor(187, 227, 194);
 inline const QColor CardTypePanelColor(209, 223, 243);
 } // namespace MasterDesign
 
 using MasterDesign::DesignPageHeight;
 using MasterDesign::PanelWidth;
-using MasterDesign::PreviewColor;
 
 inline void SetBackgroundColor(QWidget *w, const QColor &color)
 {

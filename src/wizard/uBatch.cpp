@@ -9,6 +9,7 @@
 #include "localisation/uFormat.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
+#include "printing/uPrintJob.h"
 #include "settings/uHMRegistry.h"
 
 #include <QCommandLineParser>
@@ -84,18 +85,12 @@ QString Text(const TBatchText &text, const TFormatArgs &args)
     return TextFormat::SafeFormat(Text(text), args);
 }
 
-constexpr int MinSheets = 1;
-constexpr int MaxSheets = 99;
-constexpr float MaxOffset = 20.0f;
 constexpr int MinWidth = 16;
 constexpr int MaxWidth = 8000;
 constexpr int DefaultWidth = 800;
 constexpr int PrinterDpi = 1200;
 // Height of the side labels' band below the cards in a preview image, mm.
 constexpr double LabelBandMM = 5.0;
-// The preview panel's colour behind the card.
-const QColor PreviewBackground(187, 227, 194);
-
 const char *const BatchOptionNames[] = {"pdf", "test-page", "preview", "sheets", "offset", "width"};
 
 enum class TMode
@@ -109,9 +104,7 @@ struct TRequest
 {
     TMode Mode = TMode::Pdf;
     QString Output;
-    int Sheets = 1;
-    float OffsetX = 0.0f;
-    float OffsetY = 0.0f;
+    TPrintOptions Print;
     int Width = DefaultWidth;
     QString Card;
 };
@@ -140,7 +133,7 @@ std::optional<float> ParseOffset(const QString &text)
 {
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) > double(MaxOffset))
+    if (!ok || !TPrintJob::IsOffsetInRange(value))
         return std::nullopt;
     return float(value);
 }
@@ -180,10 +173,10 @@ TRequest ReadRequest(const QCommandLineParser &parser)
         if (request.Mode != TMode::Pdf)
             refuse("sheets");
         const QString value = parser.value(QStringLiteral("sheets"));
-        const std::optional<int> sheets = ParseInt(value, MinSheets, MaxSheets);
+        const std::optional<int> sheets = ParseInt(value, TPrintJob::MinSheets, TPrintJob::MaxSheets);
         if (!sheets)
             throw TBatchError(Text(TxtBadNumber, {QStringLiteral("--sheets"), value}));
-        request.Sheets = *sheets;
+        request.Print.Sheets = *sheets;
     }
     if (parser.isSet(QStringLiteral("offset"))) {
         if (request.Mode == TMode::Preview)
@@ -197,8 +190,7 @@ TRequest ReadRequest(const QCommandLineParser &parser)
         }
         if (!x || !y)
             throw TBatchError(Text(TxtBadNumber, {QStringLiteral("--offset"), value}));
-        request.OffsetX = *x;
-        request.OffsetY = *y;
+        request.Print.Offset = FloatPoint(*x, *y);
     }
     if (parser.isSet(QStringLiteral("width"))) {
         if (request.Mode != TMode::Preview)
@@ -280,21 +272,18 @@ void WritePdf(const TRequest &request, const TDocument &document)
             if (!canvas.DeviceCanvas() || !canvas.DeviceCanvas()->isActive())
                 throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(output.Target())}),
                                   BatchWriteError);
-            canvas.Reset(stPrinter);
-            canvas.SetOriginX(request.OffsetX);
-            canvas.SetOriginY(request.OffsetY);
-            TPrintView view;
+            TPrintJob job(document, request.Print);
+            TPrintJob::PrepareCanvas(canvas);
             if (request.Mode == TMode::TestPage) {
-                view.DrawTestPage(canvas, document);
+                job.DrawTestPage(canvas);
             } else {
-                const int passes = document.MitRueckseite() ? 2 : 1;
-                for (int pass = 0; pass < passes && ok; ++pass) {
-                    for (int i = 0; i < request.Sheets && ok; ++i) {
-                        if ((pass > 0 || i > 0) && !printer.newPage())
-                            ok = false;
-                        else
-                            view.DrawSheet(canvas, document, std::uint8_t(pass));
-                    }
+                // The passes one after another in one file, as the printer receives them.
+                const auto newPage = [&printer] { return printer.newPage(); };
+                for (const TPrintPass &pass : job.Passes()) {
+                    ok = (&pass == &job.Passes().front() || newPage()) &&
+                         job.DrawPass(canvas, pass, newPage);
+                    if (!ok)
+                        break;
                 }
             }
         }
