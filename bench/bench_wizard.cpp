@@ -40,8 +40,7 @@ protected:
 };
 
 // A control of the window by its objectName.
-template <class T>
-T *Control(const TMaster &master, const char *name)
+template <class T> T *Control(const TMaster &master, const char *name)
 {
     return master.findChild<T *>(QString::fromLatin1(name));
 }
@@ -85,8 +84,7 @@ void TypeAndRepaint(benchmark::State &state, int page, bool twoSided, QSize size
     }
     state.counters["paints"] =
         benchmark::Counter(double(paints.Count), benchmark::Counter::kAvgIterations);
-    state.counters["thumbnails"] =
-        double(grid->isVisible() ? grid->VisibleRowCount() * 2 : 0);
+    state.counters["thumbnails"] = double(grid->isVisible() ? grid->VisibleRowCount() * 2 : 0);
 }
 
 void BM_KeystrokeLayoutPageTwoSided(benchmark::State &state)

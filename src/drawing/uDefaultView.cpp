@@ -245,8 +245,8 @@ void TBaseView::DrawTextFigure(TScaleCanvas &canvas, const TDocument &document,
 {
     QStringList lines;
     canvas.SetFont(FontOf(figure.Font));
-    if (!document.Fontname.isEmpty())
-        canvas.GetFont().SetName(document.Fontname);
+    if (!document.Fontname().isEmpty())
+        canvas.GetFont().SetName(document.Fontname());
     document.ResolveDataFields(figure.DataFields, lines);
     TScaleCanvasHelper &helper = ScaleCanvasHelper();
     if (figure.ScaleDownToBox)
@@ -254,7 +254,7 @@ void TBaseView::DrawTextFigure(TScaleCanvas &canvas, const TDocument &document,
     float top = figure.Top;
     float bottom = figure.Bottom;
     std::uint8_t valign = figure.VAlign;
-    if (document.TextZentrierenRueckseite && layout.BackElements.IndexOf(&figure) >= 0) {
+    if (document.TextZentrierenRueckseite() && layout.BackElements.IndexOf(&figure) >= 0) {
         top = 0.0f;
         bottom = layout.DesignHeight;
         valign = 1;
@@ -272,7 +272,7 @@ void TBaseView::DrawRectFigure(TScaleCanvas &, const TDocument &, const TRectFig
 void TBaseView::DrawLineFigure(TScaleCanvas &canvas, const TDocument &document,
                                const TLineFigure &figure, TFloatPoint centre, float angle)
 {
-    if (!document.LinienAnzeigen)
+    if (!document.LinienAnzeigen())
         return;
     const TFloatPoint p1 = RotatePointAround(FloatPoint(figure.Left, figure.Top), centre, angle);
     const TFloatPoint p2 =

@@ -258,6 +258,8 @@ void TMaster::FormCreate()
         pcMain->setCurrentIndex(PageEigeneDaten);
     }
     FDoc = std::make_unique<TDocument>();
+    // The views follow the card from here on, whoever changes it.
+    connect(FDoc.get(), &TDocument::Changed, this, &TMaster::RefreshViews);
     FDoc->LoadDefault();
     CreateRuntimeControls();
     FillPrinterList();

@@ -308,7 +308,6 @@ void TMaster::textchange()
     FDoc->SetBackText2(MemoLines(meTextfeld2));
     FDoc->SetKlappTextInnen(MemoLines(meExtraText));
     FDoc->SetKlappTextAussen(MemoLines(meExtraTextRueckseite));
-    RefreshViews();
 }
 
 void TMaster::LoadLogo(bool back)
@@ -331,7 +330,6 @@ void TMaster::LoadLogo(bool back)
         return;
     }
     UpdateControls();
-    RefreshViews();
 }
 
 void TMaster::BtnFirmenlogoClick()
@@ -348,14 +346,12 @@ void TMaster::BtnEntfernenClick()
 {
     FDoc->Logo().Clear();
     UpdateControls();
-    RefreshViews();
 }
 
 void TMaster::BtnLogoEntfernenRueckseiteClick()
 {
     FDoc->LogoRueckseite().Clear();
     UpdateControls();
-    RefreshViews();
 }
 
 void TMaster::rbStandardkarteClick()
@@ -466,13 +462,14 @@ void TMaster::UpdateControls()
         caption += QStringLiteral(" - ") + QFileInfo(FDoc->FileName()).fileName();
     setWindowTitle(caption);
 
-    const QString fontName = FDoc->Fontname.isEmpty() ? QStringLiteral("Arial") : FDoc->Fontname;
+    const QString fontName =
+        FDoc->Fontname().isEmpty() ? QStringLiteral("Arial") : FDoc->Fontname();
     cbFont->SelectFontName(fontName);
     // Where the family is not installed under its own name (Arial on most Linux desktops),
     // show the family the system draws in its place.
     if (cbFont->SelectedFontName().isEmpty())
         cbFont->SelectFontName(QFontInfo(QFont(fontName)).family());
-    chLinien->setChecked(FDoc->LinienAnzeigen);
+    chLinien->setChecked(FDoc->LinienAnzeigen());
 }
 
 QString EllipsizePath(const QString &path, const QFontMetrics &metrics, int width)

@@ -124,7 +124,9 @@ QImage TMaster::RenderLayoutCell(int col, int row, QSize size, bool current, boo
     }
     bitmap.fill(background);
 
-    // Thumbnails always show a standard card, also for a folded one.
+    // Thumbnails always show a standard card, also for a folded one. The card is only borrowed
+    // for the drawing: a notice from here would have the grid paint itself again and again.
+    const QSignalBlocker quiet(FDoc.get());
     const quint8 kind = FDoc->Kartentyp();
     FDoc->SetKartentyp(0);
     const auto restoreKind = qScopeGuard([this, kind] { FDoc->SetKartentyp(kind); });
@@ -215,22 +217,19 @@ void TMaster::cbSchriftartChange()
 {
     if (FUpdating || !FDoc)
         return;
-    FDoc->Fontname = cbFont->SelectedFontName();
-    RefreshViews();
+    FDoc->SetFontname(cbFont->SelectedFontName());
 }
 
 void TMaster::chLinienClick()
 {
     if (FUpdating || !FDoc)
         return;
-    FDoc->LinienAnzeigen = chLinien->isChecked();
-    RefreshViews();
+    FDoc->SetLinienAnzeigen(chLinien->isChecked());
 }
 
 void TMaster::cbTextZentrierenRueckseiteClick()
 {
     if (FUpdating || !FDoc)
         return;
-    FDoc->TextZentrierenRueckseite = cbTextZentrierenRueckseite->isChecked();
-    RefreshViews();
+    FDoc->SetTextZentrierenRueckseite(cbTextZentrierenRueckseite->isChecked());
 }

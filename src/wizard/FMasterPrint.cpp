@@ -401,8 +401,8 @@ void TMaster::RunPrintCards(int sheets)
                            QMessageBox::Ok | QMessageBox::Cancel, this) != QMessageBox::Ok)
                 continue;
         }
-        const bool printed =
-            PrintDocument(this, title, [&job, &pass](TScaleCanvas &canvas, TPrintDocument &document) {
+        const bool printed = PrintDocument(
+            this, title, [&job, &pass](TScaleCanvas &canvas, TPrintDocument &document) {
                 job.DrawPass(canvas, pass, [&document] {
                     document.NewPage();
                     return true;
@@ -433,8 +433,9 @@ void TMaster::BtnTestseiteDruckenClick()
         try {
             TPrintJob job(*FDoc, {1, FloatPoint(FOffsetX, FOffsetY)});
             PrinterSupport().SetCopies(1);
-            PrintDocument(this, ApplicationTitle(*this),
-                          [&job](TScaleCanvas &canvas, TPrintDocument &) { job.DrawTestPage(canvas); });
+            PrintDocument(
+                this, ApplicationTitle(*this),
+                [&job](TScaleCanvas &canvas, TPrintDocument &) { job.DrawTestPage(canvas); });
         } catch (const EZettaroError &e) {
             error = e.Message();
         } catch (const std::exception &e) {

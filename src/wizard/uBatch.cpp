@@ -173,7 +173,8 @@ TRequest ReadRequest(const QCommandLineParser &parser)
         if (request.Mode != TMode::Pdf)
             refuse("sheets");
         const QString value = parser.value(QStringLiteral("sheets"));
-        const std::optional<int> sheets = ParseInt(value, TPrintJob::MinSheets, TPrintJob::MaxSheets);
+        const std::optional<int> sheets =
+            ParseInt(value, TPrintJob::MinSheets, TPrintJob::MaxSheets);
         if (!sheets)
             throw TBatchError(Text(TxtBadNumber, {QStringLiteral("--sheets"), value}));
         request.Print.Sheets = *sheets;

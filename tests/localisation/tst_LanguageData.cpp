@@ -657,7 +657,8 @@ TEST_P(LanguageOnWizard, NoCaptionIsWiderThanItsControl)
     {
         float x, y;
     } offsets[] = {{0.0f, 0.0f}, {-20.0f, -20.0f}, {20.0f, 20.0f}};
-    for (QRadioButton *kind : {Find<QRadioButton>("rbStandardkarte"), Find<QRadioButton>("rbKlappvisitenkarte")}) {
+    for (QRadioButton *kind :
+         {Find<QRadioButton>("rbStandardkarte"), Find<QRadioButton>("rbKlappvisitenkarte")}) {
         kind->click();
         Find<QSpinBox>("seAnzahl")->setValue(Find<QSpinBox>("seAnzahl")->maximum());
         for (const auto &o : offsets) {

@@ -187,13 +187,12 @@ TEST_P(FileKeys, ReachTheirItem)
 
 INSTANTIATE_TEST_SUITE_P(
     Desktop, FileKeys,
-    ::testing::Values(
-        KeyRow{"New", "mnuDateiNeu", QKeySequence(Qt::CTRL | Qt::Key_N)},
-        KeyRow{"Open", "mnuDateiOeffnen", QKeySequence(Qt::CTRL | Qt::Key_O)},
-        KeyRow{"Save", "mnuDateiSpeichern", QKeySequence(Qt::CTRL | Qt::Key_S)},
-        KeyRow{"SaveAs", "mnuDateiSpeichernUnter",
-               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        KeyRow{"Quit", "mnuDateiBeenden", QKeySequence(Qt::CTRL | Qt::Key_Q)}),
+    ::testing::Values(KeyRow{"New", "mnuDateiNeu", QKeySequence(Qt::CTRL | Qt::Key_N)},
+                      KeyRow{"Open", "mnuDateiOeffnen", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                      KeyRow{"Save", "mnuDateiSpeichern", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                      KeyRow{"SaveAs", "mnuDateiSpeichernUnter",
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                      KeyRow{"Quit", "mnuDateiBeenden", QKeySequence(Qt::CTRL | Qt::Key_Q)}),
     [](const ::testing::TestParamInfo<KeyRow> &info) { return info.param.name; });
 
 TEST_F(DesktopFixture, ExitKeepsAltF4First)

@@ -190,7 +190,8 @@ TEST_P(SaveItems, WriteTheCardAndShowItsName)
     TypeName(QStringLiteral("Neuer Name"));
     FDialogs.SavePath = row.dialogChooses ? chosenPath : QString();
 
-    (row.saveAs ? Find<QAction>("mnuDateiSpeichernUnter") : Find<QAction>("mnuDateiSpeichern"))->trigger();
+    (row.saveAs ? Find<QAction>("mnuDateiSpeichernUnter") : Find<QAction>("mnuDateiSpeichern"))
+        ->trigger();
 
     EXPECT_EQ(FDialogs.SaveCalls, row.expectDialog ? 1 : 0);
     const QString target = row.expectDialog ? chosenPath : ownPath;

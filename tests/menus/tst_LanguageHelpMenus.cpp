@@ -219,7 +219,8 @@ TEST_P(PdfItems, ShownExactlyWhenTheirFileExists)
 
     EXPECT_EQ(Find<QAction>("mnuWeitereVeltoVisitenkarten")->isVisible(), row.visitenkarten);
     EXPECT_EQ(Find<QAction>("mnuVeltoVisitenkartenzubehoerkatalog")->isVisible(), row.zubehoer);
-    EXPECT_EQ(Find<QAction>("mnuOrvantaSoftware")->isVisible(), row.software && !row.softwareKeyEmpty);
+    EXPECT_EQ(Find<QAction>("mnuOrvantaSoftware")->isVisible(),
+              row.software && !row.softwareKeyEmpty);
     EXPECT_FALSE(Find<QAction>("mnuNewsUpdates")->isVisible());
 }
 

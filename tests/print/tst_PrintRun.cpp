@@ -319,7 +319,9 @@ TEST_F(SpoolerFixture, TwoSidedPortraitRunAndTestPageLandInTheirSlots)
     FAnswers = {QMessageBox::Ok, QMessageBox::Ok};
     FActions = {[this, &pause] {
         QTimer::singleShot(1500, FMaster.get(), [this, &pause] {
-            pause = {true, Find<QPushButton>("BtnWeiter")->isEnabled() || Find<QComboBox>("cbDrucker")->isEnabled(),
+            pause = {true,
+                     Find<QPushButton>("BtnWeiter")->isEnabled() ||
+                         Find<QComboBox>("cbDrucker")->isEnabled(),
                      BusyCursorShown(), FMaster->IsPrinting()};
         });
     }};
@@ -525,7 +527,8 @@ TEST_F(SpoolerFixture, OffsetsAreKeptPerPrinter)
 {
     ShowPage(Page::PageDrucken);
     const int pdfIndex = Find<QComboBox>("cbDrucker")->count() - 1;
-    EXPECT_EQ(Find<QComboBox>("cbDrucker")->itemData(pdfIndex).toString(), TPrinterSupport::PdfDeviceName());
+    EXPECT_EQ(Find<QComboBox>("cbDrucker")->itemData(pdfIndex).toString(),
+              TPrinterSupport::PdfDeviceName());
     EXPECT_EQ(Find<QComboBox>("cbDrucker")->itemText(pdfIndex), QStringLiteral("PDF-Datei"));
     EXPECT_FALSE(Find<QLabel>("lblKeinDrucker")->isVisible());
     EXPECT_EQ(Find<QLabel>("lblOrt")->text(), CupsTestQueue::Location);
@@ -573,10 +576,12 @@ TEST_F(SpoolerFixture, WithoutPrintersOnlyThePdfEntryRemains)
     ShowPage(Page::PageDrucken);
     EXPECT_TRUE(PrinterSupport().IsPdfPrinter());
     ASSERT_EQ(Find<QComboBox>("cbDrucker")->count(), 1);
-    EXPECT_EQ(Find<QComboBox>("cbDrucker")->itemData(0).toString(), TPrinterSupport::PdfDeviceName());
+    EXPECT_EQ(Find<QComboBox>("cbDrucker")->itemData(0).toString(),
+              TPrinterSupport::PdfDeviceName());
     EXPECT_EQ(Find<QComboBox>("cbDrucker")->currentIndex(), 0);
     EXPECT_TRUE(Find<QLabel>("lblKeinDrucker")->isVisible());
-    EXPECT_EQ(Find<QLabel>("lblKeinDrucker")->text(), QStringLiteral("Es ist kein Drucker installiert."));
+    EXPECT_EQ(Find<QLabel>("lblKeinDrucker")->text(),
+              QStringLiteral("Es ist kein Drucker installiert."));
     EXPECT_FALSE(Find<QLabel>("lblOrt")->isVisible());
 }
 
@@ -616,7 +621,8 @@ protected:
 TEST_P(PdfPrinterRun, WritesEverySheetAsAPage)
 {
     const PdfRow &row = GetParam();
-    (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))->click();
+    (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))
+        ->click();
     Find<QLineEdit>("edName")->setText(FrontWord);
     ShowPage(Page::PageDrucken);
     Find<QSpinBox>("seAnzahl")->setValue(row.sheets);

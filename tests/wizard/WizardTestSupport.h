@@ -30,8 +30,7 @@
 
 // A control of the window found by its objectName, as the localiser finds it; a missing one
 // fails the test.
-template <class T>
-T *FindControl(const QObject &window, const char *name)
+template <class T> T *FindControl(const QObject &window, const char *name)
 {
     T *control = window.findChild<T *>(QString::fromLatin1(name));
     if (!control)
@@ -55,11 +54,7 @@ protected:
     void SelectIndex(int index);
     void ShowPage(int page);
 
-    template <class T>
-    T *Find(const char *name) const
-    {
-        return FindControl<T>(*FMaster, name);
-    }
+    template <class T> T *Find(const char *name) const { return FindControl<T>(*FMaster, name); }
     QTabWidget *Tabs() const { return Find<QTabWidget>("pcMain"); }
     TDrawGrid *Grid() const { return Find<TDrawGrid>("dgLayouts"); }
     TMMWindow *Preview() const { return Find<TMMWindow>("MMWin"); }

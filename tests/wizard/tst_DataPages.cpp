@@ -164,11 +164,13 @@ TEST_F(MasterFixture, TwoSidedShowsBackTabAndCentringOption)
 {
     Find<QRadioButton>("rbBeidseitig")->click();
     EXPECT_TRUE(Tabs()->isTabVisible(Page::PageRueckseite));
-    EXPECT_TRUE(Find<QCheckBox>("cbTextZentrierenRueckseite")->isVisibleTo(Find<QGroupBox>("gbLayoutDetails")));
+    EXPECT_TRUE(Find<QCheckBox>("cbTextZentrierenRueckseite")
+                    ->isVisibleTo(Find<QGroupBox>("gbLayoutDetails")));
     EXPECT_TRUE(FMaster->Doc().MitRueckseite());
     Find<QRadioButton>("rbEinseitig")->click();
     EXPECT_FALSE(Tabs()->isTabVisible(Page::PageRueckseite));
-    EXPECT_FALSE(Find<QCheckBox>("cbTextZentrierenRueckseite")->isVisibleTo(Find<QGroupBox>("gbLayoutDetails")));
+    EXPECT_FALSE(Find<QCheckBox>("cbTextZentrierenRueckseite")
+                     ->isVisibleTo(Find<QGroupBox>("gbLayoutDetails")));
     EXPECT_FALSE(FMaster->Doc().MitRueckseite());
 }
 
@@ -227,8 +229,8 @@ TEST_F(MasterFixture, UpdateControlsSelectsTheDocumentsLayout)
     ASSERT_GE(index, 0);
     doc.SelectLayout(*doc.Kartenlayouts().Items(index));
     doc.SetTitel(QStringLiteral("Prof."));
-    doc.Fontname.clear();
-    doc.LinienAnzeigen = false;
+    doc.SetFontname(QString());
+    doc.SetLinienAnzeigen(false);
     FMaster->UpdateControls();
     EXPECT_EQ(CurrentIndex(), index);
     EXPECT_EQ(doc.Kartenlayout().Name, QStringLiteral("113"));
@@ -236,8 +238,8 @@ TEST_F(MasterFixture, UpdateControlsSelectsTheDocumentsLayout)
     EXPECT_FALSE(Find<QCheckBox>("chLinien")->isChecked());
     EXPECT_FALSE(FMaster->FUpdating);
     // The options were filled, not taken from the controls.
-    EXPECT_FALSE(doc.LinienAnzeigen);
-    EXPECT_TRUE(doc.Fontname.isEmpty());
+    EXPECT_FALSE(doc.LinienAnzeigen());
+    EXPECT_TRUE(doc.Fontname().isEmpty());
 }
 
 TEST_F(MasterFixture, UpdateControlsFollowsKindAndSidesOfALoadedCard)
@@ -295,7 +297,8 @@ TEST_F(MasterFixture, LogoInsertAndRemove)
     const QString shown = Find<QLabel>("lblLogo")->text();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("Logo.bmp"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("..."))) << shown.toStdString();
-    EXPECT_LT(Find<QLabel>("lblLogo")->fontMetrics().horizontalAdvance(shown), Find<QLabel>("lblLogo")->width());
+    EXPECT_LT(Find<QLabel>("lblLogo")->fontMetrics().horizontalAdvance(shown),
+              Find<QLabel>("lblLogo")->width());
 
     // Cancel changes nothing.
     TMasterLogoDialog = [](QWidget *, const QString &, const QString &) { return QString(); };

@@ -62,8 +62,10 @@ TEST_P(TabOrder, WalksThePageTopDownThenTheButtons)
     const TabRow &row = GetParam();
     // The choices are made on the card-type page, as the user makes them.
     ShowPage(Page::PageKartentyp);
-    (row.folded ? Find<QRadioButton>("rbKlappvisitenkarte") : Find<QRadioButton>("rbStandardkarte"))->click();
-    (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))->click();
+    (row.folded ? Find<QRadioButton>("rbKlappvisitenkarte") : Find<QRadioButton>("rbStandardkarte"))
+        ->click();
+    (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))
+        ->click();
     ShowPage(row.page);
     const QStringList walked = Walk();
     EXPECT_EQ(walked.join(u' ').toStdString(), row.order.join(u' ').toStdString());

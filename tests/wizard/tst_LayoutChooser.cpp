@@ -199,25 +199,47 @@ TEST_F(MasterFixture, EmptyCellIsPlainWindowColour)
     EXPECT_EQ(CountPixelsNot(cell, FMaster->palette().color(QPalette::Base)), 0);
 }
 
+// The views follow the card's notice: a change made on the card itself, past every page,
+// repaints the preview and the thumbnails once. The thumbnails of a folded card borrow it as a
+// standard card while they draw; that must not set off another repaint.
+TEST_F(MasterFixture, AChangeOfTheCardRepaintsTheViewsOnce)
+{
+    Find<QRadioButton>("rbKlappvisitenkarte")->click();
+    ShowPage(Page::PageLayout);
+    QApplication::processEvents();
+    PaintCounter previewPaints(Preview()->viewport());
+    PaintCounter gridPaints(Grid()->viewport());
+    FMaster->Doc().SetLinienAnzeigen(false);
+    QApplication::processEvents();
+    EXPECT_GE(previewPaints.Count, 1);
+    EXPECT_GE(gridPaints.Count, 1);
+    const int preview = previewPaints.Count;
+    const int grid = gridPaints.Count;
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(previewPaints.Count, preview);
+    EXPECT_EQ(gridPaints.Count, grid) << "the grid keeps painting itself";
+}
+
 TEST_F(MasterFixture, LayoutOptionsReachTheDocument)
 {
     TDocument &doc = FMaster->Doc();
     Find<QCheckBox>("chLinien")->setChecked(false);
-    EXPECT_FALSE(doc.LinienAnzeigen);
+    EXPECT_FALSE(doc.LinienAnzeigen());
     Find<QCheckBox>("chLinien")->setChecked(true);
-    EXPECT_TRUE(doc.LinienAnzeigen);
+    EXPECT_TRUE(doc.LinienAnzeigen());
     Find<QRadioButton>("rbBeidseitig")->click();
     Find<QCheckBox>("cbTextZentrierenRueckseite")->setChecked(true);
-    EXPECT_TRUE(doc.TextZentrierenRueckseite);
+    EXPECT_TRUE(doc.TextZentrierenRueckseite());
     if (Find<TFontComboBox>("cbFont")->count() > 1) {
         const int other = Find<TFontComboBox>("cbFont")->currentIndex() == 0 ? 1 : 0;
         Find<TFontComboBox>("cbFont")->setCurrentIndex(other);
-        EXPECT_EQ(doc.Fontname, Find<TFontComboBox>("cbFont")->itemText(other));
+        EXPECT_EQ(doc.Fontname(), Find<TFontComboBox>("cbFont")->itemText(other));
     }
     // Filling the controls does not write them back.
-    doc.Fontname.clear();
+    doc.SetFontname(QString());
     FMaster->UpdateControls();
-    EXPECT_TRUE(doc.Fontname.isEmpty());
+    EXPECT_TRUE(doc.Fontname().isEmpty());
 }
 
 } // namespace

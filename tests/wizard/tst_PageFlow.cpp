@@ -49,7 +49,8 @@ TEST_F(MasterFixture, OpensOnOwnDataPageWithFocusInTitle)
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(Find<QLineEdit>("edTitel")));
     EXPECT_EQ(FMaster->windowTitle(), QStringLiteral("Zettaro"));
     // The preview sits on the active page, right of its panel.
-    EXPECT_EQ(Find<QWidget>("panContainerVorschau")->parentWidget(), Find<QWidget>("tsEigeneDaten"));
+    EXPECT_EQ(Find<QWidget>("panContainerVorschau")->parentWidget(),
+              Find<QWidget>("tsEigeneDaten"));
     EXPECT_EQ(Find<QWidget>("panContainerVorschau")->x(), 370);
 }
 
@@ -76,7 +77,8 @@ TEST_P(Navigation, MovesToTheNextVisiblePage)
 {
     const NavigationRow &row = GetParam();
     const CancelPrintQuestion question;
-    (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))->click();
+    (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))
+        ->click();
     ShowPage(row.start);
     (row.forward ? Find<QPushButton>("BtnWeiter") : Find<QPushButton>("BtnZurueck"))->click();
     QApplication::processEvents();
@@ -160,7 +162,8 @@ TEST_P(GroupStacking, PlacesTheGroups)
 {
     const StackRow &row = GetParam();
     Find<QRadioButton>("rbBeidseitig")->click();
-    (row.folded ? Find<QRadioButton>("rbKlappvisitenkarte") : Find<QRadioButton>("rbStandardkarte"))->click();
+    (row.folded ? Find<QRadioButton>("rbKlappvisitenkarte") : Find<QRadioButton>("rbStandardkarte"))
+        ->click();
     ShowPage(Page::PageKartentyp);
     ShowPage(row.page);
     auto *box = FMaster->findChild<QGroupBox *>(QString::fromLatin1(row.group));
@@ -240,15 +243,18 @@ TEST_P(AdvertVisibility, OwnDataAdvertFollowsKindAndLanguage)
     // The advert picture travels with the program's resources; a stand-in here.
     QPixmap picture(333, 198);
     picture.fill(Qt::blue);
-    for (QLabel *advert : {Find<QLabel>("imgWerbung"), Find<QLabel>("imgWerbungKartentyp"),
-                           Find<QLabel>("imgWerbungRueckseite"), Find<QLabel>("imgWerbungDrucken")}) {
+    for (QLabel *advert :
+         {Find<QLabel>("imgWerbung"), Find<QLabel>("imgWerbungKartentyp"),
+          Find<QLabel>("imgWerbungRueckseite"), Find<QLabel>("imgWerbungDrucken")}) {
         advert->setPixmap(picture);
         advert->show();
     }
-    (row.folded ? Find<QRadioButton>("rbKlappvisitenkarte") : Find<QRadioButton>("rbStandardkarte"))->click();
+    (row.folded ? Find<QRadioButton>("rbKlappvisitenkarte") : Find<QRadioButton>("rbStandardkarte"))
+        ->click();
     ShowPage(Page::PageKartentyp);
     ShowPage(Page::PageEigeneDaten);
-    EXPECT_EQ(Find<QLabel>("imgWerbung")->isVisibleTo(Find<QWidget>("panEigeneDaten")), row.visible);
+    EXPECT_EQ(Find<QLabel>("imgWerbung")->isVisibleTo(Find<QWidget>("panEigeneDaten")),
+              row.visible);
     // The other pages keep theirs in every language.
     EXPECT_TRUE(Find<QLabel>("imgWerbungKartentyp")->isVisibleTo(Find<QWidget>("Panel1")));
 }
@@ -264,7 +270,8 @@ INSTANTIATE_TEST_SUITE_P(Rule, AdvertVisibility,
 TEST_F(MasterFixture, TheBuiltInAdvertShowsOnTheOtherPages)
 {
     for (QLabel *advert :
-         {Find<QLabel>("imgWerbungKartentyp"), Find<QLabel>("imgWerbungRueckseite"), Find<QLabel>("imgWerbungDrucken")}) {
+         {Find<QLabel>("imgWerbungKartentyp"), Find<QLabel>("imgWerbungRueckseite"),
+          Find<QLabel>("imgWerbungDrucken")}) {
         EXPECT_TRUE(advert->isVisibleTo(advert->parentWidget())) << advert->objectName().data();
         EXPECT_FALSE(advert->pixmap().isNull()) << advert->objectName().data();
     }
@@ -339,8 +346,10 @@ class PreviewWorld : public MasterFixture, public ::testing::WithParamInterface<
 TEST_P(PreviewWorld, FollowsCardSidesAndRotation)
 {
     const WorldRow &row = GetParam();
-    (row.folded ? Find<QRadioButton>("rbKlappvisitenkarte") : Find<QRadioButton>("rbStandardkarte"))->click();
-    (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))->click();
+    (row.folded ? Find<QRadioButton>("rbKlappvisitenkarte") : Find<QRadioButton>("rbStandardkarte"))
+        ->click();
+    (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))
+        ->click();
     const int index = FMaster->Doc().Kartenlayouts().IndexOfName(QString::fromLatin1(row.layout));
     ASSERT_GE(index, 0);
     SelectIndex(index);
@@ -493,7 +502,8 @@ TEST_F(MasterFixture, EveryPagePaints)
     ShowPage(TMaster::PageLayout);
     QApplication::processEvents();
     const QRect details = Find<QGroupBox>("gbLayoutDetails")->geometry();
-    EXPECT_EQ(Find<QWidget>("panLayout")->height() - details.bottom() - 1, DesignGap(FMaster.get()));
+    EXPECT_EQ(Find<QWidget>("panLayout")->height() - details.bottom() - 1,
+              DesignGap(FMaster.get()));
     EXPECT_LT(Find<QGroupBox>("GroupBox4")->geometry().bottom(), details.top());
     if (!folder.isEmpty())
         FMaster->grab().toImage().save(QStringLiteral("%1/layout-large.png").arg(folder));
