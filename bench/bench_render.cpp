@@ -5,11 +5,13 @@
 // (DIR/card.ztr with DIR/logo.jpg, a 400 x 200 JPEG) and exits.
 
 #include "drawing/uDefaultView.h"
+#include "drawing/uQRCode.h"
 #include "drawing/uScaler.h"
 #include "images/DIBLib.h"
 #include "images/uDIB.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
+#include "model/uVCard.h"
 #include "settings/uHMRegistry.h"
 #include "wizard/uBatch.h"
 
@@ -120,23 +122,29 @@ QImage ScreenBitmap(int w, int h)
     return image;
 }
 
-void BM_KeystrokeScreenUpdate(benchmark::State &state)
+// What a keystroke changes (one field of the card, a new text each time: every variant
+// differs from the one before), then the preview and every thumbnail drawn again.
+void TypeAndRedraw(benchmark::State &state, TDocument &document, int variants)
 {
-    auto document = KeystrokeDocument();
     TMainView view;
     QImage cell = ScreenBitmap(145, 145);
     int typed = 0;
     for (auto _ : state) {
-        // What a keystroke changes: one field of the card.
-        document->SetName(QStringLiteral("Heinz Mustermann %1").arg(typed++ % 10));
-        const QImage preview = RenderPreviewImage(*document, view, 800);
+        document.SetName(QStringLiteral("Heinz Mustermann %1").arg(typed++ % variants));
+        const QImage preview = RenderPreviewImage(document, view, 800);
         benchmark::DoNotOptimize(preview.constBits());
-        const TKartenlayoutList &layouts = document->Kartenlayouts();
+        const TKartenlayoutList &layouts = document.Kartenlayouts();
         for (int i = 0; i < layouts.Count(); ++i)
-            DrawThumbnail(cell, *document, view, *layouts.Items(i));
+            DrawThumbnail(cell, document, view, *layouts.Items(i));
         benchmark::DoNotOptimize(cell.constBits());
     }
-    state.counters["thumbnails"] = document->Kartenlayouts().Count();
+    state.counters["thumbnails"] = document.Kartenlayouts().Count();
+}
+
+void BM_KeystrokeScreenUpdate(benchmark::State &state)
+{
+    auto document = KeystrokeDocument();
+    TypeAndRedraw(state, *document, 10);
 }
 BENCHMARK(BM_KeystrokeScreenUpdate)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -150,6 +158,52 @@ void BM_PreviewOnly(benchmark::State &state)
     }
 }
 BENCHMARK(BM_PreviewOnly)->Unit(benchmark::kMillisecond);
+
+// The keystroke with the QR code on both sides (Arg 1) and without it (Arg 0): every
+// keystroke changes the contact, so the code is encoded once and drawn in the preview and in
+// every thumbnail with a picture box.
+void BM_KeystrokeScreenUpdateQRCode(benchmark::State &state)
+{
+    auto document = KeystrokeDocument();
+    document->SetMitRueckseite(true);
+    document->SetQRCodeVorderseite(state.range(0) != 0);
+    document->SetQRCodeRueckseite(state.range(0) != 0);
+    // More variants than the code store holds: every keystroke encodes anew.
+    TypeAndRedraw(state, *document, 1000000);
+}
+BENCHMARK(BM_KeystrokeScreenUpdateQRCode)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// The parts of that: the vCard text, its encoding, and drawing the code into an 800-pixel
+// preview-sized bitmap.
+void BM_VCardText(benchmark::State &state)
+{
+    auto document = KeystrokeDocument();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DocumentVCard(*document));
+}
+BENCHMARK(BM_VCardText)->Unit(benchmark::kMicrosecond);
+
+void BM_QRCodeEncode(benchmark::State &state)
+{
+    auto document = KeystrokeDocument();
+    const QByteArray text = DocumentVCard(*document);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TQRCode::Encode(text));
+}
+BENCHMARK(BM_QRCodeEncode)->Unit(benchmark::kMicrosecond);
+
+void BM_QRCodeDraw(benchmark::State &state)
+{
+    auto document = KeystrokeDocument();
+    const auto code = TQRCode::Encode(DocumentVCard(*document));
+    QImage image = ScreenBitmap(800, 600);
+    TScaleCanvas canvas(static_cast<QPaintDevice *>(&image));
+    canvas.Reset(stScreen);
+    canvas.SetZoomFactor(2.5f);
+    for (auto _ : state)
+        DrawQRCode(canvas, *code, 5, 31, 20, FloatPoint(0, 0), 0.0f);
+}
+BENCHMARK(BM_QRCodeDraw)->Unit(benchmark::kMicrosecond);
 
 // The command line's PDF export of 99 sheets, in process (without program start).
 void BM_PdfExport99Sheets(benchmark::State &state)

@@ -40,12 +40,14 @@ protected:
 };
 
 // A control of the window by its objectName.
-template <class T> T *Control(const TMaster &master, const char *name)
+template <class T>
+T *Control(const TMaster &master, const char *name)
 {
     return master.findChild<T *>(QString::fromLatin1(name));
 }
 
-std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(925, 725))
+std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(925, 725),
+                                    bool qrCodes = false)
 {
     Settings().Store().clear();
     Settings().WriteBool(QStringLiteral("Assistent"), QStringLiteral("DontShowAgain"), true);
@@ -56,6 +58,10 @@ std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     if (twoSided)
         Control<QRadioButton>(*master, "rbBeidseitig")->click();
+    // The contact's QR code in place of both logos: the preview and every thumbnail with a
+    // picture box draw it, and each keystroke changes its data.
+    master->Doc().SetQRCodeVorderseite(qrCodes);
+    master->Doc().SetQRCodeRueckseite(qrCodes);
     Control<QTabWidget>(*master, "pcMain")->setCurrentIndex(page);
     QApplication::processEvents();
     return master;
@@ -63,9 +69,10 @@ std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(
 
 // One keystroke: a letter, or Backspace every other time so the name keeps its length. The
 // posted repaints run inside processEvents, so the time ends with the last pixel drawn.
-void TypeAndRepaint(benchmark::State &state, int page, bool twoSided, QSize size = QSize(925, 725))
+void TypeAndRepaint(benchmark::State &state, int page, bool twoSided, QSize size = QSize(925, 725),
+                    bool qrCodes = false)
 {
-    auto master = OpenWizard(page, twoSided, size);
+    auto master = OpenWizard(page, twoSided, size, qrCodes);
     QLineEdit *edit = Control<QLineEdit>(*master, "edName");
     TDrawGrid *grid = Control<TDrawGrid>(*master, "dgLayouts");
     PaintCounter paints;
@@ -111,6 +118,25 @@ void BM_KeystrokeOwnDataPageTwoSided(benchmark::State &state)
     TypeAndRepaint(state, TMaster::PageEigeneDaten, true);
 }
 BENCHMARK(BM_KeystrokeOwnDataPageTwoSided)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// The same roads with the QR code on both sides.
+void BM_KeystrokeOwnDataPageTwoSidedQRCode(benchmark::State &state)
+{
+    TypeAndRepaint(state, TMaster::PageEigeneDaten, true, QSize(925, 725), true);
+}
+BENCHMARK(BM_KeystrokeOwnDataPageTwoSidedQRCode)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+void BM_KeystrokeLayoutPageTwoSidedQRCode(benchmark::State &state)
+{
+    TypeAndRepaint(state, TMaster::PageLayout, true, QSize(925, 725), true);
+}
+BENCHMARK(BM_KeystrokeLayoutPageTwoSidedQRCode)
     ->Unit(benchmark::kMillisecond)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);

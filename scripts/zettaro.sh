@@ -15,6 +15,7 @@ packages=(
   fonts-liberation2 fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
   libpoppler-qt6-dev poppler-utils
+  libqrencode-dev libzbar-dev zbar-tools
   xvfb xauth
   qt6-svg-dev desktop-file-utils appstream libxml2-utils shared-mime-info
   clang libclang-rt-14-dev
@@ -65,7 +66,7 @@ validate_install() {
 
 # The print tests send jobs through a cups-pdf queue; without a spooler they skip.
 start_print_spooler() {
-  local queue=ZettaroTestPDF
+  local queue=ZettaroTestPDF duplex_queue=ZettaroTestDuplex
   local running='scheduler is running'
   if ! lpstat -r 2>/dev/null | grep -q "$running"; then
     as_root cupsd || { echo "cupsd could not be started: spooler tests will skip" >&2; return 0; }
@@ -75,6 +76,12 @@ start_print_spooler() {
     as_root lpadmin -p "$queue" -E -v cups-pdf:/ -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd \
       -L "Testraum 1" -D "Zettaro Testdrucker" ||
     echo "the queue $queue could not be added: spooler tests will skip" >&2
+  # A queue that reports two-sided printing: CUPS' generic PostScript driver with its
+  # duplexer installed, on the same cups-pdf backend.
+  lpstat -p "$duplex_queue" >/dev/null 2>&1 ||
+    as_root lpadmin -p "$duplex_queue" -E -v cups-pdf:/ -m drv:///sample.drv/generic.ppd \
+      -o Option1=True -L "Testraum 2" -D "Zettaro Duplex-Testdrucker" ||
+    echo "the queue $duplex_queue could not be added: duplex tests will skip" >&2
 }
 
 case "${1:-}" in

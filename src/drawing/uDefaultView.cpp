@@ -1,5 +1,6 @@
 #include "drawing/uDefaultView.h"
 
+#include "drawing/uQRCode.h"
 #include "drawing/uScaleCanvasHelp.h"
 #include "images/DIBLib.h"
 #include "images/uDIB.h"
@@ -7,6 +8,7 @@
 #include "model/uDocument.h"
 #include "model/uFigure.h"
 #include "model/uKartenlayout.h"
+#include "model/uVCard.h"
 
 #include <QPainter>
 #include <QPen>
@@ -65,6 +67,45 @@ TLogicalFont FontOf(const TFontDesc &desc)
     font.SetColor(Black);
     font.SetSize(desc.Size);
     return font;
+}
+
+// The square of a picture box that a QR code fills: as large as the box allows, placed by the
+// box's alignment as a logo is, so that the code lines up with the layout's text column.
+struct TSquare
+{
+    float Left, Top, Size;
+};
+
+TSquare QRCodeSquare(const TPictureFigure &box)
+{
+    const float w = box.Right - box.Left;
+    const float h = box.Bottom - box.Top;
+    const float size = std::max(0.0f, std::min(w, h));
+    auto place = [size](float from, float length, quint8 align) {
+        if (align == 1)
+            return from + (length - size) / 2.0f;
+        if (align == 2)
+            return from + length - size;
+        return from;
+    };
+    return {place(box.Left, w, box.HAlign), place(box.Top, h, box.VAlign), size};
+}
+
+template <typename F>
+void ForEachQRCodeBox(const TDocument &document, const TKartenlayout &layout, std::uint8_t side,
+                      F &&f)
+{
+    auto walk = [&](const TFigureList &list) {
+        for (int i = 0; i < list.Count(); ++i) {
+            const TFigure *figure = list.Items(i);
+            if (figure && typeid(*figure) == typeid(TPictureFigure) &&
+                IsQRCodeBox(static_cast<const TPictureFigure &>(*figure)))
+                f(static_cast<const TPictureFigure &>(*figure));
+        }
+    };
+    walk(side == 0 ? layout.Elements : layout.BackElements);
+    if (document.Kartentyp() == 1)
+        walk(side == 0 ? layout.KlappElements : layout.BackKlappElements);
 }
 
 // The platform turns pictures in tenths of a degree, counter-clockwise positive.
@@ -287,6 +328,13 @@ void TBaseView::DrawPictureFigure(TScaleCanvas &canvas, const TDocument &documen
                                   const TPictureFigure &figure, TFloatPoint centre, float angle,
                                   std::uint8_t side)
 {
+    if (document.QRCodeOnSide(side) && IsQRCodeBox(figure)) {
+        const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentVCard(document));
+        const TSquare square = QRCodeSquare(figure);
+        if (code)
+            DrawQRCode(canvas, *code, square.Left, square.Top, square.Size, centre, angle);
+        return;
+    }
     const TDIB &logo = side == 0 ? document.Logo() : document.LogoRueckseite();
     const TDIB &faded = side == 0 ? document.LogoWatermark() : document.LogoRueckseiteWatermark();
     if (logo.Empty() || logo.Width() <= 0 || logo.Height() <= 0)
@@ -346,6 +394,37 @@ void TBaseView::DrawPicture(TScaleCanvas &canvas, const TDIB &picture, float lef
     turned.Assign(picture);
     turned.Turn(angle);
     turned.Draw(canvas, l, t, r, b);
+}
+
+// ---------------------------------------------------------------------------------------------
+
+bool IsQRCodeBox(const TPictureFigure &figure)
+{
+    return !figure.Watermark;
+}
+
+bool HasQRCodeBox(const TDocument &document, const TKartenlayout &layout, std::uint8_t side)
+{
+    bool found = false;
+    ForEachQRCodeBox(document, layout, side, [&](const TPictureFigure &) { found = true; });
+    return found;
+}
+
+float QRCodeModuleSize(const TDocument &document, const TKartenlayout &layout, std::uint8_t side)
+{
+    float smallest = 0.0f;
+    bool any = false;
+    ForEachQRCodeBox(document, layout, side, [&](const TPictureFigure &box) {
+        const float size = QRCodeSquare(box).Size;
+        smallest = any ? std::min(smallest, size) : size;
+        any = true;
+    });
+    if (!any)
+        return 0.0f;
+    const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentVCard(document));
+    if (!code)
+        return 0.0f;
+    return smallest / float(code->Width() + 2 * QRQuietZone);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -128,6 +128,18 @@ private:
     std::unique_ptr<TPictureCache> FOwnCache;
 };
 
+// The QR code with the card's own contact (the document's option per side) takes the place of
+// that side's logo in every picture box that is not a watermark: a square as large as the box
+// allows, placed by the box's alignment like the logo, its quiet zone inside. Watermark boxes keep the faded logo: a
+// code is never faded.
+bool IsQRCodeBox(const TPictureFigure &figure);
+// Whether the layout has such a box on side (0 front, else back) of a card of the document's
+// kind; the fold lists count for folded cards.
+bool HasQRCodeBox(const TDocument &document, const TKartenlayout &layout, std::uint8_t side);
+// The printed size in mm of one module of the document's code in the smallest such box of
+// side; 0 when there is no box or the contact does not fit into a QR code at all.
+float QRCodeModuleSize(const TDocument &document, const TKartenlayout &layout, std::uint8_t side);
+
 // The preview's panel behind the card, in the wizard and in the command line's picture.
 inline const QColor PreviewBackground(187, 227, 194);
 

@@ -10,7 +10,7 @@
 // on a device (a widget's paintEvent, a print job that draws more than the canvas does), or it
 // is given the device and begins and ends a painter of its own. In both cases the painter's
 // coordinates are taken as device pixels, so the caller must not leave a world transform on
-// it. The canvas sets the painter's pen and brush; it never changes render hints (keep
+// it (the one exception: a print pass's scale correction, see uPrintGeometry.h). The canvas sets the painter's pen and brush; it never changes render hints (keep
 // QPainter::Antialiasing off for pixel-exact rules and frames).
 
 #include <QColor>

@@ -22,6 +22,7 @@ namespace {
 
 const QString NoEntry = QStringLiteral("##NOENTRY##");
 const QString SecDaten = QStringLiteral("Daten");
+const QString SecQRCode = QStringLiteral("QRCode");
 TDocumentFileDialogs *GFileDialogs = nullptr;
 
 // One key per line, numbered from 0 without gaps; an empty list writes nothing.
@@ -248,6 +249,24 @@ void TDocument::SetMitRueckseite(bool value)
     SetData(FMitRueckseite, value);
 }
 
+void TDocument::SetQRCodeVorderseite(bool value)
+{
+    if (FQRCodeVorderseite == value)
+        return;
+    FQRCodeVorderseite = value;
+    FModified = true;
+    Announce();
+}
+
+void TDocument::SetQRCodeRueckseite(bool value)
+{
+    if (FQRCodeRueckseite == value)
+        return;
+    FQRCodeRueckseite = value;
+    FModified = true;
+    Announce();
+}
+
 void TDocument::SetKartentyp(quint8 kind)
 {
     // The sheet follows the kind also when the kind was read without it (from a card file).
@@ -411,6 +430,8 @@ bool TDocument::WriteToFile(const QString &path)
     if (!FLogoRueckseite->FileName().isEmpty())
         ini.WriteString(SecDaten, QStringLiteral("LogodateiRückseite"),
                         FLogoRueckseite->FileName());
+    ini.WriteBool(SecQRCode, QStringLiteral("Vorderseite"), FQRCodeVorderseite);
+    ini.WriteBool(SecQRCode, QStringLiteral("Rueckseite"), FQRCodeRueckseite);
 
     QByteArray bytes;
     {
@@ -516,6 +537,9 @@ bool TDocument::ReadFromFile(const QString &path)
     FLinienAnzeigen = ini.ReadBool(QStringLiteral("Linien"), QStringLiteral("Anzeigen"), true);
     FTextZentrierenRueckseite =
         ini.ReadBool(QStringLiteral("Rückseite"), QStringLiteral("TextZentrierenRückseite"), false);
+    // Cards written before the QR code existed have no such section: no code.
+    FQRCodeVorderseite = ini.ReadBool(SecQRCode, QStringLiteral("Vorderseite"), false);
+    FQRCodeRueckseite = ini.ReadBool(SecQRCode, QStringLiteral("Rueckseite"), false);
     LoadLogo(*FLogo, ini.ReadString(SecDaten, QStringLiteral("Logodatei"), QString()));
     LoadLogo(*FLogoRueckseite,
              ini.ReadString(SecDaten, QStringLiteral("LogodateiRückseite"), QString()));
@@ -623,6 +647,8 @@ void TDocument::LoadFromRegistry(const QString &slot)
     FFontname = s.ReadString(sec, QStringLiteral("Fontname"), QString());
     FLinienAnzeigen = s.ReadBool(sec, QStringLiteral("LinienAnzeigen"), true);
     FTextZentrierenRueckseite = s.ReadBool(sec, QStringLiteral("TextZentrierenRückseite"), false);
+    FQRCodeVorderseite = s.ReadBool(sec, QStringLiteral("QRCodeVorderseite"), false);
+    FQRCodeRueckseite = s.ReadBool(sec, QStringLiteral("QRCodeRueckseite"), false);
     FModified = false;
 }
 
@@ -648,6 +674,8 @@ void TDocument::SaveToRegistry(const QString &slot)
     s.WriteString(sec, QStringLiteral("LogodateiRückseite"), FLogoRueckseite->FileName());
     s.WriteBool(sec, QStringLiteral("LinienAnzeigen"), FLinienAnzeigen);
     s.WriteBool(sec, QStringLiteral("TextZentrierenRückseite"), FTextZentrierenRueckseite);
+    s.WriteBool(sec, QStringLiteral("QRCodeVorderseite"), FQRCodeVorderseite);
+    s.WriteBool(sec, QStringLiteral("QRCodeRueckseite"), FQRCodeRueckseite);
     FModified = false;
 }
 

@@ -74,6 +74,17 @@ public:
     // Switches the sheet geometry with the kind; not a change of the card's content.
     void SetKartentyp(quint8 kind);
 
+    // A QR code with the card's own contact in place of the logo of that side.
+    bool QRCodeVorderseite() const { return FQRCodeVorderseite; }
+    bool QRCodeRueckseite() const { return FQRCodeRueckseite; }
+    // The option of a side as the renderers pass it: 0 front, anything else back.
+    bool QRCodeOnSide(quint8 side) const
+    {
+        return side == 0 ? FQRCodeVorderseite : FQRCodeRueckseite;
+    }
+    void SetQRCodeVorderseite(bool value);
+    void SetQRCodeRueckseite(bool value);
+
     // Options of the drawing; they do not mark the card modified. A non-empty font name
     // replaces the font of every text; lines are drawn only while LinienAnzeigen is on.
     const QString &Fontname() const { return FFontname; }
@@ -157,6 +168,8 @@ private:
         FKlappTextAussen;
     bool FMitRueckseite = false;
     quint8 FKartentyp = 0;
+    bool FQRCodeVorderseite = false;
+    bool FQRCodeRueckseite = false;
     std::unique_ptr<TDIB> FLogo, FLogoRueckseite, FLogoWatermark, FLogoRueckseiteWatermark;
     TKartenlayoutList FKartenlayouts;
     TKartenlayout FKartenlayout;

@@ -1,9 +1,9 @@
 #include "printing/uPrintJob.h"
 
+#include "drawing/uPrintGeometry.h"
 #include "model/uDocument.h"
 
 #include <algorithm>
-#include <cmath>
 
 TPrintJob::TPrintJob(const TDocument &document, const TPrintOptions &options, int maxCopies)
     : FDocument(document), FOptions(options)
@@ -17,31 +17,9 @@ TPrintJob::TPrintJob(const TDocument &document, const TPrintOptions &options, in
         FPasses.push_back({std::vector<std::uint8_t>(pages, 1), true});
 }
 
-float TPrintJob::ClampOffset(float offset)
+TPassGeometry TPrintJob::Geometry(std::uint8_t side) const
 {
-    return offset < -MaxOffset ? -MaxOffset : (offset > MaxOffset ? MaxOffset : offset);
-}
-
-bool TPrintJob::IsOffsetInRange(double offset)
-{
-    return std::isfinite(offset) && std::fabs(offset) <= double(MaxOffset);
-}
-
-TFloatPoint TPrintJob::Offset(std::uint8_t) const
-{
-    return FOptions.Offset;
-}
-
-void TPrintJob::PrepareCanvas(TScaleCanvas &canvas)
-{
-    canvas.Reset(stPrinter);
-}
-
-void TPrintJob::MoveTo(TScaleCanvas &canvas, std::uint8_t side) const
-{
-    const TFloatPoint offset = Offset(side);
-    canvas.SetOriginX(offset.X);
-    canvas.SetOriginY(offset.Y);
+    return side == 0 ? FOptions.Position.FrontPass() : FOptions.Position.BackPass();
 }
 
 bool TPrintJob::DrawPass(TScaleCanvas &canvas, const TPrintPass &pass,
@@ -57,12 +35,12 @@ bool TPrintJob::DrawPass(TScaleCanvas &canvas, const TPrintPass &pass,
 
 void TPrintJob::DrawSheet(TScaleCanvas &canvas, std::uint8_t side)
 {
-    MoveTo(canvas, side);
+    ResetForPass(canvas, Geometry(side), FDocument.Bogenlayout());
     FView.DrawSheet(canvas, FDocument, side);
 }
 
 void TPrintJob::DrawTestPage(TScaleCanvas &canvas)
 {
-    MoveTo(canvas, 0);
+    ResetForPass(canvas, Geometry(0), FDocument.Bogenlayout());
     FView.DrawTestPage(canvas, FDocument);
 }

@@ -242,6 +242,23 @@ int TPrinterSupport::GetMaxCopies() const
     return upper;
 }
 
+bool TPrinterSupport::SupportsLongEdgeDuplex() const
+{
+    if (IsPdfPrinter())
+        return false;
+    const CupsDest dest(FPrinter->printerName());
+    if (!dest)
+        return false;
+    cups_dinfo_t *info = cupsCopyDestInfo(CUPS_HTTP_DEFAULT, dest.get());
+    if (!info)
+        return false;
+    // For a queue with a PPD, CUPS answers from its Duplex option and the installed duplexer.
+    const bool supported = cupsCheckDestSupported(CUPS_HTTP_DEFAULT, dest.get(), info, CUPS_SIDES,
+                                                  CUPS_SIDES_TWO_SIDED_PORTRAIT) != 0;
+    cupsFreeDestInfo(info);
+    return supported;
+}
+
 void TPrinterSupport::SetCopies(qint16 count)
 {
     if (IsPrinting())

@@ -80,6 +80,9 @@ public:
     QString GetPrinterKey() const;
     // The upper bound of the copies the queue accepts, −1 when it cannot tell (or for PDF).
     int GetMaxCopies() const;
+    // Whether the queue prints two-sided with the sheet turned on its long edge (it reports
+    // "two-sided-long-edge" among its "sides"); never for the PDF pseudo-printer.
+    bool SupportsLongEdgeDuplex() const;
     void SetCopies(qint16 count);
     void ResetDeviceMode();
     bool EditProperties(QWidget *parent);

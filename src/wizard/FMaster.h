@@ -32,6 +32,7 @@ class THelpWindow;
 class TMainView;
 class TMMWindow;
 class TScaleCanvas;
+struct TPrintPosition;
 
 // The wizard: the one main window. Five pages in a tab widget (card type, own data, back,
 // layout, print), "<< Zurück" and "Weiter >>" under them, and right of every page's panel a
@@ -272,6 +273,7 @@ private:
     void RunPrintCards(int sheets);
     void ChangeOffsets(float dx, float dy);
     void ShowPrintError(const QString &message);
+    TPrintPosition OffsetPosition() const;
 
     std::unique_ptr<TDocument> FDoc;
     std::unique_ptr<TMainView> FView;

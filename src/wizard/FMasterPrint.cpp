@@ -58,6 +58,9 @@ QToolButton *NewArrowButton(QWidget *parent, const char *name, Qt::ArrowType arr
     return button;
 }
 
+// The print position moves by this many millimetres a click.
+constexpr float OffsetStep = 0.5f;
+
 // Texts of the print page that no control's caption carries, with their German defaults.
 constexpr std::pair<const char *, const char *> PrintPageTexts[] = {
     {"ID_PDFDRUCKER", "PDF-Datei"},
@@ -139,7 +142,6 @@ bool PrintDocument(QWidget *parent, const QString &title,
     TPrintDocument document(support, title);
     {
         TScaleCanvas canvas(&document.Painter());
-        TPrintJob::PrepareCanvas(canvas);
         draw(canvas, document);
     }
     SetFpuControlWord();
@@ -306,7 +308,7 @@ void TMaster::ShowOffsetLabels()
 
 void TMaster::LoadPrintOffsets()
 {
-    const QString key = QStringLiteral("Druckposition\\") + PrinterSupport().GetPrinterKey();
+    const QString key = PrintPosition::SettingsSection(PrinterSupport().GetPrinterKey());
     FOffsetX = float(Settings().ReadFloat(key, QStringLiteral("FOffsetX"), 0));
     FOffsetY = float(Settings().ReadFloat(key, QStringLiteral("FOffsetY"), 0));
     ShowOffsetLabels();
@@ -314,7 +316,7 @@ void TMaster::LoadPrintOffsets()
 
 void TMaster::SavePrintOffsets()
 {
-    const QString key = QStringLiteral("Druckposition\\") + PrinterSupport().GetPrinterKey();
+    const QString key = PrintPosition::SettingsSection(PrinterSupport().GetPrinterKey());
     Settings().WriteFloat(key, QStringLiteral("FOffsetX"), FOffsetX);
     Settings().WriteFloat(key, QStringLiteral("FOffsetY"), FOffsetY);
 }
@@ -347,6 +349,15 @@ void TMaster::EnableControls(bool enabled)
     for (QAction *a :
          {mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern, mnuDateiSpeichernUnter, mnuDateiBeenden})
         a->setEnabled(enabled);
+}
+
+TPrintPosition TMaster::OffsetPosition() const
+{
+    // The page sets the front offsets; the back pass takes them as well.
+    TPrintPosition position;
+    position.FrontX = FOffsetX;
+    position.FrontY = FOffsetY;
+    return position;
 }
 
 void TMaster::ShowPrintError(const QString &message)
@@ -388,7 +399,7 @@ void TMaster::PrintCards()
 void TMaster::RunPrintCards(int sheets)
 {
     TPrinterSupport &support = PrinterSupport();
-    TPrintJob job(*FDoc, {sheets, FloatPoint(FOffsetX, FOffsetY)}, support.GetMaxCopies());
+    TPrintJob job(*FDoc, {sheets, OffsetPosition()}, support.GetMaxCopies());
     if (job.DriverCopies() > 0)
         support.SetCopies(qint16(job.DriverCopies()));
     const QString title = ApplicationTitle(*this);
@@ -431,7 +442,7 @@ void TMaster::BtnTestseiteDruckenClick()
         // The test page leaves the controls as they are.
         const TPrintRunState state(*this, FPrinting, false);
         try {
-            TPrintJob job(*FDoc, {1, FloatPoint(FOffsetX, FOffsetY)});
+            TPrintJob job(*FDoc, {1, OffsetPosition()});
             PrinterSupport().SetCopies(1);
             PrintDocument(
                 this, ApplicationTitle(*this),
@@ -483,31 +494,31 @@ void TMaster::ChangeOffsets(float dx, float dy)
 {
     // Only the offset a button moves is clamped: values read from the store stay as they are.
     if (dx != 0.0f)
-        FOffsetX = TPrintJob::ClampOffset(FOffsetX + dx);
+        FOffsetX = PrintPosition::ClampOffset(FOffsetX + dx);
     if (dy != 0.0f)
-        FOffsetY = TPrintJob::ClampOffset(FOffsetY + dy);
+        FOffsetY = PrintPosition::ClampOffset(FOffsetY + dy);
     SavePrintOffsets();
     ShowOffsetLabels();
 }
 
 void TMaster::BtnDruckPosUpClick()
 {
-    ChangeOffsets(0.0f, -TPrintJob::OffsetStep);
+    ChangeOffsets(0.0f, -OffsetStep);
 }
 
 void TMaster::BtnDruckPosDownClick()
 {
-    ChangeOffsets(0.0f, TPrintJob::OffsetStep);
+    ChangeOffsets(0.0f, OffsetStep);
 }
 
 void TMaster::BtnDruckPosLeftClick()
 {
-    ChangeOffsets(-TPrintJob::OffsetStep, 0.0f);
+    ChangeOffsets(-OffsetStep, 0.0f);
 }
 
 void TMaster::BtnDruckPosRightClick()
 {
-    ChangeOffsets(TPrintJob::OffsetStep, 0.0f);
+    ChangeOffsets(OffsetStep, 0.0f);
 }
 
 void TMaster::BtnDruckPosCenterClick()

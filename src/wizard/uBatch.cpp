@@ -3,12 +3,16 @@
 #include "ZettaroVersion.h"
 #include "base/ZettaroError.h"
 #include "base/uMessageSink.h"
+#include "drawing/uCalibrationView.h"
 #include "drawing/uDefaultView.h"
+#include "drawing/uPrintGeometry.h"
 #include "drawing/uScaler.h"
 #include "images/uDIB.h"
 #include "localisation/uFormat.h"
 #include "localisation/ulocalize.h"
+#include "model/uBogenlayout.h"
 #include "model/uDocument.h"
+#include "model/uVCard.h"
 #include "printing/uPrintJob.h"
 #include "settings/uHMRegistry.h"
 
@@ -32,6 +36,8 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <tuple>
+#include <utility>
 
 namespace {
 
@@ -49,9 +55,8 @@ constexpr TBatchText TxtCannotReadCard{
     "CannotReadCard", "Die Visitenkartendatei \"%s\" konnte nicht gelesen werden."};
 constexpr TBatchText TxtNoFolder{"NoFolder", "Der Ordner \"%s\" existiert nicht."};
 constexpr TBatchText TxtBadNumber{"BadNumber", "Ungültiger Wert für %s: \"%s\""};
-constexpr TBatchText TxtOneMode{"OneMode",
-                                "Bitte genau eine der Optionen --pdf, --test-page oder --preview "
-                                "angeben."};
+constexpr TBatchText TxtOneMode{"OneMode", "Bitte genau eine der Optionen --pdf, --test-page, "
+                                           "--calibration-page, --preview oder --vcard angeben."};
 constexpr TBatchText TxtNotWithMode{"NotWithMode", "Die Option %s gilt nicht für %s."};
 constexpr TBatchText TxtOneCard{"OneCard", "Bitte höchstens eine Visitenkartendatei angeben."};
 constexpr TBatchText TxtCannotWrite{"CannotWrite",
@@ -62,17 +67,28 @@ constexpr TBatchText TxtHelpPdf{"HelpPdf", "Bögen wie beim Drucken als PDF in <
 constexpr TBatchText TxtHelpTestPage{"HelpTestPage", "Die Testseite als PDF in <Datei> schreiben."};
 constexpr TBatchText TxtHelpPreview{"HelpPreview",
                                     "Die Vorschau als PNG-Bild in <Datei> schreiben."};
+constexpr TBatchText TxtHelpVcard{
+    "HelpVcard", "Die Kontaktdaten der Karte als vCard in <Datei> schreiben."};
 constexpr TBatchText TxtHelpSheets{"HelpSheets", "Anzahl Bögen, 1 bis 99 (Vorgabe 1)."};
 constexpr TBatchText TxtHelpOffset{
     "HelpOffset", "Druckposition in mm, waagrecht und senkrecht, je -20 bis 20 (Vorgabe 0,0)."};
 constexpr TBatchText TxtHelpWidth{"HelpWidth", "Breite des Vorschaubilds in Pixeln (Vorgabe 800)."};
+constexpr TBatchText TxtHelpBackOffset{
+    "HelpBackOffset", "Druckposition der Rückseiten in mm, je -20 bis 20 (Vorgabe: wie --offset)."};
+constexpr TBatchText TxtHelpCalibration{
+    "HelpCalibration", "Die Kalibrierseite mit den Messskalen als PDF in <Datei> schreiben."};
+constexpr TBatchText TxtHelpRegistration{
+    "HelpRegistration",
+    "Statt der Kalibrierseite den zweiseitigen Passerdruck (Vorder- und Rückseite) schreiben."};
 constexpr TBatchText TxtHelpCard{
     "HelpCard", "Visitenkartendatei (*.ztr); ohne sie die zuletzt bearbeitete Karte."};
 
 constexpr const TBatchText *AllTexts[] = {
-    &TxtCannotReadCard, &TxtNoFolder,    &TxtBadNumber,   &TxtOneMode,   &TxtNotWithMode,
-    &TxtOneCard,        &TxtCannotWrite, &TxtDescription, &TxtHelpPdf,   &TxtHelpTestPage,
-    &TxtHelpPreview,    &TxtHelpSheets,  &TxtHelpOffset,  &TxtHelpWidth, &TxtHelpCard,
+    &TxtCannotReadCard, &TxtNoFolder,        &TxtBadNumber,        &TxtOneMode,
+    &TxtNotWithMode,    &TxtOneCard,         &TxtCannotWrite,      &TxtDescription,
+    &TxtHelpPdf,        &TxtHelpTestPage,    &TxtHelpPreview,      &TxtHelpSheets,
+    &TxtHelpOffset,     &TxtHelpWidth,       &TxtHelpCard,         &TxtHelpVcard,
+    &TxtHelpBackOffset, &TxtHelpCalibration, &TxtHelpRegistration,
 };
 
 QString Text(const TBatchText &text)
@@ -91,20 +107,27 @@ constexpr int DefaultWidth = 800;
 constexpr int PrinterDpi = 1200;
 // Height of the side labels' band below the cards in a preview image, mm.
 constexpr double LabelBandMM = 5.0;
-const char *const BatchOptionNames[] = {"pdf", "test-page", "preview", "sheets", "offset", "width"};
+const char *const BatchOptionNames[] = {
+    "pdf",   "test-page",   "preview",          "vcard",       "sheets", "offset",
+    "width", "back-offset", "calibration-page", "registration"};
 
 enum class TMode
 {
     Pdf,
     TestPage,
-    Preview
+    Calibration,
+    Preview,
+    VCard
 };
 
 struct TRequest
 {
     TMode Mode = TMode::Pdf;
     QString Output;
+    // Sheets and the print position; the back pages' own offsets when given.
     TPrintOptions Print;
+    // The calibration page: the two-pass registration print instead of the reading scales.
+    bool Registration = false;
     int Width = DefaultWidth;
     QString Card;
 };
@@ -133,7 +156,7 @@ std::optional<float> ParseOffset(const QString &text)
 {
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !TPrintJob::IsOffsetInRange(value))
+    if (!ok || !std::isfinite(value) || std::fabs(value) > double(PrintPosition::MaxOffset))
         return std::nullopt;
     return float(value);
 }
@@ -156,11 +179,23 @@ TRequest ReadRequest(const QCommandLineParser &parser)
         request.Output = parser.value(QStringLiteral("test-page"));
         modeName = QStringLiteral("--test-page");
     }
+    if (parser.isSet(QStringLiteral("calibration-page"))) {
+        ++modes;
+        request.Mode = TMode::Calibration;
+        request.Output = parser.value(QStringLiteral("calibration-page"));
+        modeName = QStringLiteral("--calibration-page");
+    }
     if (parser.isSet(QStringLiteral("preview"))) {
         ++modes;
         request.Mode = TMode::Preview;
         request.Output = parser.value(QStringLiteral("preview"));
         modeName = QStringLiteral("--preview");
+    }
+    if (parser.isSet(QStringLiteral("vcard"))) {
+        ++modes;
+        request.Mode = TMode::VCard;
+        request.Output = parser.value(QStringLiteral("vcard"));
+        modeName = QStringLiteral("--vcard");
     }
     if (modes != 1)
         throw TBatchError(Text(TxtOneMode));
@@ -179,10 +214,8 @@ TRequest ReadRequest(const QCommandLineParser &parser)
             throw TBatchError(Text(TxtBadNumber, {QStringLiteral("--sheets"), value}));
         request.Print.Sheets = *sheets;
     }
-    if (parser.isSet(QStringLiteral("offset"))) {
-        if (request.Mode == TMode::Preview)
-            refuse("offset");
-        const QString value = parser.value(QStringLiteral("offset"));
+    const auto offsetPair = [&](const char *option) {
+        const QString value = parser.value(QLatin1String(option));
         const QStringList parts = value.split(u',');
         std::optional<float> x, y;
         if (parts.size() == 2) {
@@ -190,8 +223,25 @@ TRequest ReadRequest(const QCommandLineParser &parser)
             y = ParseOffset(parts[1]);
         }
         if (!x || !y)
-            throw TBatchError(Text(TxtBadNumber, {QStringLiteral("--offset"), value}));
-        request.Print.Offset = FloatPoint(*x, *y);
+            throw TBatchError(
+                Text(TxtBadNumber, {QStringLiteral("--") + QLatin1String(option), value}));
+        return std::pair{*x, *y};
+    };
+    TPrintPosition &position = request.Print.Position;
+    if (parser.isSet(QStringLiteral("offset"))) {
+        if (request.Mode == TMode::Preview || request.Mode == TMode::VCard)
+            refuse("offset");
+        std::tie(position.FrontX, position.FrontY) = offsetPair("offset");
+    }
+    if (parser.isSet(QStringLiteral("back-offset"))) {
+        if (request.Mode != TMode::Pdf && request.Mode != TMode::Calibration)
+            refuse("back-offset");
+        std::tie(position.BackX, position.BackY) = offsetPair("back-offset");
+    }
+    if (parser.isSet(QStringLiteral("registration"))) {
+        if (request.Mode != TMode::Calibration)
+            refuse("registration");
+        request.Registration = true;
     }
     if (parser.isSet(QStringLiteral("width"))) {
         if (request.Mode != TMode::Preview)
@@ -273,10 +323,21 @@ void WritePdf(const TRequest &request, const TDocument &document)
             if (!canvas.DeviceCanvas() || !canvas.DeviceCanvas()->isActive())
                 throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(output.Target())}),
                                   BatchWriteError);
+            const TBogenlayout &sheet = document.Bogenlayout();
+            const TPrintPosition &position = request.Print.Position;
             TPrintJob job(document, request.Print);
-            TPrintJob::PrepareCanvas(canvas);
             if (request.Mode == TMode::TestPage) {
                 job.DrawTestPage(canvas);
+            } else if (request.Mode == TMode::Calibration && !request.Registration) {
+                ResetForPass(canvas, position.FrontPass(), sheet);
+                DrawReadingScales(canvas, sheet);
+            } else if (request.Mode == TMode::Calibration) {
+                ResetForPass(canvas, position.FrontPass(), sheet);
+                DrawRegistrationMain(canvas, sheet);
+                ok = printer.newPage();
+                ResetForPass(canvas, position.BackPass(), sheet);
+                if (ok)
+                    DrawRegistrationVernier(canvas, sheet);
             } else {
                 // The passes one after another in one file, as the printer receives them.
                 const auto newPage = [&printer] { return printer.newPage(); };
@@ -293,6 +354,15 @@ void WritePdf(const TRequest &request, const TDocument &document)
                               BatchWriteError);
     }
     output.Commit();
+}
+
+// The same text as the wizard's vCard export, written in one step.
+void WriteVCard(const TRequest &request, const TDocument &document)
+{
+    const QString target = QFileInfo(request.Output).absoluteFilePath();
+    if (!WriteVCardFile(document, target))
+        throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(target)}),
+                          BatchWriteError);
 }
 
 void WritePreview(const TRequest &request, const TDocument &document)
@@ -408,9 +478,14 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
     parser.addOption({QStringLiteral("pdf"), Text(TxtHelpPdf), file});
     parser.addOption({QStringLiteral("test-page"), Text(TxtHelpTestPage), file});
     parser.addOption({QStringLiteral("preview"), Text(TxtHelpPreview), file});
+    parser.addOption({QStringLiteral("vcard"), Text(TxtHelpVcard), file});
     parser.addOption({QStringLiteral("sheets"), Text(TxtHelpSheets), QStringLiteral("N")});
     parser.addOption({QStringLiteral("offset"), Text(TxtHelpOffset), QStringLiteral("X,Y")});
     parser.addOption({QStringLiteral("width"), Text(TxtHelpWidth), QStringLiteral("PX")});
+    parser.addOption(
+        {QStringLiteral("back-offset"), Text(TxtHelpBackOffset), QStringLiteral("X,Y")});
+    parser.addOption({QStringLiteral("calibration-page"), Text(TxtHelpCalibration), file});
+    parser.addOption({QStringLiteral("registration"), Text(TxtHelpRegistration)});
     parser.addPositionalArgument(QStringLiteral("CARD.ztr"), Text(TxtHelpCard),
                                  QStringLiteral("[CARD.ztr]"));
     parser.setApplicationDescription(Text(TxtDescription));
@@ -458,6 +533,8 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
         document.SetKartentyp(document.Kartentyp());
         if (request.Mode == TMode::Preview)
             WritePreview(request, document);
+        else if (request.Mode == TMode::VCard)
+            WriteVCard(request, document);
         else
             WritePdf(request, document);
     } catch (const TBatchError &error) {

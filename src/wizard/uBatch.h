@@ -10,6 +10,8 @@
 //       the test page.
 //   zettaro --preview OUT.png [--width PX] [CARD.ztr]
 //       what the wizard's preview shows, PX pixels wide (default 800).
+//   zettaro --vcard OUT.vcf [CARD.ztr]
+//       the card's own contact as a vCard 3.0, the text its QR code carries.
 //
 // Without CARD.ztr the card stored by the last run is used (the sample card on a first start).
 // A card that cannot be read, a missing output folder or a bad number: one line on standard

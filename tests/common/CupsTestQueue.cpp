@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
 
 namespace CupsTestQueue {
 namespace {
@@ -33,22 +34,24 @@ QString findProgram(const QString &program)
     return QStandardPaths::findExecutable(program, {"/usr/sbin", "/usr/bin", "/sbin"});
 }
 
-// The copies a job was submitted with, asked over IPP.
-int jobCopies(int id)
+// The copies and sides a job was submitted with, asked over IPP.
+void readJobAttributes(TJob &job)
 {
     ipp_t *request = ippNewRequest(IPP_OP_GET_JOB_ATTRIBUTES);
     char uri[HTTP_MAX_URI];
     httpAssembleURIf(HTTP_URI_CODING_ALL, uri, sizeof uri, "ipp", nullptr, "localhost", ippPort(),
-                     "/jobs/%d", id);
+                     "/jobs/%d", job.Id);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "job-uri", nullptr, uri);
-    ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", nullptr,
-                 "copies");
+    const char *const wanted[] = {"copies", "sides"};
+    ippAddStrings(request, IPP_TAG_OPERATION, IPP_TAG_KEYWORD, "requested-attributes", 2, nullptr,
+                  wanted);
     ipp_t *response = cupsDoRequest(CUPS_HTTP_DEFAULT, request, "/");
-    int copies = 1;
+    job.Copies = 1;
     if (ipp_attribute_t *attr = ippFindAttribute(response, "copies", IPP_TAG_INTEGER))
-        copies = ippGetInteger(attr, 0);
+        job.Copies = ippGetInteger(attr, 0);
+    if (ipp_attribute_t *attr = ippFindAttribute(response, "sides", IPP_TAG_KEYWORD))
+        job.Sides = QString::fromUtf8(ippGetString(attr, 0, nullptr));
     ippDelete(response);
-    return copies;
 }
 
 } // namespace
@@ -84,6 +87,22 @@ bool Add()
     return AddPdfQueue(Name, Location, Description);
 }
 
+QString EnsureDuplex()
+{
+    cups_dest_t *dest =
+        cupsGetNamedDest(CUPS_HTTP_DEFAULT, DuplexName.toUtf8().constData(), nullptr);
+    if (dest) {
+        cupsFreeDests(1, dest);
+    } else if (!Admin("lpadmin", {"-p", DuplexName, "-E", "-v", "cups-pdf:/", "-m",
+                                  "drv:///sample.drv/generic.ppd", "-o", "Option1=True", "-L",
+                                  "Testraum 2", "-D", "Zettaro Duplex-Testdrucker"})) {
+        return QStringLiteral("the queue %1 could not be added").arg(DuplexName);
+    }
+    Admin("cupsenable", {DuplexName});
+    Admin("cupsaccept", {DuplexName});
+    return {};
+}
+
 QString Ensure()
 {
     if (!spoolerAnswers()) {
@@ -109,12 +128,12 @@ QString Ensure()
     return {};
 }
 
-std::vector<TJob> JobsTitled(const QString &title)
+std::vector<TJob> JobsTitled(const QString &title, const QString &queue)
 {
     std::vector<TJob> result;
     cups_job_t *jobs = nullptr;
     const int count =
-        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, Name.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
+        cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue.toUtf8().constData(), 0, CUPS_WHICHJOBS_ALL);
     for (int i = 0; i < count; ++i) {
         if (QString::fromUtf8(jobs[i].title) != title)
             continue;
@@ -122,7 +141,7 @@ std::vector<TJob> JobsTitled(const QString &title)
         job.Id = jobs[i].id;
         job.Title = title;
         job.Completed = jobs[i].state == IPP_JSTATE_COMPLETED;
-        job.Copies = jobCopies(job.Id);
+        readJobAttributes(job);
         result.push_back(job);
     }
     cupsFreeJobs(count, jobs);
@@ -131,12 +150,12 @@ std::vector<TJob> JobsTitled(const QString &title)
     return result;
 }
 
-bool WaitForJobs(const QString &title, int count, int timeoutMs)
+bool WaitForJobs(const QString &title, int count, int timeoutMs, const QString &queue)
 {
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < timeoutMs) {
-        const std::vector<TJob> jobs = JobsTitled(title);
+        const std::vector<TJob> jobs = JobsTitled(title, queue);
         if (int(jobs.size()) >= count &&
             std::all_of(jobs.begin(), jobs.end(), [](const TJob &j) { return j.Completed; }))
             return true;
@@ -145,18 +164,30 @@ bool WaitForJobs(const QString &title, int count, int timeoutMs)
     return false;
 }
 
-QString WaitForOutput(int jobId, int timeoutMs)
+namespace {
+QString waitForFile(const std::function<bool(const QString &)> &matches, int timeoutMs)
 {
     const QDir folder(QDir::homePath() + QStringLiteral("/PDF"));
-    const QString suffix = QStringLiteral("-job_%1.pdf").arg(jobId);
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < timeoutMs) {
         for (const QFileInfo &file : folder.entryInfoList(QDir::Files))
-            if (file.fileName().endsWith(suffix) && file.size() > 0)
+            if (matches(file.fileName()) && file.size() > 0)
                 return file.absoluteFilePath();
         QThread::msleep(200);
     }
     return {};
+}
+} // namespace
+
+QString WaitForOutput(int jobId, int timeoutMs)
+{
+    const QString suffix = QStringLiteral("-job_%1.pdf").arg(jobId);
+    return waitForFile([&](const QString &name) { return name.endsWith(suffix); }, timeoutMs);
+}
+
+QString WaitForOutputNamed(const QString &prefix, int timeoutMs)
+{
+    return waitForFile([&](const QString &name) { return name.startsWith(prefix); }, timeoutMs);
 }
 } // namespace CupsTestQueue

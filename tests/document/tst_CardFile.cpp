@@ -1,6 +1,7 @@
 #include "model/uDocument.h"
 
 #include "base/uMessageSink.h"
+#include "settings/uHMRegistry.h"
 #include "TestSupport.h"
 
 #include <QDir>
@@ -326,6 +327,92 @@ TEST_F(CardFileTest, StoredCardRoundTripsThroughSettings)
     EXPECT_EQ(read.Fontname(), written.Fontname());
     EXPECT_FALSE(read.LinienAnzeigen());
     EXPECT_TRUE(read.TextZentrierenRueckseite());
+}
+
+// The QR code options per side: through the card file and the stored card, each side on its
+// own so that swapped keys show.
+struct QRCodeOptionRow
+{
+    const char *name;
+    bool front;
+    bool back;
+    const char *section; // as written in the file
+};
+
+class QRCodeOptionTest : public CardFileTest, public ::testing::WithParamInterface<QRCodeOptionRow>
+{
+};
+
+TEST_P(QRCodeOptionTest, RoundTripsThroughFileAndSettings)
+{
+    const QRCodeOptionRow &row = GetParam();
+    TDocument written;
+    FillFullCard(written);
+    written.SetQRCodeVorderseite(row.front);
+    written.SetQRCodeRueckseite(row.back);
+    ASSERT_TRUE(written.WriteToFile(Path(u"qr.ztr"_qs)));
+    const QString text = QString::fromUtf8(TestSupport::ReadFile(Path(u"qr.ztr"_qs)));
+    EXPECT_TRUE(text.contains(QString::fromUtf8(row.section))) << text.toStdString();
+
+    TDocument fromFile;
+    fromFile.SetQRCodeVorderseite(!row.front);
+    fromFile.SetQRCodeRueckseite(!row.back);
+    ASSERT_TRUE(fromFile.ReadFromFile(Path(u"qr.ztr"_qs)));
+    EXPECT_EQ(fromFile.QRCodeVorderseite(), row.front);
+    EXPECT_EQ(fromFile.QRCodeRueckseite(), row.back);
+    EXPECT_FALSE(fromFile.Modified());
+
+    written.SaveToRegistry(u"QR"_qs);
+    TDocument stored;
+    stored.SetQRCodeVorderseite(!row.front);
+    stored.SetQRCodeRueckseite(!row.back);
+    stored.LoadFromRegistry(u"QR"_qs);
+    EXPECT_EQ(stored.QRCodeVorderseite(), row.front);
+    EXPECT_EQ(stored.QRCodeRueckseite(), row.back);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, QRCodeOptionTest,
+    ::testing::Values(
+        QRCodeOptionRow{"front_only", true, false, "[QRCode]\r\nVorderseite=1\r\nRueckseite=0\r\n"},
+        QRCodeOptionRow{"back_only", false, true, "[QRCode]\r\nVorderseite=0\r\nRueckseite=1\r\n"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// Cards and stored cards from before the QR code have no such entries: no code on either side,
+// whatever the document showed before, and the rest of the card reads as always.
+TEST_F(CardFileTest, OlderCardsOpenWithoutQRCode)
+{
+    TestSupport::WriteFile(Path(u"alt.ztr"_qs),
+                           "[Daten]\r\nName=Alt\r\nMitRueckseite=1\r\n\r\n[Layout]\r\nName=100\r\n");
+    TDocument doc;
+    doc.SetQRCodeVorderseite(true);
+    doc.SetQRCodeRueckseite(true);
+    ASSERT_TRUE(doc.ReadFromFile(Path(u"alt.ztr"_qs)));
+    EXPECT_FALSE(doc.QRCodeVorderseite());
+    EXPECT_FALSE(doc.QRCodeRueckseite());
+    EXPECT_EQ(doc.Name(), u"Alt"_qs);
+    EXPECT_TRUE(doc.MitRueckseite());
+
+    Settings().WriteString(u"Daten\\AltGespeichert"_qs, u"VorNachname"_qs, u"Alt"_qs);
+    TDocument stored;
+    stored.SetQRCodeVorderseite(true);
+    stored.SetQRCodeRueckseite(true);
+    stored.LoadFromRegistry(u"AltGespeichert"_qs);
+    EXPECT_EQ(stored.Name(), u"Alt"_qs);
+    EXPECT_FALSE(stored.QRCodeVorderseite());
+    EXPECT_FALSE(stored.QRCodeRueckseite());
+}
+
+TEST_F(CardFileTest, QRCodeOptionMarksTheCardModifiedOnlyWhenItChanges)
+{
+    TDocument doc;
+    ASSERT_FALSE(doc.Modified());
+    doc.SetQRCodeVorderseite(false);
+    EXPECT_FALSE(doc.Modified());
+    doc.SetQRCodeRueckseite(true);
+    EXPECT_TRUE(doc.Modified());
+    EXPECT_TRUE(doc.QRCodeOnSide(1));
+    EXPECT_FALSE(doc.QRCodeOnSide(0));
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <QRect>
 #include <QRectF>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -48,5 +49,9 @@ struct TSheet
 std::unique_ptr<TScaleCanvas> PrinterCanvas(TSheet &sheet, float offsetX = 0, float offsetY = 0);
 
 QRectF InkMM(const QImage &image, double pxPerMM, QRectF areaMM = QRectF(), int threshold = 128);
+
+// Runs the command line in this process ("zettaro" is put first) and returns its exit status;
+// what it prints goes to out and err when given.
+int RunCommandLine(QStringList arguments, QString *out = nullptr, QString *err = nullptr);
 
 } // namespace RenderTest

@@ -38,15 +38,7 @@ protected:
 
     QString Path(const QString &name) const { return Dir.filePath(name); }
 
-    int Run(QStringList arguments)
-    {
-        Out.clear();
-        Err.clear();
-        QTextStream out(&Out);
-        QTextStream err(&Err);
-        arguments.prepend(QStringLiteral("zettaro"));
-        return RunBatch(arguments, out, err);
-    }
+    int Run(const QStringList &arguments) { return RunCommandLine(arguments, &Out, &Err); }
 
     // A card file: layout 101 (landscape, logo right) unless told otherwise.
     QString WriteCard(const QString &name, bool twoSided, const QString &logo = QString(),
@@ -156,8 +148,22 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"two_modes", {"--pdf", "%D/out.pdf", "--preview", "%D/out.png"}, "--preview"},
         RefusedRow{"no_mode", {"--sheets", "2"}, "--pdf"},
         RefusedRow{"sheets_with_preview", {"--preview", "%D/out.png", "--sheets", "2"}, "--sheets"},
+        RefusedRow{"offset_with_vcard", {"--vcard", "%D/out.vcf", "--offset", "1,1"}, "--offset"},
+        RefusedRow{"vcard_and_pdf", {"--vcard", "%D/out.vcf", "--pdf", "%D/out.pdf"}, "--vcard"},
+        RefusedRow{"vcard_card_missing", {"--vcard", "%D/out.vcf", "%D/none.ztr"}, "none.ztr"},
         RefusedRow{"unknown_option", {"--pdf", "%D/out.pdf", "--colour"}, "colour"},
-        RefusedRow{"two_cards", {"--pdf", "%D/out.pdf", "%D/a.ztr", "%D/b.ztr"}, ""}),
+        RefusedRow{"two_cards", {"--pdf", "%D/out.pdf", "%D/a.ztr", "%D/b.ztr"}, ""},
+        RefusedRow{"back_offset_with_test_page",
+                   {"--test-page", "%D/out.pdf", "--back-offset", "1,1"},
+                   "--back-offset"},
+        RefusedRow{
+            "back_offset_beyond_limit", {"--pdf", "%D/out.pdf", "--back-offset", "0,-21"}, "0,-21"},
+        RefusedRow{"registration_without_calibration_page",
+                   {"--pdf", "%D/out.pdf", "--registration"},
+                   "--registration"},
+        RefusedRow{"calibration_page_and_pdf",
+                   {"--calibration-page", "%D/a.pdf", "--pdf", "%D/b.pdf"},
+                   "--calibration-page"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BatchTest, ARefusedRunKeepsAnExistingOutput)
@@ -179,6 +185,7 @@ TEST_F(BatchTest, HelpAndVersionGoToStandardOutput)
     EXPECT_EQ(Run({QStringLiteral("--help")}), BatchOk);
     EXPECT_TRUE(Out.contains(QStringLiteral("--pdf")));
     EXPECT_TRUE(Out.contains(QStringLiteral("--test-page")));
+    EXPECT_TRUE(Out.contains(QStringLiteral("--vcard")));
     EXPECT_TRUE(Err.isEmpty());
     EXPECT_EQ(Run({QStringLiteral("--version")}), BatchOk);
     EXPECT_TRUE(Out.startsWith(QStringLiteral("zettaro 1.")));
@@ -273,6 +280,79 @@ TEST_F(BatchTest, OffsetsShiftEverythingOnThePage)
     // The sample card's first text starts in the first slot, 15 + 5 mm from the left edge.
     EXPECT_GT(inkA.left(), 15.0);
     EXPECT_LT(inkA.right(), 195.0);
+}
+
+// The back pages follow their own offsets, in the coordinates of the turned sheet; without
+// them they follow the front's, as they always did.
+TEST_F(BatchTest, BackOffsetsMoveOnlyTheBackPages)
+{
+    const QString card = WriteCard(QStringLiteral("card.ztr"), true);
+    const QString plain = Path(QStringLiteral("plain.pdf"));
+    const QString front = Path(QStringLiteral("front.pdf"));
+    const QString back = Path(QStringLiteral("back.pdf"));
+    ASSERT_EQ(Run({QStringLiteral("--pdf"), plain, card}), BatchOk);
+    ASSERT_EQ(Run({QStringLiteral("--pdf"), front, QStringLiteral("--offset"),
+                   QStringLiteral("2,1"), card}),
+              BatchOk);
+    ASSERT_EQ(Run({QStringLiteral("--pdf"), back, QStringLiteral("--offset"), QStringLiteral("2,1"),
+                   QStringLiteral("--back-offset"), QStringLiteral("-3,4.5"), card}),
+              BatchOk)
+        << Err.toStdString();
+    auto a = LoadPdf(plain);
+    auto b = LoadPdf(front);
+    auto c = LoadPdf(back);
+    ASSERT_TRUE(a && b && c);
+    const double dpi = 100.0;
+    const auto ink = [&](Poppler::Document &pdf, int page) {
+        return InkMM(RenderPage(pdf, page, dpi), dpi / 25.4);
+    };
+    const struct
+    {
+        Poppler::Document *Pdf;
+        int Page;
+        QPointF Shift;
+    } rows[] = {
+        {b.get(), 0, {2, 1}}, {b.get(), 1, {2, 1}}, {c.get(), 0, {2, 1}}, {c.get(), 1, {-3, 4.5}}};
+    for (const auto &row : rows) {
+        const QRectF want = ink(*a, row.Page);
+        const QRectF got = ink(*row.Pdf, row.Page);
+        ASSERT_FALSE(want.isNull());
+        EXPECT_NEAR(got.left() - want.left(), row.Shift.x(), 0.3) << "page " << row.Page;
+        EXPECT_NEAR(got.top() - want.top(), row.Shift.y(), 0.3) << "page " << row.Page;
+    }
+}
+
+TEST_F(BatchTest, CalibrationPages)
+{
+    const QString card = WriteCard(QStringLiteral("card.ztr"), false);
+    const QString scales = Path(QStringLiteral("scales.pdf"));
+    const QString registration = Path(QStringLiteral("registration.pdf"));
+    ASSERT_EQ(Run({QStringLiteral("--calibration-page"), scales, card}), BatchOk)
+        << Err.toStdString();
+    ASSERT_EQ(
+        Run({QStringLiteral("--calibration-page"), registration, QStringLiteral("--registration"),
+             QStringLiteral("--back-offset"), QStringLiteral("1,0"), card}),
+        BatchOk)
+        << Err.toStdString();
+    auto a = LoadPdf(scales);
+    auto b = LoadPdf(registration);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(a->numPages(), 1);
+    ASSERT_EQ(b->numPages(), 2);
+    // The scales sit at the corners of the slot grid (15 .. 195 x 10 .. 285 mm), each
+    // reaching at most 6 mm beyond it.
+    const double dpi = 100.0;
+    for (const QRectF &ink :
+         {InkMM(RenderPage(*a, 0, dpi), dpi / 25.4), InkMM(RenderPage(*b, 0, dpi), dpi / 25.4),
+          InkMM(RenderPage(*b, 1, dpi), dpi / 25.4)}) {
+        ASSERT_FALSE(ink.isNull());
+        EXPECT_GT(ink.left(), 15.0 - 7.0);
+        EXPECT_LT(ink.left(), 15.0 + 10.0);
+        EXPECT_LT(ink.right(), 195.0 + 7.0);
+        EXPECT_GT(ink.right(), 195.0 - 10.0);
+        EXPECT_GT(ink.top(), 10.0 - 7.0);
+        EXPECT_LT(ink.bottom(), 285.0 + 7.0);
+    }
 }
 
 TEST_F(BatchTest, TenEqualLogosMakeOneImageObject)

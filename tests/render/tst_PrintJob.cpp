@@ -1,5 +1,5 @@
 // The rules of a print run without a printer: who makes the copies, the passes and their pages,
-// the print position and its limit.
+// and where each pass prints.
 
 #include "RenderTestSupport.h"
 
@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
-#include <limits>
 #include <ostream>
 #include <vector>
 
@@ -42,7 +40,7 @@ TEST_P(PrintJobCopies, DecideWhoMakesThemAndHowManyPagesEachPassSends)
     const CopiesRow &row = GetParam();
     const auto document = MakeDocument();
     document->SetMitRueckseite(row.twoSided);
-    const TPrintJob job(*document, {row.sheets, FloatPoint(0, 0)}, row.maxCopies);
+    const TPrintJob job(*document, {row.sheets, {}}, row.maxCopies);
     EXPECT_EQ(job.DriverCopies(), row.driverCopies);
 
     const std::vector<TPrintPass> &passes = job.Passes();
@@ -67,59 +65,57 @@ INSTANTIATE_TEST_SUITE_P(
                                 TPrintJob::UnknownMaxCopies, true, 0, 99}),
     [](const ::testing::TestParamInfo<CopiesRow> &info) { return info.param.name; });
 
-// The buttons stop at the limit; offsets from outside are refused beyond it.
-struct OffsetRow
+// The offset buttons stop at the limit.
+struct ClampRow
 {
     const char *name;
-    double offset;
+    float offset;
     float clamped;
-    bool inRange;
 };
 
-void PrintTo(const OffsetRow &row, std::ostream *os)
+void PrintTo(const ClampRow &row, std::ostream *os)
 {
     *os << row.name;
 }
 
-class PrintJobOffsetLimit : public ::testing::TestWithParam<OffsetRow>
+class OffsetLimit : public ::testing::TestWithParam<ClampRow>
 {
 };
 
-TEST_P(PrintJobOffsetLimit, HoldsTwentyMillimetresEitherWay)
+TEST_P(OffsetLimit, HoldsTwentyMillimetresEitherWay)
 {
-    const OffsetRow &row = GetParam();
-    if (std::isfinite(row.offset)) {
-        EXPECT_EQ(TPrintJob::ClampOffset(float(row.offset)), row.clamped);
-    }
-    EXPECT_EQ(TPrintJob::IsOffsetInRange(row.offset), row.inRange);
+    EXPECT_EQ(PrintPosition::ClampOffset(GetParam().offset), GetParam().clamped);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Limit, PrintJobOffsetLimit,
-    ::testing::Values(OffsetRow{"Inside", -19.5, -19.5f, true},
-                      OffsetRow{"AtTheRightLimit", 20.0, 20.0f, true},
-                      OffsetRow{"AtTheLeftLimit", -20.0, -20.0f, true},
-                      OffsetRow{"OneStepPastRight", 20.5, 20.0f, false},
-                      OffsetRow{"OneStepPastLeft", -20.5, -20.0f, false},
-                      OffsetRow{"JustPastTheLimit", 20.000001, 20.0f, false},
-                      OffsetRow{"NotANumber", std::numeric_limits<double>::quiet_NaN(), 0, false},
-                      OffsetRow{"Infinite", std::numeric_limits<double>::infinity(), 0, false}),
-    [](const ::testing::TestParamInfo<OffsetRow> &info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Limit, OffsetLimit,
+                         ::testing::Values(ClampRow{"Inside", -19.5f, -19.5f},
+                                           ClampRow{"AtTheRightLimit", 20.0f, 20.0f},
+                                           ClampRow{"AtTheLeftLimit", -20.0f, -20.0f},
+                                           ClampRow{"OneStepPastRight", 20.5f, 20.0f},
+                                           ClampRow{"OneStepPastLeft", -20.5f, -20.0f}),
+                         [](const ::testing::TestParamInfo<ClampRow> &info) {
+                             return info.param.name;
+                         });
 
 // A pass draws a sheet on every page, with a new page between two sheets and none after the
-// last; every page sits at the print position.
-TEST(PrintJobPass, PagesAtThePrintPositionWithNewPagesBetween)
+// last; every page sits where its pass prints, the back with its own offsets.
+TEST(PrintJobPass, PagesAtTheirPassPositionWithNewPagesBetween)
 {
     const auto document = MakeDocument();
     document->SetMitRueckseite(true);
-    const TFloatPoint offset = FloatPoint(4.0f, -3.0f);
-    TPrintJob job(*document, {3, offset});
+    TPrintPosition position;
+    position.FrontX = 4.0f;
+    position.FrontY = -3.0f;
+    position.BackX = -2.5f;
+    position.BackY = 5.0f;
+    const TFloatPoint offsets[2] = {FloatPoint(4.0f, -3.0f), FloatPoint(-2.5f, 5.0f)};
+    TPrintJob job(*document, {3, position});
 
     // Where an unshifted sheet of each side lands, for comparison.
     QRectF unshifted[2];
     for (std::uint8_t side : {0, 1}) {
         TSheet reference(50);
-        TPrintJob plain(*document, {1, FloatPoint(0, 0)});
+        TPrintJob plain(*document, {1, {}});
         plain.DrawSheet(*PrinterCanvas(reference), side);
         unshifted[side] = reference.InkMM();
         ASSERT_FALSE(unshifted[side].isNull());
@@ -141,12 +137,12 @@ TEST(PrintJobPass, PagesAtThePrintPositionWithNewPagesBetween)
         pages.push_back(sheet.Image);
         EXPECT_TRUE(done);
         ASSERT_EQ(pages.size(), 3u) << "one page per sheet, no empty page after the last";
-        const QRectF &expected = unshifted[pass.Sides.front()];
+        const std::uint8_t side = pass.Sides.front();
         for (const QImage &page : pages) {
             const QRectF ink = InkMM(page, sheet.PxPerMM());
             ASSERT_FALSE(ink.isNull());
-            EXPECT_NEAR(ink.left() - expected.left(), offset.X, 0.1);
-            EXPECT_NEAR(ink.top() - expected.top(), offset.Y, 0.1);
+            EXPECT_NEAR(ink.left() - unshifted[side].left(), offsets[side].X, 0.1);
+            EXPECT_NEAR(ink.top() - unshifted[side].top(), offsets[side].Y, 0.1);
         }
     }
 }
@@ -155,7 +151,7 @@ TEST(PrintJobPass, PagesAtThePrintPositionWithNewPagesBetween)
 TEST(PrintJobPass, AFailedNewPageEndsThePass)
 {
     const auto document = MakeDocument();
-    TPrintJob job(*document, {5, FloatPoint(0, 0)});
+    TPrintJob job(*document, {5, {}});
     TSheet sheet(20);
     const auto canvas = PrinterCanvas(sheet);
     int newPages = 0;
@@ -171,9 +167,12 @@ TEST(PrintJobTestPage, SitsWhereTheFrontPassPrints)
 {
     const auto document = MakeDocument();
     const TFloatPoint offset = FloatPoint(-2.5f, 6.0f);
+    TPrintPosition position;
+    position.FrontX = offset.X;
+    position.FrontY = offset.Y;
     TSheet front(50), test(50);
     {
-        TPrintJob job(*document, {1, offset});
+        TPrintJob job(*document, {1, position});
         job.DrawSheet(*PrinterCanvas(front), 0);
         job.DrawTestPage(*PrinterCanvas(test));
     }

@@ -1,0 +1,306 @@
+// The QR code on the card: it takes the place of the logo of its own side in picture boxes
+// that are not watermarks, fills the box's square with its quiet zone inside, is encoded once
+// per change of the data, stays a vector drawing in the PDF, and the preview shows codes that
+// scan.
+
+#include "QRCodeTestSupport.h"
+#include "RenderTestSupport.h"
+
+#include "drawing/uDefaultView.h"
+#include "drawing/uQRCode.h"
+#include "images/uDIB.h"
+#include "model/uDocument.h"
+#include "model/uFigure.h"
+#include "model/uKartenlayout.h"
+#include "model/uVCard.h"
+#include "wizard/uBatch.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+using namespace RenderTest;
+using namespace QRCodeTest;
+
+namespace {
+
+struct TPixelCount
+{
+    int Blue = 0;
+    int Black = 0;
+};
+
+TPixelCount CountPixels(const QImage &image, QRect area)
+{
+    TPixelCount count;
+    area = area.intersected(image.rect());
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = row[x];
+            if (qBlue(p) > 120 && qRed(p) < 80)
+                ++count.Blue;
+            else if (qGray(p) < 64)
+                ++count.Black;
+        }
+    }
+    return count;
+}
+
+// --- which boxes, which side -------------------------------------------------------------------
+
+struct PlacementRow
+{
+    const char *name;
+    std::uint8_t side;
+    bool front;     // option for the front
+    bool back;      // option for the back
+    bool watermark; // the picture box is a watermark box
+    bool code;      // a code is expected
+    bool logo;      // the (possibly faded) logo is expected
+};
+
+void PrintTo(const PlacementRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class QRCodePlacement : public ::testing::TestWithParam<PlacementRow>
+{
+};
+
+TEST_P(QRCodePlacement, CodeReplacesTheLogoOfItsOwnSideOnly)
+{
+    const PlacementRow &row = GetParam();
+    auto document = MakeDocument();
+    TKartenlayout &layout = ResetLayout(*document, 85, 55);
+    layout.Elements.Add(Picture(5, 31, 30, 51, 0, 2, row.watermark));
+    layout.BackElements.Add(Picture(5, 31, 30, 51, 0, 2, row.watermark));
+    SetLogo(*document, 50, 40, QColor(0, 0, 200));
+    SetLogo(*document, 50, 40, QColor(0, 0, 200), true);
+    document->SetQRCodeVorderseite(row.front);
+    document->SetQRCodeRueckseite(row.back);
+
+    TSheet sheet(300);
+    {
+        auto canvas = PrinterCanvas(sheet);
+        TBaseView view;
+        view.DrawCardSideUpright(*canvas, *document, row.side, layout);
+    }
+    const TPixelCount count = CountPixels(sheet.Image, sheet.MMRect(QRectF(5, 31, 25, 20)));
+    EXPECT_EQ(count.Black > 0, row.code) << count.Black;
+    if (row.watermark) {
+        // The faded copy is light: neither blue nor black, but ink at a light threshold.
+        EXPECT_EQ(!sheet.InkMM(QRectF(5, 31, 25, 20), 250).isNull(), row.logo);
+    } else {
+        EXPECT_EQ(count.Blue > 0, row.logo) << count.Blue;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, QRCodePlacement,
+    ::testing::Values(PlacementRow{"front_code", 0, true, false, false, true, false},
+                      PlacementRow{"front_logo", 0, false, false, false, false, true},
+                      PlacementRow{"back_code", 1, false, true, false, true, false},
+                      PlacementRow{"back_option_leaves_front_logo", 0, false, true, false, false,
+                                   true},
+                      PlacementRow{"front_option_leaves_back_logo", 1, true, false, false, false,
+                                   true},
+                      PlacementRow{"watermark_box_keeps_faded_logo", 0, true, true, true, false,
+                                   true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// The code fills the square of the box that its alignment gives, with four modules of white
+// around the dark modules, and a square module grid.
+TEST(QRCodeDrawing, FillsTheBoxSquareWithItsQuietZoneInside)
+{
+    auto document = MakeDocument();
+    TKartenlayout &layout = ResetLayout(*document, 85, 55);
+    // 30 x 20 mm, right-aligned and centred vertically: the code is 20 mm at x 35 to 55.
+    layout.Elements.Add(Picture(25, 20, 55, 40, 2, 1));
+    document->SetQRCodeVorderseite(true);
+    const auto code = CachedQRCode(DocumentVCard(*document));
+    ASSERT_TRUE(code);
+    const float module = 20.0f / float(code->Width() + 2 * QRQuietZone);
+    EXPECT_FLOAT_EQ(QRCodeModuleSize(*document, layout, 0), module);
+
+    TSheet sheet(600);
+    {
+        auto canvas = PrinterCanvas(sheet);
+        TBaseView view;
+        view.DrawCardSideUpright(*canvas, *document, 0, layout);
+    }
+    const QRectF ink = sheet.InkMM(QRectF(20, 15, 40, 30));
+    ASSERT_FALSE(ink.isNull());
+    const double tolerance = 2.0 / sheet.PxPerMM();
+    EXPECT_NEAR(ink.left(), 35 + 4 * module, tolerance);
+    EXPECT_NEAR(ink.top(), 20 + 4 * module, tolerance);
+    EXPECT_NEAR(ink.right(), 55 - 4 * module, tolerance);
+    EXPECT_NEAR(ink.bottom(), 40 - 4 * module, tolerance);
+    // And it scans.
+    const std::vector<QByteArray> found = Decode(sheet.Image.copy(sheet.MMRect(QRectF(25, 15, 40, 30))));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], DocumentVCard(*document));
+}
+
+// One encoding per change of the contact, however often the preview, the thumbnails and the
+// sheets are drawn.
+TEST(QRCodeDrawing, EncodesOncePerChangeOfTheData)
+{
+    auto document = MakeDocument();
+    const int index = document->Kartenlayouts().IndexOfName(u"100"_qs);
+    ASSERT_GE(index, 0);
+    document->SelectLayout(*document->Kartenlayouts().Items(index));
+    document->SetMitRueckseite(true);
+    document->SetQRCodeVorderseite(true);
+    document->SetQRCodeRueckseite(true);
+    document->SetTelefonFax({u"Tel. 0199 4711 0815"_qs});
+
+    const int before = QRCodeEncodingCount();
+    TMainView view;
+    for (int i = 0; i < 3; ++i) {
+        const QImage preview = RenderPreviewImage(*document, view, 400);
+        TSheet sheet(100);
+        auto canvas = PrinterCanvas(sheet);
+        TPrintView print;
+        print.DrawSheet(*canvas, *document, 0);
+        print.DrawSheet(*canvas, *document, 1);
+    }
+    EXPECT_EQ(QRCodeEncodingCount(), before + 1);
+
+    document->SetTelefonFax({u"Tel. 0199 4711 0816"_qs});
+    (void)RenderPreviewImage(*document, view, 400);
+    (void)RenderPreviewImage(*document, view, 400);
+    EXPECT_EQ(QRCodeEncodingCount(), before + 2);
+}
+
+// The wizard's preview shows a front and a back code that scan, straight from the screen.
+TEST(QRCodeDrawing, PreviewShowsCodesThatScan)
+{
+    auto document = MakeDocument();
+    const int index = document->Kartenlayouts().IndexOfName(u"101"_qs);
+    ASSERT_GE(index, 0);
+    document->SelectLayout(*document->Kartenlayouts().Items(index));
+    document->SetMitRueckseite(true);
+    document->SetQRCodeVorderseite(true);
+    document->SetQRCodeRueckseite(true);
+    TMainView view;
+    const QImage preview = RenderPreviewImage(*document, view, 1200);
+    const std::vector<QByteArray> found = Decode(preview);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], DocumentVCard(*document));
+    EXPECT_EQ(found[1], DocumentVCard(*document));
+}
+
+// --- layouts -------------------------------------------------------------------------------------
+
+struct BoxRow
+{
+    const char *layout;
+    quint8 kartentyp;
+    bool front;
+    bool back;
+};
+
+void PrintTo(const BoxRow &row, std::ostream *os)
+{
+    *os << row.layout << '_' << int(row.kartentyp);
+}
+
+class QRCodeBoxes : public ::testing::TestWithParam<BoxRow>
+{
+};
+
+// Layouts without a logo have no place for the code, and a watermark over the whole card is
+// none either.
+TEST_P(QRCodeBoxes, BuiltInLayoutsSayWhetherTheCodeHasABox)
+{
+    const BoxRow &row = GetParam();
+    TDocument document;
+    document.SetKartentyp(row.kartentyp);
+    const int index = document.Kartenlayouts().IndexOfName(QString::fromLatin1(row.layout));
+    ASSERT_GE(index, 0);
+    const TKartenlayout &layout = *document.Kartenlayouts().Items(index);
+    EXPECT_EQ(HasQRCodeBox(document, layout, 0), row.front);
+    EXPECT_EQ(HasQRCodeBox(document, layout, 1), row.back);
+    EXPECT_EQ(QRCodeModuleSize(document, layout, 0) > 0.0f, row.front);
+    EXPECT_EQ(QRCodeModuleSize(document, layout, 1) > 0.0f, row.back);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, QRCodeBoxes,
+    ::testing::Values(BoxRow{"100", 0, true, true}, BoxRow{"101", 1, true, true},
+                      BoxRow{"102", 0, false, false}, BoxRow{"105", 0, true, true},
+                      BoxRow{"110", 1, true, true}, BoxRow{"111", 0, false, false},
+                      BoxRow{"114", 0, true, true}, BoxRow{"120", 1, true, true},
+                      BoxRow{"121", 0, false, false}, BoxRow{"122", 1, false, false}),
+    [](const auto &info) {
+        return std::string(info.param.layout) + "_" + std::to_string(info.param.kartentyp);
+    });
+
+// More data make smaller modules; data beyond the largest code give no code and size 0.
+TEST(QRCodeDrawing, ModuleSizeShrinksWithTheDataAndIsZeroWhenNothingFits)
+{
+    auto document = MakeDocument();
+    TKartenlayout &layout = ResetLayout(*document, 85, 55);
+    layout.Elements.Add(Picture(5, 31, 30, 51));
+    const float small = QRCodeModuleSize(*document, layout, 0);
+    ASSERT_GT(small, 0.0f);
+    QStringList lines;
+    for (int i = 0; i < 8; ++i)
+        lines << u"Tel. 0199 1234567%1"_qs.arg(i);
+    document->SetTelefonFax(lines);
+    const float denser = QRCodeModuleSize(*document, layout, 0);
+    EXPECT_GT(denser, 0.0f);
+    EXPECT_LT(denser, small);
+
+    QStringList flood;
+    for (int i = 0; i < 400; ++i)
+        flood << u"Tel. 0199 %1"_qs.arg(1000000 + i);
+    document->SetTelefonFax(flood);
+    EXPECT_EQ(QRCodeModuleSize(*document, layout, 0), 0.0f);
+    // Drawing such a card leaves the box empty and does not fail.
+    document->SetQRCodeVorderseite(true);
+    TSheet sheet(100);
+    auto canvas = PrinterCanvas(sheet);
+    TBaseView view;
+    view.DrawCardSideUpright(*canvas, *document, 0, layout);
+    EXPECT_TRUE(sheet.InkMM(QRectF(5, 31, 25, 20)).isNull());
+}
+
+// The exported PDF draws the code as vector paths: with no logo loaded it holds no picture at
+// all, while the same card with a logo instead does.
+TEST(QRCodeDrawing, PdfHoldsTheCodeAsPathsNotAsAPicture)
+{
+    TDIB::RegisterDefaults();
+    TDocument::RegisterDefaults();
+    RegisterBatchTexts();
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto export_ = [&](bool qr, const QString &name) {
+        auto document = MakeDocument();
+        const int index = document->Kartenlayouts().IndexOfName(u"100"_qs);
+        document->SelectLayout(*document->Kartenlayouts().Items(index));
+        QImage logo(40, 30, QImage::Format_RGB32);
+        logo.fill(QColor(0, 0, 200));
+        const QString logoPath = dir.filePath(u"logo.bmp"_qs);
+        logo.save(logoPath, "BMP");
+        if (!qr)
+            document->Logo().LoadFromFile(logoPath);
+        document->SetQRCodeVorderseite(qr);
+        const QString card = dir.filePath(name + u".ztr"_qs);
+        EXPECT_TRUE(document->WriteToFile(card));
+        const QString pdf = dir.filePath(name + u".pdf"_qs);
+        EXPECT_EQ(RunCommandLine({u"--pdf"_qs, pdf, card}), BatchOk);
+        QFile file(pdf);
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+        return file.readAll();
+    };
+    EXPECT_TRUE(export_(false, u"logo"_qs).contains("/Subtype /Image"));
+    EXPECT_FALSE(export_(true, u"code"_qs).contains("/Subtype /Image"));
+}
+
+} // namespace
