@@ -7,6 +7,7 @@
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
 #include "wizard/FMaster.h"
+#include "wizard/pages/FLayoutPage.h"
 #include "wizard/uDrawGrid.h"
 
 #include <QApplication>
@@ -40,8 +41,7 @@ protected:
 };
 
 // A control of the window by its objectName.
-template <class T>
-T *Control(const TMaster &master, const char *name)
+template <class T> T *Control(const TMaster &master, const char *name)
 {
     return master.findChild<T *>(QString::fromLatin1(name));
 }
@@ -145,8 +145,9 @@ BENCHMARK(BM_KeystrokeLayoutPageTwoSidedQRCode)
 void BM_LayoutThumbnail(benchmark::State &state)
 {
     auto master = OpenWizard(TMaster::PageLayout, false);
+    TLayoutPage &page = *master->findChild<TLayoutPage *>();
     for (auto _ : state)
-        benchmark::DoNotOptimize(master->RenderLayoutCell(0, 1, QSize(156, 229), false, false));
+        benchmark::DoNotOptimize(page.RenderLayoutCell(0, 1, QSize(156, 229), false, false));
 }
 BENCHMARK(BM_LayoutThumbnail)->Unit(benchmark::kMicrosecond);
 

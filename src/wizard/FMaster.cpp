@@ -1,96 +1,37 @@
 #include "FMaster.h"
 
-#include "FMasterPrivate.h"
-
 #include "drawing/uDefaultView.h"
 #include "drawing/uMMWindow.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uSaveFormPosition.h"
-#include "uDrawGrid.h"
 #include "windows/FHelpWindow.h"
-#include "windows/uFontCombo.h"
 #include "windows/uWerbung.h"
+#include "wizard/pages/FBackPage.h"
+#include "wizard/pages/FCardTypePage.h"
+#include "wizard/pages/FLayoutPage.h"
+#include "wizard/pages/FOwnDataPage.h"
+#include "wizard/pages/FPrintPage.h"
+#include "wizard/uWizardControls.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QResizeEvent>
-#include <QSpinBox>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
+
+using WizardDesign::PanelWidth;
 
 namespace {
 const QEvent::Type ShowAssistantEvent = QEvent::Type(QEvent::User + 1);
 
-// Tab walks every page from the top of its panel down, left to right within a row, and then
-// to "<< Zurück" and "Weiter >>"; the controls of hidden pages and groups are skipped.
-void SetKeyboardOrder(TMaster &m)
-{
-    const QList<QWidget *> order{
-        m.pcMain->tabBar(),
-        // card type
-        m.rbStandardkarte, m.rbKlappvisitenkarte, m.rbEinseitig, m.rbBeidseitig,
-        // own data
-        m.edTitel, m.edName, m.meBeruf, m.meAdresse, m.meTele, m.meExtraText, m.BtnFirmenlogo,
-        m.BtnEntfernen,
-        // back
-        m.meTextfeld1, m.meTextfeld2, m.meExtraTextRueckseite, m.BtnLogoEinfuegenRueckseite,
-        m.BtnLogoEntfernenRueckseite,
-        // layout
-        m.dgLayouts, m.cbFont, m.chLinien, m.cbTextZentrierenRueckseite,
-        // print: the offset buttons as they sit, the arrows in a cross round the centre
-        m.cbDrucker, m.BtnEigenschaften, m.seAnzahl, m.BtnTestseiteDrucken,
-        m.BtnDruckpositionAnpassen, m.BtnDruckPosUp, m.BtnDruckPosLeft, m.BtnDruckPosCenter,
-        m.BtnDruckPosRight, m.BtnDruckPosDown,
-        // navigation
-        m.BtnZurueck, m.BtnWeiter};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-}
-
-// The captions beside edits and memos name them for screen readers (and follow the language).
-void SetCaptionBuddies(TMaster &m)
-{
-    const std::pair<const char *, QWidget *> buddies[] = {
-        {"Label10", m.edTitel},
-        {"laName", m.edName},
-        {"laBeruf", m.meBeruf},
-        {"laAdresse", m.meAdresse},
-        {"laTele", m.meTele},
-        {"Label7", m.meExtraText},
-        {"laTextfeld1", m.meTextfeld1},
-        {"laTextfeld2", m.meTextfeld2},
-        {"Label4", m.meExtraTextRueckseite},
-        {"Label1", m.cbFont},
-        {"Label8", m.seAnzahl},
-    };
-    for (const auto &[name, control] : buddies) {
-        // Each caption sits in the same group as its control.
-        auto *label = control->parentWidget()->findChild<QLabel *>(QString::fromLatin1(name),
-                                                                   Qt::FindDirectChildrenOnly);
-        if (label)
-            label->setBuddy(control);
-    }
-}
-
-// Controls without a caption of their own are named for screen readers, in the language.
-void NameUncaptionedControls(TMaster &m)
-{
-    if (m.MMWin)
-        m.MMWin->setAccessibleName(m.GetText(QStringLiteral("ID_VORSCHAU")));
-    if (m.dgLayouts)
-        m.dgLayouts->setAccessibleName(QString(m.GroupBox4->title()).remove(QLatin1Char('&')));
-}
+// The assistant's page for each page of the wizard, in page order.
+constexpr int AssistantPages[] = {5, 1, 1, 2, 3};
 } // namespace
 
 // The window's own texts: the identifiers the code looks up, with their German defaults.
@@ -134,13 +75,15 @@ void TMaster::RegisterTexts()
 
 void TMaster::TextsApplied()
 {
-    seAnzahlChange();
-    ShowOffsetLabels();
+    FPrint->TextsApplied();
     UpdateMenuVisibility();
-    NameUncaptionedControls(*this);
+    // Controls without a caption of their own are named for screen readers, in the language.
+    if (MMWin)
+        MMWin->setAccessibleName(GetText(QStringLiteral("ID_VORSCHAU")));
+    FLayout->TextsApplied();
 }
 
-TMaster::TMaster(QWidget *parent) : TLocalizerForm(parent)
+TMaster::TMaster(QWidget *parent) : TLocalizerForm(parent), FContext(*this)
 {
     setObjectName(QStringLiteral("Master"));
     setWindowTitle(QStringLiteral("Zettaro"));
@@ -178,66 +121,39 @@ void TMaster::CreateComponents()
     pcMain = new QTabWidget(FCentral);
     pcMain->setObjectName(QStringLiteral("pcMain"));
 
-    BtnZurueck = new QPushButton(QStringLiteral("<< Zurück"), FCentral);
-    BtnZurueck->setObjectName(QStringLiteral("BtnZurueck"));
-    BtnZurueck->resize(90, 25);
-    BtnWeiter = new QPushButton(QStringLiteral("Weiter >>"), FCentral);
-    BtnWeiter->setObjectName(QStringLiteral("BtnWeiter"));
-    BtnWeiter->resize(90, 25);
+    BtnZurueck =
+        NewButton(FCentral, "BtnZurueck", QStringLiteral("<< Zurück"), QRect(0, 0, 90, 25));
+    BtnWeiter = NewButton(FCentral, "BtnWeiter", QStringLiteral("Weiter >>"), QRect(0, 0, 90, 25));
     connect(BtnZurueck, &QPushButton::clicked, this, &TMaster::BtnZurueckClick);
     connect(BtnWeiter, &QPushButton::clicked, this, &TMaster::BtnWeiterClick);
 
-    CreateCardTypePage();
-    CreateOwnDataPage();
-    CreateBackPage();
-    CreateLayoutPage();
-    CreatePrintPage();
+    FCardType = new TCardTypePage(FContext);
+    FOwnData = new TOwnDataPage(FContext);
+    FBack = new TBackPage(FContext);
+    FLayout = new TLayoutPage(FContext);
+    FPrint = new TPrintPage(FContext);
+    const std::pair<TWizardPage *, const char *> pages[] = {
+        {FCardType, "Visitenkartentyp"}, {FOwnData, "Eigene Daten"}, {FBack, "Rückseite"},
+        {FLayout, "Layout"},             {FPrint, "Drucken"},
+    };
+    for (const auto &[page, caption] : pages) {
+        pcMain->addTab(page, QString::fromUtf8(caption));
+        page->installEventFilter(this);
+        connect(page, &TWizardPage::AdvertClicked, this, &TMaster::imgWerbungClick);
+    }
+    connect(FCardType, &TCardTypePage::KindChosen, this, &TMaster::CardKindChosen);
+    connect(FCardType, &TCardTypePage::SidesChosen, this, &TMaster::CardSidesChosen);
+    for (TDataPage *page : std::initializer_list<TDataPage *>{FOwnData, FBack}) {
+        connect(page, &TDataPage::TextEdited, this, &TMaster::textchange);
+        connect(page, &TDataPage::LogoChanged, this, &TMaster::UpdateControls);
+    }
+    connect(FLayout, &TLayoutPage::LayoutApplied, this, &TMaster::SizePreview);
+    connect(FPrint, &TPrintPage::ControlsEnabled, this, &TMaster::EnableFrameControls);
 
-    panContainerVorschau = new QWidget(tsEigeneDaten);
-    panContainerVorschau->setObjectName(QStringLiteral("panContainerVorschau"));
-    panContainerVorschau->installEventFilter(this);
-    panVorschau = new QFrame(panContainerVorschau);
-    panVorschau->setObjectName(QStringLiteral("panVorschau"));
-    panVorschau->setFrameShape(QFrame::Box);
-    panVorschau->setFrameShadow(QFrame::Plain);
-    panVorschau->setLineWidth(1);
-    panVorschau->setAutoFillBackground(true);
-    SetBackgroundColor(panVorschau, PreviewBackground);
-    panVorschau->installEventFilter(this);
-    imgVelto = new QLabel(panVorschau);
-    imgVelto->setObjectName(QStringLiteral("imgVelto"));
-    imgVelto->setPixmap(QPixmap::fromImage(BrandMark()));
-    imgVelto->setGeometry(1, 1, 59, 39);
-
+    CreatePreviewContainer();
     CreateMenus();
 
     connect(pcMain, &QTabWidget::currentChanged, this, [this] { pcMainChange(); });
-}
-
-QWidget *TMaster::AddPage(const char *name, const QString &caption, QWidget **panel,
-                          const char *panelName)
-{
-    auto *page = new QWidget;
-    page->setObjectName(QString::fromLatin1(name));
-    pcMain->addTab(page, caption);
-    page->installEventFilter(this);
-    *panel = new QWidget(page);
-    (*panel)->setObjectName(QString::fromLatin1(panelName));
-    (*panel)->setAutoFillBackground(true);
-    (*panel)->setGeometry(0, 0, PanelWidth, DesignPageHeight);
-    return page;
-}
-
-QLabel *TMaster::AddAdvert(QWidget *panel, const char *name)
-{
-    auto *advert = new QLabel(panel);
-    advert->setObjectName(QString::fromLatin1(name));
-    advert->setGeometry(8, 385, 333, 198);
-    advert->setCursor(Qt::PointingHandCursor);
-    advert->setScaledContents(true);
-    advert->hide();
-    advert->installEventFilter(this);
-    return advert;
 }
 
 void TMaster::FormCreate()
@@ -251,6 +167,7 @@ void TMaster::FormCreate()
     RestoreFormPosition(this, QStringLiteral("Position"));
 
     FHelpWindow = std::make_unique<THelpWindow>(this);
+    FContext.HelpWindow = FHelpWindow.get();
     mnuAssistentBeimStartAnzeigen->setChecked(!FHelpWindow->DontShowAgain());
 
     {
@@ -258,18 +175,19 @@ void TMaster::FormCreate()
         pcMain->setCurrentIndex(PageEigeneDaten);
     }
     FDoc = std::make_unique<TDocument>();
+    FContext.Doc = FDoc.get();
     // The views follow the card from here on, whoever changes it.
     connect(FDoc.get(), &TDocument::Changed, this, &TMaster::RefreshViews);
     FDoc->LoadDefault();
     CreateRuntimeControls();
-    FillPrinterList();
+    FPrint->FillPrinterList();
     FView = std::make_unique<TMainView>();
-    SizeLayoutGrid();
-    connect(dgLayouts, &TDrawGrid::Resized, this, &TMaster::SizeLayoutGrid);
+    FContext.View = FView.get();
+    FLayout->SizeLayoutGrid();
     Localizer().SelectStartLanguage();
     pcMainChange();
     UpdateControls();
-    edTitel->setFocus();
+    FOwnData->FocusTitle();
 }
 
 void TMaster::CreateRuntimeControls()
@@ -287,20 +205,28 @@ void TMaster::CreateRuntimeControls()
     // True to scale on the real screen: millimetres from its physical resolution.
     MMWin->SetPhysicalScale(true);
     MMWin->show();
+    MMWin->setAccessibleName(GetText(QStringLiteral("ID_VORSCHAU")));
 
-    cbFont = new TFontComboBox(gbLayoutDetails);
-    cbFont->setObjectName(QStringLiteral("cbFont"));
-    cbFont->setGeometry(shcbFont->geometry());
-    connect(cbFont, &QComboBox::currentIndexChanged, this, &TMaster::cbSchriftartChange);
-    cbFont->show();
-    // cbFont comes first in the tab order of its group.
-    SetKeyboardOrder(*this);
-    SetCaptionBuddies(*this);
-    NameUncaptionedControls(*this);
+    FLayout->CreateFontPicker();
+    SetKeyboardOrder();
 
     const QColor face = palette().color(QPalette::Button);
-    for (QWidget *w : {panEigeneDaten, panRueckseite, panLayout, panDrucken, panContainerVorschau})
-        SetBackgroundColor(w, face);
+    for (TWizardPage *page : std::initializer_list<TWizardPage *>{FOwnData, FBack, FLayout, FPrint})
+        SetBackgroundColor(page->Panel(), face);
+    SetBackgroundColor(panContainerVorschau, face);
+}
+
+// Tab walks every page from the top of its panel down, left to right within a row, and then
+// to "<< Zurück" and "Weiter >>"; the controls of hidden pages and groups are skipped.
+void TMaster::SetKeyboardOrder()
+{
+    QList<QWidget *> order{pcMain->tabBar()};
+    for (TWizardPage *page :
+         std::initializer_list<TWizardPage *>{FCardType, FOwnData, FBack, FLayout, FPrint})
+        order += page->TabOrder();
+    order << BtnZurueck << BtnWeiter;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TMaster::FormDestroy()
@@ -309,15 +235,16 @@ void TMaster::FormDestroy()
         return;
     FDestroyed = true;
     // Nothing may reach the document from here on.
-    FUpdating = true;
-    if (dgLayouts)
-        dgLayouts->OnDrawCell = nullptr;
+    FContext.Updating = true;
     if (MMWin)
         MMWin->OnPaint = nullptr;
+    FContext.HelpWindow = nullptr;
     FHelpWindow.reset();
+    FContext.View = nullptr;
     FView.reset();
     if (FDoc)
         FDoc->SaveDefault();
+    FContext.Doc = nullptr;
     FDoc.reset();
     SaveFormPosition(this, QStringLiteral("Position"));
 }
@@ -331,17 +258,6 @@ int TMaster::VisibleTabPosition(int index) const
     return position;
 }
 
-void TMaster::MovePreviewContainer()
-{
-    QWidget *page = pcMain->currentWidget();
-    if (!page || panContainerVorschau->parentWidget() == page)
-        return;
-    panContainerVorschau->move(2000, 0);
-    panContainerVorschau->setParent(page);
-    PlacePageChildren(page);
-    panContainerVorschau->show();
-}
-
 void TMaster::pcMainChange()
 {
     if (!FDoc)
@@ -350,46 +266,20 @@ void TMaster::pcMainChange()
     BtnWeiter->setText(GetText(QStringLiteral("Weiter")) + QStringLiteral(" >>"));
     BtnZurueck->setEnabled(VisibleTabPosition(pcMain->currentIndex()) > 0);
 
-    switch (pcMain->currentIndex()) {
-    case PageEigeneDaten:
-        FHelpWindow->ShowPage(1);
-        edTitel->setFocus();
-        gbExtraText->setVisible(FDoc->Kartentyp() == 1);
-        imgWerbung->setVisible(!imgWerbung->pixmap().isNull() && gbExtraText->isHidden() &&
-                               Localizer().LanguageIndex() == 0);
-        StackGroupBoxes(gbPersDaten, {gbExtraText, gbFirmendaten});
-        gbFirmendaten->update();
-        break;
-    case PageRueckseite:
-        FHelpWindow->ShowPage(1);
-        gbExtraTextRueckseite->setVisible(FDoc->Kartentyp() == 1);
-        StackGroupBoxes(gbRueckseite, {gbExtraTextRueckseite, gbLogoRueckseite});
-        break;
-    case PageLayout:
-        FHelpWindow->ShowPage(2);
-        dgLayouts->setFocus();
-        break;
-    case PageKartentyp:
-        FHelpWindow->ShowPage(5);
-        break;
-    case PageDrucken:
-        FHelpWindow->ShowPage(3);
-        ShowPrinterInfo();
-        ShowOffsetLabels();
-        LoadPrintOffsets();
+    const int current = pcMain->currentIndex();
+    if (current < 0 || current >= pcMain->count())
+        return;
+    FHelpWindow->ShowPage(AssistantPages[current]);
+    static_cast<TWizardPage *>(pcMain->widget(current))->Activated();
+    if (current == PageDrucken)
         BtnWeiter->setText(GetText(QStringLiteral("Drucken")));
-        seAnzahlChange();
-        break;
-    default:
-        break;
-    }
 }
 
 void TMaster::BtnWeiterClick()
 {
     const int current = pcMain->currentIndex();
     if (current == PageDrucken) {
-        PrintCards();
+        FPrint->PrintCards();
         return;
     }
     for (int i = current + 1; i < pcMain->count(); ++i) {
@@ -410,19 +300,6 @@ void TMaster::BtnZurueckClick()
             pcMain->setCurrentIndex(i);
             return;
         }
-    }
-}
-
-void TMaster::StackGroupBoxes(QWidget *first, std::initializer_list<QWidget *> others)
-{
-    int y = first->y();
-    if (first->isVisibleTo(first->parentWidget()))
-        y += first->height() + 8;
-    for (QWidget *box : others) {
-        if (!box->isVisibleTo(box->parentWidget()))
-            continue;
-        box->move(box->x(), y);
-        y = box->y() + box->height() + 8;
     }
 }
 
@@ -471,36 +348,12 @@ bool TMaster::eventFilter(QObject *watched, QEvent *event)
             FormResize();
         else if (watched == panVorschau && MMWin)
             MMWin->setGeometry(panVorschau->contentsRect());
-        else if (watched == panLayout)
-            PlaceLayoutPanel();
-        else if (auto *page = qobject_cast<QWidget *>(watched); page && pcMain->indexOf(page) >= 0)
-            PlacePageChildren(page);
         else if (watched == panContainerVorschau)
             panVorschau->setGeometry(panContainerVorschau->rect().adjusted(12, 12, -12, -12));
-    } else if (event->type() == QEvent::MouseButtonRelease &&
-               (watched == imgWerbung || watched == imgWerbungKartentyp ||
-                watched == imgWerbungRueckseite || watched == imgWerbungDrucken)) {
-        imgWerbungClick();
-        return true;
-    } else if (event->type() == QEvent::KeyPress) {
-        if (auto *memo = MemoOf(watched)) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (LimitMemoLines(memo, key->key(), MemoLimit(memo)))
-                return true;
-        }
+        else if (panContainerVorschau && watched == panContainerVorschau->parent())
+            PlacePreviewContainer();
     }
     return TLocalizerForm::eventFilter(watched, event);
-}
-
-void TMaster::PlacePageChildren(QWidget *page)
-{
-    const int height = page->height();
-    for (QWidget *panel : {Panel1, panEigeneDaten, panRueckseite, panLayout, panDrucken})
-        if (panel && panel->parentWidget() == page)
-            panel->setGeometry(0, 0, PanelWidth, height);
-    if (panContainerVorschau && panContainerVorschau->parentWidget() == page)
-        panContainerVorschau->setGeometry(PanelWidth, 0, std::max(0, page->width() - PanelWidth),
-                                          height);
 }
 
 void TMaster::imgWerbungClick()
@@ -514,16 +367,81 @@ void TMaster::LoadAdvertPicture()
     if (picture.isNull())
         return;
     const QPixmap pixmap = QPixmap::fromImage(picture);
-    for (QLabel *advert :
-         {imgWerbung, imgWerbungKartentyp, imgWerbungDrucken, imgWerbungRueckseite}) {
-        advert->setPixmap(pixmap);
-        advert->show();
-    }
+    for (TWizardPage *page :
+         std::initializer_list<TWizardPage *>{FOwnData, FCardType, FPrint, FBack})
+        page->ShowAdvert(pixmap);
 }
 
 void TMaster::RefreshViews()
 {
-    dgLayouts->viewport()->update();
+    FLayout->RefreshThumbnails();
     if (MMWin)
         MMWin->viewport()->update();
+}
+
+// A keystroke in any text field of the own-data and back pages copies all of them.
+void TMaster::textchange()
+{
+    if (FContext.Updating || !FDoc)
+        return;
+    FOwnData->StoreTexts(*FDoc);
+    FBack->StoreTexts(*FDoc);
+}
+
+void TMaster::CardKindChosen(quint8 kind)
+{
+    FDoc->SetKartentyp(kind);
+    ApplyCardFormat();
+}
+
+void TMaster::CardSidesChosen(bool twoSided)
+{
+    SetTwoSided(twoSided);
+    ApplyCardFormat();
+}
+
+void TMaster::SetTwoSided(bool twoSided)
+{
+    FDoc->SetMitRueckseite(twoSided);
+    pcMain->setTabVisible(PageRueckseite, twoSided);
+    FLayout->ShowBackOptions(twoSided);
+}
+
+// The layouts that suit the card's kind and sides, the current one applied again.
+void TMaster::ApplyCardFormat()
+{
+    FLayout->ReloadLayoutList();
+    FLayout->ApplySelectedLayout();
+}
+
+// The frame's part of the controls a print run switches off: the way off the print page and
+// the file items.
+void TMaster::EnableFrameControls(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{BtnWeiter, BtnZurueck, pcMain})
+        w->setEnabled(enabled);
+    for (QAction *a :
+         {mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern, mnuDateiSpeichernUnter, mnuDateiBeenden})
+        a->setEnabled(enabled);
+}
+
+void TMaster::UpdateControls()
+{
+    FContext.Updating = true;
+    const auto done = qScopeGuard([this] { FContext.Updating = false; });
+
+    FCardType->UpdateControls();
+    // What depends on the card's kind and sides follows the card.
+    FDoc->SetKartentyp(FDoc->Kartentyp());
+    SetTwoSided(FDoc->MitRueckseite());
+    FLayout->ReloadLayoutList();
+
+    FOwnData->UpdateControls();
+    FBack->UpdateControls();
+    FLayout->UpdateControls();
+
+    QString caption = GetText(QStringLiteral("ID_PROGRAMMNAME"));
+    if (!FDoc->FileName().isEmpty())
+        caption += QStringLiteral(" - ") + QFileInfo(FDoc->FileName()).fileName();
+    setWindowTitle(caption);
 }

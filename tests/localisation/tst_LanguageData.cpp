@@ -662,9 +662,7 @@ TEST_P(LanguageOnWizard, NoCaptionIsWiderThanItsControl)
         kind->click();
         Find<QSpinBox>("seAnzahl")->setValue(Find<QSpinBox>("seAnzahl")->maximum());
         for (const auto &o : offsets) {
-            FMaster->FOffsetX = o.x;
-            FMaster->FOffsetY = o.y;
-            FMaster->ShowOffsetLabels();
+            Page<TPrintPage>().SetOffsets(o.x, o.y);
             measure();
         }
     }

@@ -220,7 +220,7 @@ protected:
         const int index = Find<QComboBox>("cbDrucker")->findData(device);
         ASSERT_GE(index, 0) << device.toStdString();
         Find<QComboBox>("cbDrucker")->setCurrentIndex(index);
-        FMaster->cbDruckerChange();
+        Page<TPrintPage>().cbDruckerChange();
     }
 
     // A two-sided standard card with the portrait layout that has a logo on either side.
@@ -322,7 +322,7 @@ TEST_F(SpoolerFixture, TwoSidedPortraitRunAndTestPageLandInTheirSlots)
             pause = {true,
                      Find<QPushButton>("BtnWeiter")->isEnabled() ||
                          Find<QComboBox>("cbDrucker")->isEnabled(),
-                     BusyCursorShown(), FMaster->IsPrinting()};
+                     BusyCursorShown(), Page<TPrintPage>().IsPrinting()};
         });
     }};
     Find<QPushButton>("BtnWeiter")->click();
@@ -334,7 +334,7 @@ TEST_F(SpoolerFixture, TwoSidedPortraitRunAndTestPageLandInTheirSlots)
     EXPECT_EQ(FBoxes[1].Text, FMaster->GetText(QStringLiteral("ID_DRUCK2")));
     EXPECT_FALSE(FBoxes[1].ControlsEnabled);
     EXPECT_TRUE(FBoxes[1].BusyCursor);
-    EXPECT_GE(FBoxes[1].At - FBoxes[0].At, TMaster::BackPassPauseMs);
+    EXPECT_GE(FBoxes[1].At - FBoxes[0].At, TPrintPage::BackPassPauseMs);
     EXPECT_TRUE(pause.Fired) << "the window's event loop stood still during the pause";
     EXPECT_FALSE(pause.ControlsEnabled);
     EXPECT_TRUE(pause.Busy);
@@ -480,7 +480,7 @@ TEST_P(QueueFailure, EndsTheRunWithOneErrorBox)
     EXPECT_FALSE(error.BusyCursor);
     for (std::size_t i = 0; i + 1 < FBoxes.size(); ++i)
         EXPECT_NE(FBoxes[i].Icon, QMessageBox::Critical) << "more than one error box";
-    EXPECT_FALSE(FMaster->IsPrinting());
+    EXPECT_FALSE(Page<TPrintPage>().IsPrinting());
     EXPECT_TRUE(Find<QPushButton>("BtnWeiter")->isEnabled());
     EXPECT_TRUE(Find<QPushButton>("BtnTestseiteDrucken")->isEnabled());
     EXPECT_TRUE(Find<QAction>("mnuDateiBeenden")->isEnabled());
@@ -500,7 +500,7 @@ TEST_P(QueueFailure, EndsTheRunWithOneErrorBox)
     CupsTestQueue::Admin("cupsaccept", {CupsTestQueue::Name});
     if (!CupsTestQueue::Exists()) {
         ASSERT_TRUE(CupsTestQueue::Add());
-        FMaster->FillPrinterList();
+        Page<TPrintPage>().FillPrinterList();
         ChoosePrinter(CupsTestQueue::Name);
     }
     Find<QRadioButton>("rbEinseitig")->click();
@@ -537,19 +537,19 @@ TEST_F(SpoolerFixture, OffsetsAreKeptPerPrinter)
     ShiftPrint();
     ChoosePrinter(TPrinterSupport::PdfDeviceName());
     EXPECT_TRUE(PrinterSupport().IsPdfPrinter());
-    EXPECT_EQ(FMaster->FOffsetX, 0.0f);
-    EXPECT_EQ(FMaster->FOffsetY, 0.0f);
+    EXPECT_EQ(Page<TPrintPage>().OffsetX(), 0.0f);
+    EXPECT_EQ(Page<TPrintPage>().OffsetY(), 0.0f);
     EXPECT_EQ(Find<QLabel>("lblPosX")->text(), QStringLiteral("keine waagrechte Verschiebung"));
     EXPECT_TRUE(Find<QLabel>("lblOrt")->text().isEmpty());
     Find<QToolButton>("BtnDruckPosLeft")->click();
     Find<QToolButton>("BtnDruckPosDown")->click();
 
     ChoosePrinter(CupsTestQueue::Name);
-    EXPECT_EQ(FMaster->FOffsetX, 1.5f);
-    EXPECT_EQ(FMaster->FOffsetY, -1.0f);
+    EXPECT_EQ(Page<TPrintPage>().OffsetX(), 1.5f);
+    EXPECT_EQ(Page<TPrintPage>().OffsetY(), -1.0f);
     ChoosePrinter(TPrinterSupport::PdfDeviceName());
-    EXPECT_EQ(FMaster->FOffsetX, -0.5f);
-    EXPECT_EQ(FMaster->FOffsetY, 0.5f);
+    EXPECT_EQ(Page<TPrintPage>().OffsetX(), -0.5f);
+    EXPECT_EQ(Page<TPrintPage>().OffsetY(), 0.5f);
 
     const QString queueKey = QStringLiteral("Druckposition\\") + CupsTestQueue::Name;
     const QString pdfKey = QStringLiteral("Druckposition\\PDF file");

@@ -55,7 +55,7 @@ void MasterFixture::SelectIndex(int index)
 {
     Grid()->SetRow(index / 2);
     Grid()->SetCol(index % 2);
-    FMaster->ApplySelectedLayout();
+    Page<TLayoutPage>().ApplySelectedLayout();
 }
 
 void MasterFixture::ShowPage(int page)

@@ -3,6 +3,10 @@
 #include "drawing/uMMWindow.h"
 #include "windows/uFontCombo.h"
 #include "wizard/FMaster.h"
+#include "wizard/pages/FBackPage.h"
+#include "wizard/pages/FLayoutPage.h"
+#include "wizard/pages/FOwnDataPage.h"
+#include "wizard/pages/FPrintPage.h"
 #include "wizard/uDrawGrid.h"
 
 #include <QAction>
@@ -55,6 +59,15 @@ protected:
     void ShowPage(int page);
 
     template <class T> T *Find(const char *name) const { return FindControl<T>(*FMaster, name); }
+    // A page of the wizard, by its class.
+    template <class T>
+    T &Page() const
+    {
+        T *page = FMaster->findChild<T *>();
+        if (!page)
+            throw std::logic_error("the window has no such page");
+        return *page;
+    }
     QTabWidget *Tabs() const { return Find<QTabWidget>("pcMain"); }
     TDrawGrid *Grid() const { return Find<TDrawGrid>("dgLayouts"); }
     TMMWindow *Preview() const { return Find<TMMWindow>("MMWin"); }

@@ -24,8 +24,6 @@
 #include <functional>
 #include <ostream>
 
-extern std::function<QString(QWidget *, const QString &, const QString &)> TMasterLogoDialog;
-
 namespace {
 
 using Page = TMaster::TPage;
@@ -33,7 +31,7 @@ using Page = TMaster::TPage;
 TEST_F(MasterFixture, KeystrokeInNameCopiesAllNineFieldsAndRepaints)
 {
     // Controls changed while filling are not copied yet: the document still has its own data.
-    FMaster->FUpdating = true;
+    FMaster->SetUpdating(true);
     Find<QPlainTextEdit>("meBeruf")->setPlainText(QStringLiteral("Beruf A\nBeruf B"));
     Find<QPlainTextEdit>("meAdresse")->setPlainText(QStringLiteral("Weg 1"));
     Find<QPlainTextEdit>("meTele")->setPlainText(QStringLiteral("Tel 1"));
@@ -43,7 +41,7 @@ TEST_F(MasterFixture, KeystrokeInNameCopiesAllNineFieldsAndRepaints)
     Find<QPlainTextEdit>("meExtraTextRueckseite")->setPlainText(QString());
     Find<QLineEdit>("edTitel")->setText(QStringLiteral("Dr."));
     Find<QLineEdit>("edName")->setText(QStringLiteral("Max"));
-    FMaster->FUpdating = false;
+    FMaster->SetUpdating(false);
     EXPECT_NE(FMaster->Doc().Name(), QStringLiteral("Max"));
 
     ShowPage(Page::PageLayout);
@@ -76,11 +74,13 @@ TEST_F(MasterFixture, TypedTextShowsInThePreviewAndTheThumbnails)
     ShowPage(Page::PageLayout);
     Find<QLineEdit>("edName")->clear();
     QApplication::processEvents();
-    const QImage emptyCell = FMaster->RenderLayoutCell(0, 0, QSize(160, 150), false, false);
+    const QImage emptyCell =
+        Page<TLayoutPage>().RenderLayoutCell(0, 0, QSize(160, 150), false, false);
     const QImage emptyPreview = Preview()->grab().toImage();
     Find<QLineEdit>("edName")->setText(QStringLiteral("WWWWWWWWWWWW"));
     QApplication::processEvents();
-    const QImage typedCell = FMaster->RenderLayoutCell(0, 0, QSize(160, 150), false, false);
+    const QImage typedCell =
+        Page<TLayoutPage>().RenderLayoutCell(0, 0, QSize(160, 150), false, false);
     const QImage typedPreview = Preview()->grab().toImage();
     EXPECT_NE(emptyCell, typedCell);
     EXPECT_NE(emptyPreview, typedPreview);
@@ -126,7 +126,7 @@ TEST_P(MemoLimit, RefusesEnterWhenFull)
     memo->moveCursor(QTextCursor::End);
     QApplication::processEvents();
     const QString before = memo->toPlainText();
-    const int shown = TMaster::MemoLineCount(memo);
+    const int shown = TDataPage::MemoLineCount(memo);
     QTest::keyClick(memo, Qt::Key_Return);
     EXPECT_EQ(memo->toPlainText() == before, row.refused) << "lines shown: " << shown;
     // Typing within a line is never limited.
@@ -236,7 +236,7 @@ TEST_F(MasterFixture, UpdateControlsSelectsTheDocumentsLayout)
     EXPECT_EQ(doc.Kartenlayout().Name, QStringLiteral("113"));
     EXPECT_EQ(Find<QLineEdit>("edTitel")->text(), QStringLiteral("Prof."));
     EXPECT_FALSE(Find<QCheckBox>("chLinien")->isChecked());
-    EXPECT_FALSE(FMaster->FUpdating);
+    EXPECT_FALSE(FMaster->Updating());
     // The options were filled, not taken from the controls.
     EXPECT_FALSE(doc.LinienAnzeigen());
     EXPECT_TRUE(doc.Fontname().isEmpty());
@@ -265,8 +265,8 @@ TEST_F(MasterFixture, UpdateControlsFollowsKindAndSidesOfALoadedCard)
 
 TEST_F(MasterFixture, LogoLabelsWithoutLogo)
 {
-    FMaster->BtnEntfernenClick();
-    FMaster->BtnLogoEntfernenRueckseiteClick();
+    Page<TOwnDataPage>().BtnEntfernenClick();
+    Page<TBackPage>().BtnLogoEntfernenRueckseiteClick();
     EXPECT_EQ(Find<QLabel>("lblLogo")->text(), QStringLiteral("<ohne Logo>"));
     EXPECT_FALSE(Find<QPushButton>("BtnEntfernen")->isEnabled());
     EXPECT_EQ(Find<QLabel>("lblLogoRueckseite")->text(), QStringLiteral("<ohne Logo>"));

@@ -137,7 +137,7 @@ TEST_P(Thumbnail, BackgroundAndCentredCard)
 {
     const CellRow &row = GetParam();
     const QSize size(163, 143);
-    const QImage cell = FMaster->RenderLayoutCell(1, 0, size, row.current, row.focused);
+    const QImage cell = Page<TLayoutPage>().RenderLayoutCell(1, 0, size, row.current, row.focused);
     const QColor window = FMaster->palette().color(QPalette::Base);
     const QColor highlight = FMaster->palette().color(QPalette::Highlight);
     const QColor expected =
@@ -172,7 +172,8 @@ TEST_F(MasterFixture, PortraitThumbnailIsUprightAndFolded)
     const int index = doc.Kartenlayouts().IndexOfName(QStringLiteral("111"));
     ASSERT_GE(index, 0);
     const QSize size(163, 163);
-    const QImage cell = FMaster->RenderLayoutCell(index % 2, index / 2, size, false, false);
+    const QImage cell =
+        Page<TLayoutPage>().RenderLayoutCell(index % 2, index / 2, size, false, false);
     const QRect card = InkBounds(cell, FMaster->palette().color(QPalette::Base));
     // Upright: the 85-mm side is the height, s - 11 pixels; a standard card also for a folded
     // document, whose kind is restored afterwards.
@@ -195,7 +196,7 @@ TEST_F(MasterFixture, PortraitThumbnailIsUprightAndFolded)
 
 TEST_F(MasterFixture, EmptyCellIsPlainWindowColour)
 {
-    const QImage cell = FMaster->RenderLayoutCell(1, 7, QSize(150, 150), true, true);
+    const QImage cell = Page<TLayoutPage>().RenderLayoutCell(1, 7, QSize(150, 150), true, true);
     EXPECT_EQ(CountPixelsNot(cell, FMaster->palette().color(QPalette::Base)), 0);
 }
 

@@ -1,13 +1,11 @@
 // The print page: printer, number of sheets and print position, the test page and the print
 // run with its back-side pass.
 
-#include "FMaster.h"
-
-#include "FMasterPrivate.h"
+#include "wizard/pages/FPrintPage.h"
 
 #include "base/ZettaroError.h"
-#include "drawing/uDefaultView.h"
 #include "drawing/uScaler.h"
+#include "localisation/uLocalizerForm.h"
 #include "localisation/uMessageBox.h"
 #include "model/uDocument.h"
 #include "printing/uPrintJob.h"
@@ -15,18 +13,16 @@
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
 #include "wizard/uFpu.h"
+#include "wizard/uWizardControls.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -35,14 +31,6 @@
 #include <functional>
 
 namespace {
-QLabel *NewPrintLabel(QWidget *parent, const char *name, const QString &text, QRect bounds)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(bounds);
-    return label;
-}
-
 QToolButton *NewArrowButton(QWidget *parent, const char *name, Qt::ArrowType arrow,
                             const QString &hint, QPoint pos)
 {
@@ -78,21 +66,21 @@ constexpr std::pair<const char *, const char *> PrintPageTexts[] = {
 class TPrintRunState : public QObject
 {
 public:
-    TPrintRunState(TMaster &master, bool &running, bool disableControls)
-        : FMaster(master), FRunning(running), FDisable(disableControls)
+    TPrintRunState(QWidget &window, bool &running, std::function<void(bool)> enable)
+        : FWindow(window), FRunning(running), FEnable(std::move(enable))
     {
         FRunning = true;
-        if (FDisable)
-            FMaster.EnableControls(false);
+        if (FEnable)
+            FEnable(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        FMaster.installEventFilter(this);
+        FWindow.installEventFilter(this);
     }
     ~TPrintRunState() override
     {
-        FMaster.removeEventFilter(this);
+        FWindow.removeEventFilter(this);
         QApplication::restoreOverrideCursor();
-        if (FDisable)
-            FMaster.EnableControls(true);
+        if (FEnable)
+            FEnable(true);
         FRunning = false;
     }
     TPrintRunState(const TPrintRunState &) = delete;
@@ -101,7 +89,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &FMaster && event->type() == QEvent::Close) {
+        if (watched == &FWindow && event->type() == QEvent::Close) {
             event->ignore();
             return true;
         }
@@ -109,9 +97,9 @@ protected:
     }
 
 private:
-    TMaster &FMaster;
+    QWidget &FWindow;
     bool &FRunning;
-    bool FDisable;
+    std::function<void(bool)> FEnable;
 };
 
 // Printer drivers have been known to change the floating-point control word while a
@@ -165,52 +153,45 @@ void Pause(int ms)
 }
 } // namespace
 
-void TMaster::CreatePrintPage()
+TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucken", "panDrucken")
 {
-    tsDrucken = AddPage("tsDrucken", QStringLiteral("Drucken"), &panDrucken, "panDrucken");
-
-    gbDrucker = new QGroupBox(QStringLiteral("Drucker"), panDrucken);
-    gbDrucker->setObjectName(QStringLiteral("gbDrucker"));
-    gbDrucker->setGeometry(16, 12, 337, 125);
+    gbDrucker = NewGroup(Panel(), "gbDrucker", QStringLiteral("Drucker"), QRect(16, 12, 337, 125));
     auto *nameLabel =
-        NewPrintLabel(gbDrucker, "Label3", QStringLiteral("&Name:"), QRect(10, 25, 76, 17));
+        NewLabel(gbDrucker, "Label3", QStringLiteral("&Name:"), QRect(10, 25, 76, 17));
     cbDrucker = new QComboBox(gbDrucker);
     cbDrucker->setObjectName(QStringLiteral("cbDrucker"));
     cbDrucker->setGeometry(90, 21, 235, 23);
     nameLabel->setBuddy(cbDrucker);
-    BtnEigenschaften = new QPushButton(QStringLiteral("&Eigenschaften"), gbDrucker);
-    BtnEigenschaften->setObjectName(QStringLiteral("BtnEigenschaften"));
-    BtnEigenschaften->setGeometry(90, 49, 110, 25);
-    NewPrintLabel(gbDrucker, "Label5", QStringLiteral("Ort:"), QRect(10, 80, 76, 17));
-    lblOrt = NewPrintLabel(gbDrucker, "lblOrt", QString(), QRect(90, 80, 235, 17));
-    NewPrintLabel(gbDrucker, "Label6", QStringLiteral("Kommentar:"), QRect(10, 100, 76, 17));
-    lblKommentar = NewPrintLabel(gbDrucker, "lblKommentar", QString(), QRect(90, 100, 235, 17));
+    BtnEigenschaften = NewButton(gbDrucker, "BtnEigenschaften", QStringLiteral("&Eigenschaften"),
+                                 QRect(90, 49, 110, 25));
+    Label5 = NewLabel(gbDrucker, "Label5", QStringLiteral("Ort:"), QRect(10, 80, 76, 17));
+    lblOrt = NewLabel(gbDrucker, "lblOrt", QString(), QRect(90, 80, 235, 17));
+    Label6 = NewLabel(gbDrucker, "Label6", QStringLiteral("Kommentar:"), QRect(10, 100, 76, 17));
+    lblKommentar = NewLabel(gbDrucker, "lblKommentar", QString(), QRect(90, 100, 235, 17));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Druckanzahl"), panDrucken);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(16, 145, 337, 97);
-    NewPrintLabel(GroupBox1, "Label8", QStringLiteral("Anzahl Bögen:"), QRect(10, 28, 90, 17));
+    GroupBox1 =
+        NewGroup(Panel(), "GroupBox1", QStringLiteral("Druckanzahl"), QRect(16, 145, 337, 97));
+    QLabel *sheetsLabel =
+        NewLabel(GroupBox1, "Label8", QStringLiteral("Anzahl Bögen:"), QRect(10, 28, 90, 17));
     seAnzahl = new QSpinBox(GroupBox1);
     seAnzahl->setObjectName(QStringLiteral("seAnzahl"));
     seAnzahl->setRange(TPrintJob::MinSheets, TPrintJob::MaxSheets);
     seAnzahl->setValue(1);
     seAnzahl->setGeometry(104, 24, 60, 23);
-    labAnzahl = NewPrintLabel(GroupBox1, "labAnzahl", QStringLiteral("entspricht %d Visitenkarten"),
-                              QRect(10, 58, 315, 17));
+    sheetsLabel->setBuddy(seAnzahl);
+    labAnzahl = NewLabel(GroupBox1, "labAnzahl", QStringLiteral("entspricht %d Visitenkarten"),
+                         QRect(10, 58, 315, 17));
 
-    gbDruckbereich = new QGroupBox(QStringLiteral("Druckposition"), panDrucken);
-    gbDruckbereich->setObjectName(QStringLiteral("gbDruckbereich"));
-    gbDruckbereich->setGeometry(16, 250, 337, 60);
-    BtnTestseiteDrucken = new QPushButton(QStringLiteral("Testseite drucken"), gbDruckbereich);
-    BtnTestseiteDrucken->setObjectName(QStringLiteral("BtnTestseiteDrucken"));
-    BtnTestseiteDrucken->setGeometry(10, 24, 141, 25);
+    gbDruckbereich = NewGroup(Panel(), "gbDruckbereich", QStringLiteral("Druckposition"),
+                              QRect(16, 250, 337, 60));
+    BtnTestseiteDrucken = NewButton(gbDruckbereich, "BtnTestseiteDrucken",
+                                    QStringLiteral("Testseite drucken"), QRect(10, 24, 141, 25));
     BtnDruckpositionAnpassen =
-        new QPushButton(QStringLiteral("Druckposition anpassen"), gbDruckbereich);
-    BtnDruckpositionAnpassen->setObjectName(QStringLiteral("BtnDruckpositionAnpassen"));
-    BtnDruckpositionAnpassen->setGeometry(162, 24, 163, 25);
-    lblPosX = NewPrintLabel(gbDruckbereich, "lblPosX", QString(), QRect(16, 74, 207, 28));
+        NewButton(gbDruckbereich, "BtnDruckpositionAnpassen",
+                  QStringLiteral("Druckposition anpassen"), QRect(162, 24, 163, 25));
+    lblPosX = NewLabel(gbDruckbereich, "lblPosX", QString(), QRect(16, 74, 207, 28));
     lblPosX->setWordWrap(true);
-    lblPosY = NewPrintLabel(gbDruckbereich, "lblPosY", QString(), QRect(16, 109, 207, 28));
+    lblPosY = NewLabel(gbDruckbereich, "lblPosY", QString(), QRect(16, 109, 207, 28));
     lblPosY->setWordWrap(true);
     BtnDruckPosUp = NewArrowButton(gbDruckbereich, "BtnDruckPosUp", Qt::UpArrow,
                                    QStringLiteral("nach oben verschieben"), {259, 67});
@@ -223,27 +204,28 @@ void TMaster::CreatePrintPage()
     BtnDruckPosDown = NewArrowButton(gbDruckbereich, "BtnDruckPosDown", Qt::DownArrow,
                                      QStringLiteral("nach unten verschieben"), {259, 113});
 
-    lblKeinDrucker = NewPrintLabel(gbDrucker, "lblKeinDrucker", QString(), QRect(10, 80, 315, 17));
+    lblKeinDrucker = NewLabel(gbDrucker, "lblKeinDrucker", QString(), QRect(10, 80, 315, 17));
     lblKeinDrucker->hide();
     for (const auto &[id, def] : PrintPageTexts)
-        RegisterText(QString::fromLatin1(id), QString::fromUtf8(def));
+        FContext.Form.RegisterText(QString::fromLatin1(id), QString::fromUtf8(def));
 
-    connect(cbDrucker, &QComboBox::activated, this, &TMaster::cbDruckerChange);
-    connect(BtnEigenschaften, &QPushButton::clicked, this, &TMaster::BtnEigenschaftenClick);
-    connect(seAnzahl, &QSpinBox::valueChanged, this, &TMaster::seAnzahlChange);
-    connect(BtnTestseiteDrucken, &QPushButton::clicked, this, &TMaster::BtnTestseiteDruckenClick);
+    connect(cbDrucker, &QComboBox::activated, this, &TPrintPage::cbDruckerChange);
+    connect(BtnEigenschaften, &QPushButton::clicked, this, &TPrintPage::BtnEigenschaftenClick);
+    connect(seAnzahl, &QSpinBox::valueChanged, this, &TPrintPage::seAnzahlChange);
+    connect(BtnTestseiteDrucken, &QPushButton::clicked, this,
+            &TPrintPage::BtnTestseiteDruckenClick);
     connect(BtnDruckpositionAnpassen, &QPushButton::clicked, this,
-            &TMaster::BtnDruckpositionAnpassenClick);
-    connect(BtnDruckPosUp, &QToolButton::clicked, this, &TMaster::BtnDruckPosUpClick);
-    connect(BtnDruckPosDown, &QToolButton::clicked, this, &TMaster::BtnDruckPosDownClick);
-    connect(BtnDruckPosLeft, &QToolButton::clicked, this, &TMaster::BtnDruckPosLeftClick);
-    connect(BtnDruckPosRight, &QToolButton::clicked, this, &TMaster::BtnDruckPosRightClick);
-    connect(BtnDruckPosCenter, &QToolButton::clicked, this, &TMaster::BtnDruckPosCenterClick);
+            &TPrintPage::BtnDruckpositionAnpassenClick);
+    connect(BtnDruckPosUp, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosUpClick);
+    connect(BtnDruckPosDown, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosDownClick);
+    connect(BtnDruckPosLeft, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosLeftClick);
+    connect(BtnDruckPosRight, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosRightClick);
+    connect(BtnDruckPosCenter, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosCenterClick);
 
-    imgWerbungDrucken = AddAdvert(panDrucken, "imgWerbungDrucken");
+    AddAdvert("imgWerbungDrucken");
 }
 
-void TMaster::FillPrinterList()
+void TPrintPage::FillPrinterList()
 {
     TPrinterSupport &support = PrinterSupport();
     const QStringList printers = TPrinterSupport::InstalledPrinters();
@@ -258,14 +240,13 @@ void TMaster::FillPrinterList()
 
     const bool none = printers.isEmpty();
     lblKeinDrucker->setVisible(none);
-    for (const char *name : {"Label5", "Label6"})
-        if (auto *label = gbDrucker->findChild<QLabel *>(QString::fromLatin1(name)))
-            label->setVisible(!none);
+    Label5->setVisible(!none);
+    Label6->setVisible(!none);
     lblOrt->setVisible(!none);
     lblKommentar->setVisible(!none);
 }
 
-void TMaster::ShowPrinterInfo()
+void TPrintPage::ShowPrinterInfo()
 {
     TPrinterInfo info;
     PrinterSupport().GetPrinterInfo(info);
@@ -277,7 +258,7 @@ void TMaster::ShowPrinterInfo()
 // of the printer list, the no-printer line and the names the offset buttons announce to
 // assistive technology (they show only arrows). Runs with every ShowOffsetLabels, so also
 // after every change of language.
-void TMaster::ApplyPrintPageTexts()
+void TPrintPage::ApplyPrintPageTexts()
 {
     const int pdfIndex = cbDrucker->findData(TPrinterSupport::PdfDeviceName());
     if (pdfIndex >= 0)
@@ -292,7 +273,7 @@ void TMaster::ApplyPrintPageTexts()
         button->setAccessibleName(GetText(QString::fromLatin1(id)));
 }
 
-void TMaster::ShowOffsetLabels()
+void TPrintPage::ShowOffsetLabels()
 {
     const auto text = [this](float offset, const char *zero, const char *negative,
                              const char *positive) {
@@ -306,7 +287,7 @@ void TMaster::ShowOffsetLabels()
     ApplyPrintPageTexts();
 }
 
-void TMaster::LoadPrintOffsets()
+void TPrintPage::LoadPrintOffsets()
 {
     const QString key = PrintPosition::SettingsSection(PrinterSupport().GetPrinterKey());
     FOffsetX = float(Settings().ReadFloat(key, QStringLiteral("FOffsetX"), 0));
@@ -314,19 +295,19 @@ void TMaster::LoadPrintOffsets()
     ShowOffsetLabels();
 }
 
-void TMaster::SavePrintOffsets()
+void TPrintPage::SavePrintOffsets()
 {
     const QString key = PrintPosition::SettingsSection(PrinterSupport().GetPrinterKey());
     Settings().WriteFloat(key, QStringLiteral("FOffsetX"), FOffsetX);
     Settings().WriteFloat(key, QStringLiteral("FOffsetY"), FOffsetY);
 }
 
-void TMaster::seAnzahlChange()
+void TPrintPage::seAnzahlChange()
 {
-    if (!FDoc)
+    if (!HasDoc())
         return;
     const int sheets = seAnzahl->value();
-    switch (FDoc->Kartentyp()) {
+    switch (Doc().Kartentyp()) {
     case 0:
         labAnzahl->setText(FormatText(QStringLiteral("ID_ANZKARTEN"), {qlonglong(sheets * 10)}));
         break;
@@ -339,19 +320,16 @@ void TMaster::seAnzahlChange()
     }
 }
 
-void TMaster::EnableControls(bool enabled)
+void TPrintPage::EnableControls(bool enabled)
 {
+    emit ControlsEnabled(enabled);
     for (QWidget *w : std::initializer_list<QWidget *>{
-             BtnWeiter, BtnZurueck, pcMain, cbDrucker, BtnEigenschaften, seAnzahl,
-             BtnTestseiteDrucken, BtnDruckpositionAnpassen, BtnDruckPosUp, BtnDruckPosDown,
-             BtnDruckPosLeft, BtnDruckPosRight, BtnDruckPosCenter})
+             cbDrucker, BtnEigenschaften, seAnzahl, BtnTestseiteDrucken, BtnDruckpositionAnpassen,
+             BtnDruckPosUp, BtnDruckPosDown, BtnDruckPosLeft, BtnDruckPosRight, BtnDruckPosCenter})
         w->setEnabled(enabled);
-    for (QAction *a :
-         {mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern, mnuDateiSpeichernUnter, mnuDateiBeenden})
-        a->setEnabled(enabled);
 }
 
-TPrintPosition TMaster::OffsetPosition() const
+TPrintPosition TPrintPage::OffsetPosition() const
 {
     // The page sets the front offsets; the back pass takes them as well.
     TPrintPosition position;
@@ -360,24 +338,25 @@ TPrintPosition TMaster::OffsetPosition() const
     return position;
 }
 
-void TMaster::ShowPrintError(const QString &message)
+void TPrintPage::ShowPrintError(const QString &message)
 {
-    MessageDlg(message, TMsgDlgType::mtError, QMessageBox::Ok, this);
+    MessageDlg(message, TMsgDlgType::mtError, QMessageBox::Ok, DialogParent());
 }
 
-void TMaster::PrintCards()
+void TPrintPage::PrintCards()
 {
     // The shortcut of the print item still works during the pause before the back pass.
-    if (FPrinting || !FDoc)
+    if (FPrinting || !HasDoc())
         return;
     const int sheets = seAnzahl->value();
     if (MessageDlg(FormatText(QStringLiteral("ID_DRUCK1"), {qlonglong(sheets)}),
                    TMsgDlgType::mtInformation, QMessageBox::Ok | QMessageBox::Cancel,
-                   this) != QMessageBox::Ok)
+                   DialogParent()) != QMessageBox::Ok)
         return;
     QString error;
     {
-        const TPrintRunState state(*this, FPrinting, true);
+        const TPrintRunState state(*DialogParent(), FPrinting,
+                                   [this](bool enabled) { EnableControls(enabled); });
         try {
             RunPrintCards(sheets);
         } catch (const EZettaroError &e) {
@@ -396,24 +375,25 @@ void TMaster::PrintCards()
     }
 }
 
-void TMaster::RunPrintCards(int sheets)
+void TPrintPage::RunPrintCards(int sheets)
 {
     TPrinterSupport &support = PrinterSupport();
-    TPrintJob job(*FDoc, {sheets, OffsetPosition()}, support.GetMaxCopies());
+    TPrintJob job(Doc(), {sheets, OffsetPosition()}, support.GetMaxCopies());
     if (job.DriverCopies() > 0)
         support.SetCopies(qint16(job.DriverCopies()));
-    const QString title = ApplicationTitle(*this);
+    const QString title = ApplicationTitle(*DialogParent());
     const std::vector<TPrintPass> &passes = job.Passes();
     for (std::size_t i = 0; i < passes.size(); ++i) {
         const TPrintPass &pass = passes[i];
         if (pass.AfterTurn) {
             Pause(BackPassPauseMs);
             if (MessageDlg(GetText(QStringLiteral("ID_DRUCK2")), TMsgDlgType::mtInformation,
-                           QMessageBox::Ok | QMessageBox::Cancel, this) != QMessageBox::Ok)
+                           QMessageBox::Ok | QMessageBox::Cancel,
+                           DialogParent()) != QMessageBox::Ok)
                 continue;
         }
         const bool printed = PrintDocument(
-            this, title, [&job, &pass](TScaleCanvas &canvas, TPrintDocument &document) {
+            DialogParent(), title, [&job, &pass](TScaleCanvas &canvas, TPrintDocument &document) {
                 job.DrawPass(canvas, pass, [&document] {
                     document.NewPage();
                     return true;
@@ -426,26 +406,26 @@ void TMaster::RunPrintCards(int sheets)
         }
     }
     support.SetCopies(1);
-    FHelpWindow->ShowPage(4);
-    FHelpWindow->ShowPage(6);
+    FContext.HelpWindow->ShowPage(4);
+    FContext.HelpWindow->ShowPage(6);
 }
 
-void TMaster::BtnTestseiteDruckenClick()
+void TPrintPage::BtnTestseiteDruckenClick()
 {
-    if (FPrinting || !FDoc)
+    if (FPrinting || !HasDoc())
         return;
     if (MessageDlg(GetText(QStringLiteral("ID_TESTDRUCK1")), TMsgDlgType::mtInformation,
-                   QMessageBox::Ok | QMessageBox::Cancel, this) != QMessageBox::Ok)
+                   QMessageBox::Ok | QMessageBox::Cancel, DialogParent()) != QMessageBox::Ok)
         return;
     QString error;
     {
         // The test page leaves the controls as they are.
-        const TPrintRunState state(*this, FPrinting, false);
+        const TPrintRunState state(*DialogParent(), FPrinting, {});
         try {
-            TPrintJob job(*FDoc, {1, OffsetPosition()});
+            TPrintJob job(Doc(), {1, OffsetPosition()});
             PrinterSupport().SetCopies(1);
             PrintDocument(
-                this, ApplicationTitle(*this),
+                DialogParent(), ApplicationTitle(*DialogParent()),
                 [&job](TScaleCanvas &canvas, TPrintDocument &) { job.DrawTestPage(canvas); });
         } catch (const EZettaroError &e) {
             error = e.Message();
@@ -457,7 +437,7 @@ void TMaster::BtnTestseiteDruckenClick()
         ShowPrintError(error);
 }
 
-void TMaster::cbDruckerChange()
+void TPrintPage::cbDruckerChange()
 {
     TPrinterSupport &support = PrinterSupport();
     const QString device = cbDrucker->currentData().toString();
@@ -475,22 +455,22 @@ void TMaster::cbDruckerChange()
     LoadPrintOffsets();
 }
 
-void TMaster::BtnEigenschaftenClick()
+void TPrintPage::BtnEigenschaftenClick()
 {
     try {
-        PrinterSupport().EditProperties(this);
+        PrinterSupport().EditProperties(DialogParent());
     } catch (const EZettaroError &e) {
         ShowPrintError(e.Message());
     }
 }
 
-void TMaster::BtnDruckpositionAnpassenClick()
+void TPrintPage::BtnDruckpositionAnpassenClick()
 {
     const QRect g = gbDruckbereich->geometry();
     gbDruckbereich->setGeometry(g.x(), g.y(), g.width(), g.height() == 60 ? 150 : 60);
 }
 
-void TMaster::ChangeOffsets(float dx, float dy)
+void TPrintPage::ChangeOffsets(float dx, float dy)
 {
     // Only the offset a button moves is clamped: values read from the store stay as they are.
     if (dx != 0.0f)
@@ -501,30 +481,61 @@ void TMaster::ChangeOffsets(float dx, float dy)
     ShowOffsetLabels();
 }
 
-void TMaster::BtnDruckPosUpClick()
+void TPrintPage::BtnDruckPosUpClick()
 {
     ChangeOffsets(0.0f, -OffsetStep);
 }
 
-void TMaster::BtnDruckPosDownClick()
+void TPrintPage::BtnDruckPosDownClick()
 {
     ChangeOffsets(0.0f, OffsetStep);
 }
 
-void TMaster::BtnDruckPosLeftClick()
+void TPrintPage::BtnDruckPosLeftClick()
 {
     ChangeOffsets(-OffsetStep, 0.0f);
 }
 
-void TMaster::BtnDruckPosRightClick()
+void TPrintPage::BtnDruckPosRightClick()
 {
     ChangeOffsets(OffsetStep, 0.0f);
 }
 
-void TMaster::BtnDruckPosCenterClick()
+void TPrintPage::BtnDruckPosCenterClick()
 {
     FOffsetX = 0.0f;
     FOffsetY = 0.0f;
     SavePrintOffsets();
+    ShowOffsetLabels();
+}
+
+void TPrintPage::Activated()
+{
+    ShowPrinterInfo();
+    ShowOffsetLabels();
+    LoadPrintOffsets();
+    seAnzahlChange();
+}
+
+void TPrintPage::TextsApplied()
+{
+    // The texts with numbers in them.
+    seAnzahlChange();
+    ShowOffsetLabels();
+}
+
+QList<QWidget *> TPrintPage::TabOrder() const
+{
+    // The offset buttons as they sit, the arrows in a cross round the centre.
+    return {cbDrucker,           BtnEigenschaften,         seAnzahl,
+            BtnTestseiteDrucken, BtnDruckpositionAnpassen, BtnDruckPosUp,
+            BtnDruckPosLeft,     BtnDruckPosCenter,        BtnDruckPosRight,
+            BtnDruckPosDown};
+}
+
+void TPrintPage::SetOffsets(float x, float y)
+{
+    FOffsetX = x;
+    FOffsetY = y;
     ShowOffsetLabels();
 }
