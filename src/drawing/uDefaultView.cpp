@@ -26,12 +26,19 @@ const QColor Black(0, 0, 0);
 const QColor White(255, 255, 255);
 const QColor Silver(192, 192, 192);
 
-// Puts the card origin on the top-left corner of a slot of the sheet.
-void MoveToSlot(TScaleCanvas &canvas, const TBogenlayout &sheet, int column, int row)
+// Puts the card origin on the top-left corner of every slot of the sheet in turn, row by row,
+// and calls draw(column, row) there.
+template <class TDraw>
+void ForEachSlot(TScaleCanvas &canvas, const TBogenlayout &sheet, TDraw draw)
 {
-    const QPointF slot = sheet.SlotOrigin(column, row);
-    canvas.SetCardOriginX(float(slot.x()));
-    canvas.SetCardOriginY(float(slot.y()));
+    for (int r = 0; r < sheet.Rows; ++r) {
+        for (int c = 0; c < sheet.Columns; ++c) {
+            const QPointF slot = sheet.SlotOrigin(c, r);
+            canvas.SetCardOriginX(float(slot.x()));
+            canvas.SetCardOriginY(float(slot.y()));
+            draw(c, r);
+        }
+    }
 }
 
 // Remembers the canvas origin and puts it back, also when drawing throws.
@@ -506,24 +513,21 @@ void TPrintView::DrawSheet(TScaleCanvas &canvas, const TDocument &document, std:
     const TBogenlayout &sheet = document.Bogenlayout();
     const TKartenlayout &layout = document.Kartenlayout();
     const bool rotated = IsRotated(layout, sheet);
-    for (int r = 0; r < sheet.Rows; ++r) {
-        for (int c = 0; c < sheet.Columns; ++c) {
-            MoveToSlot(canvas, sheet, c, r);
-            if (!rotated) {
-                DrawCardSideUpright(canvas, document, side, layout);
-            } else if (side == 0) {
-                // Origin at the slot's bottom-left corner: (x, y) lands at (y, -x), the
-                // design's top edge on the slot's left edge.
-                canvas.SetCardOriginY(canvas.CardOriginY() + sheet.CardHeight);
-                DrawCardSide(canvas, document, layout, FloatPoint(0, 0), -90.0f, side);
-            } else {
-                // Origin at the slot's top-right corner: (x, y) lands at (-y, x), the top edge
-                // on the slot's right edge; the back is turned 180 degrees against the front.
-                canvas.SetCardOriginX(canvas.CardOriginX() + sheet.CardWidth);
-                DrawCardSide(canvas, document, layout, FloatPoint(0, 0), 90.0f, side);
-            }
+    ForEachSlot(canvas, sheet, [&](int, int) {
+        if (!rotated) {
+            DrawCardSideUpright(canvas, document, side, layout);
+        } else if (side == 0) {
+            // Origin at the slot's bottom-left corner: (x, y) lands at (y, -x), the design's
+            // top edge on the slot's left edge.
+            canvas.SetCardOriginY(canvas.CardOriginY() + sheet.CardHeight);
+            DrawCardSide(canvas, document, layout, FloatPoint(0, 0), -90.0f, side);
+        } else {
+            // Origin at the slot's top-right corner: (x, y) lands at (-y, x), the top edge on
+            // the slot's right edge; the back is turned 180 degrees against the front.
+            canvas.SetCardOriginX(canvas.CardOriginX() + sheet.CardWidth);
+            DrawCardSide(canvas, document, layout, FloatPoint(0, 0), 90.0f, side);
         }
-    }
+    });
 }
 
 void TPrintView::DrawTestPage(TScaleCanvas &canvas, const TDocument &document)
@@ -531,29 +535,26 @@ void TPrintView::DrawTestPage(TScaleCanvas &canvas, const TDocument &document)
     const TBogenlayout &sheet = document.Bogenlayout();
     const TKartenlayout &layout = document.Kartenlayout();
     const bool rotated = IsRotated(layout, sheet);
-    for (int r = 0; r < sheet.Rows; ++r) {
-        for (int c = 0; c < sheet.Columns; ++c) {
-            MoveToSlot(canvas, sheet, c, r);
-            canvas.SetBrushStyle(Qt::SolidPattern);
-            canvas.SetBrushColor(White);
-            canvas.SetPenColor(Black);
-            canvas.SetPenWidth(0);
-            canvas.Rectangle(0, 0, sheet.CardWidth, sheet.CardHeight);
-            const bool first = r == 0 && c == 0;
-            if (rotated) {
-                canvas.SetCardOriginY(canvas.CardOriginY() + sheet.CardHeight);
-                if (first)
-                    DrawCardSide(canvas, document, layout, FloatPoint(0, 0), -90.0f, 0);
-                canvas.SetCardOriginY(canvas.CardOriginY() - sheet.CardHeight);
-            } else if (first) {
-                DrawCardSideUpright(canvas, document, 0, layout);
-            }
-            canvas.SetBrushStyle(Qt::NoBrush);
-            canvas.SetPenColor(Black);
-            canvas.SetPenWidth(0);
-            canvas.Rectangle(0, 0, sheet.CardWidth, sheet.CardHeight);
+    ForEachSlot(canvas, sheet, [&](int c, int r) {
+        canvas.SetBrushStyle(Qt::SolidPattern);
+        canvas.SetBrushColor(White);
+        canvas.SetPenColor(Black);
+        canvas.SetPenWidth(0);
+        canvas.Rectangle(0, 0, sheet.CardWidth, sheet.CardHeight);
+        const bool first = r == 0 && c == 0;
+        if (rotated) {
+            canvas.SetCardOriginY(canvas.CardOriginY() + sheet.CardHeight);
+            if (first)
+                DrawCardSide(canvas, document, layout, FloatPoint(0, 0), -90.0f, 0);
+            canvas.SetCardOriginY(canvas.CardOriginY() - sheet.CardHeight);
+        } else if (first) {
+            DrawCardSideUpright(canvas, document, 0, layout);
         }
-    }
+        canvas.SetBrushStyle(Qt::NoBrush);
+        canvas.SetPenColor(Black);
+        canvas.SetPenWidth(0);
+        canvas.Rectangle(0, 0, sheet.CardWidth, sheet.CardHeight);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -167,35 +167,19 @@ TRequest ReadRequest(const QCommandLineParser &parser)
     TRequest request;
     int modes = 0;
     QString modeName;
-    if (parser.isSet(QStringLiteral("pdf"))) {
+    const std::pair<const char *, TMode> modeOptions[] = {
+        {"pdf", TMode::Pdf},         {"test-page", TMode::TestPage},
+        {"calibration-page", TMode::Calibration}, {"preview", TMode::Preview},
+        {"vcard", TMode::VCard},
+    };
+    for (const auto &[option, mode] : modeOptions) {
+        const QString name = QString::fromLatin1(option);
+        if (!parser.isSet(name))
+            continue;
         ++modes;
-        request.Mode = TMode::Pdf;
-        request.Output = parser.value(QStringLiteral("pdf"));
-        modeName = QStringLiteral("--pdf");
-    }
-    if (parser.isSet(QStringLiteral("test-page"))) {
-        ++modes;
-        request.Mode = TMode::TestPage;
-        request.Output = parser.value(QStringLiteral("test-page"));
-        modeName = QStringLiteral("--test-page");
-    }
-    if (parser.isSet(QStringLiteral("calibration-page"))) {
-        ++modes;
-        request.Mode = TMode::Calibration;
-        request.Output = parser.value(QStringLiteral("calibration-page"));
-        modeName = QStringLiteral("--calibration-page");
-    }
-    if (parser.isSet(QStringLiteral("preview"))) {
-        ++modes;
-        request.Mode = TMode::Preview;
-        request.Output = parser.value(QStringLiteral("preview"));
-        modeName = QStringLiteral("--preview");
-    }
-    if (parser.isSet(QStringLiteral("vcard"))) {
-        ++modes;
-        request.Mode = TMode::VCard;
-        request.Output = parser.value(QStringLiteral("vcard"));
-        modeName = QStringLiteral("--vcard");
+        request.Mode = mode;
+        request.Output = parser.value(name);
+        modeName = QStringLiteral("--") + name;
     }
     if (modes != 1)
         throw TBatchError(Text(TxtOneMode));

@@ -218,6 +218,8 @@ INSTANTIATE_TEST_SUITE_P(
         NoticeRow{"LinesOff", {}, [](TDocument &d) { d.SetLinienAnzeigen(false); }, 1},
         NoticeRow{"LinesStayOn", {}, [](TDocument &d) { d.SetLinienAnzeigen(true); }, 0},
         NoticeRow{"BackCentred", {}, [](TDocument &d) { d.SetTextZentrierenRueckseite(true); }, 1},
+        NoticeRow{"QRCodeOnTheBack", {}, [](TDocument &d) { d.SetQRCodeRueckseite(true); }, 1},
+        NoticeRow{"NoQRCodeStaysOff", {}, [](TDocument &d) { d.SetQRCodeVorderseite(false); }, 0},
         NoticeRow{"OtherLayout",
                   {},
                   [](TDocument &d) { d.SelectLayout(*d.Kartenlayouts().Items(3)); },
