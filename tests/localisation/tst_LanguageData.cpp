@@ -526,6 +526,31 @@ QStringList CaptionsTooWide(QWidget *form)
     return offenders;
 }
 
+// Every component that the German texts name in the window's section is found under the window
+// by that name, as the localiser finds it: a control that lost its name would lose its texts in
+// every language without a word.
+TEST_F(MasterFixture, GermanComponentKeysNameControlsOfTheWindow)
+{
+    // Keys the language data carry for components the window does not have (the vocabulary
+    // of the texts is older than the window).
+    const QStringList orphans{QStringLiteral("gpFirmendaten"), QStringLiteral("cbKartebeidseitig"),
+                              QStringLiteral("WeitereVisitenkartenlayouts1")};
+    QStringList missing;
+    for (const TSection &s : German().Sections) {
+        if (s.Name != QStringLiteral("TMaster"))
+            continue;
+        for (const TEntry &e : s.Entries) {
+            if (!IsComponentKey(e.Key))
+                continue;
+            const QString name = e.Key.left(e.Key.indexOf(u'.'));
+            if (!orphans.contains(name) && FMaster->objectName() != name &&
+                !FMaster->findChild<QObject *>(name))
+                missing << e.Key;
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << Lines(missing);
+}
+
 class LanguageOnWizard : public MasterFixture, public ::testing::WithParamInterface<LanguageRow>
 {
 protected:
