@@ -11,15 +11,19 @@
 #include "wizard/uDrawGrid.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -41,17 +45,31 @@ protected:
 };
 
 // A control of the window by its objectName.
-template <class T> T *Control(const TMaster &master, const char *name)
+template <class T>
+T *Control(const TMaster &master, const char *name)
 {
     return master.findChild<T *>(QString::fromLatin1(name));
 }
 
+// The screen of the given device pixel ratio (main() gives the offscreen platform screens of
+// ratios 1, 1.5 and 2); the primary one when there is none.
+QScreen *ScreenWithRatio(qreal ratio)
+{
+    for (QScreen *screen : QGuiApplication::screens())
+        if (std::abs(screen->devicePixelRatio() - ratio) < 1e-9)
+            return screen;
+    return QGuiApplication::primaryScreen();
+}
+
 std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(925, 725),
-                                    bool qrCodes = false)
+                                    bool qrCodes = false, qreal ratio = 1.0)
 {
     Settings().Store().clear();
     Settings().WriteBool(QStringLiteral("Assistent"), QStringLiteral("DontShowAgain"), true);
     auto master = std::make_unique<TMaster>();
+    QScreen *screen = ScreenWithRatio(ratio);
+    master->setScreen(screen);
+    master->move(screen->geometry().topLeft() + QPoint(20, 20));
     master->resize(size);
     master->show();
     for (int i = 0; i < 100 && !master->windowHandle()->isExposed(); ++i)
@@ -70,13 +88,18 @@ std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(
 // One keystroke: a letter, or Backspace every other time so the name keeps its length. The
 // posted repaints run inside processEvents, so the time ends with the last pixel drawn.
 void TypeAndRepaint(benchmark::State &state, int page, bool twoSided, QSize size = QSize(925, 725),
-                    bool qrCodes = false)
+                    bool qrCodes = false, qreal ratio = 1.0)
 {
-    auto master = OpenWizard(page, twoSided, size, qrCodes);
+    auto master = OpenWizard(page, twoSided, size, qrCodes, ratio);
+    TMMWindow *preview = Control<TMMWindow>(*master, "MMWin");
+    if (std::abs(preview->Ratio() - ratio) > 1e-9) {
+        state.SkipWithError("the window is not on a screen of that ratio");
+        return;
+    }
     QLineEdit *edit = Control<QLineEdit>(*master, "edName");
     TDrawGrid *grid = Control<TDrawGrid>(*master, "dgLayouts");
     PaintCounter paints;
-    Control<TMMWindow>(*master, "MMWin")->viewport()->installEventFilter(&paints);
+    preview->viewport()->installEventFilter(&paints);
     grid->viewport()->installEventFilter(&paints);
     bool add = true;
     for (auto _ : state) {
@@ -141,23 +164,68 @@ BENCHMARK(BM_KeystrokeLayoutPageTwoSidedQRCode)
     ->Repetitions(9)
     ->ReportAggregatesOnly(true);
 
-// One thumbnail as the grid draws it.
+// The own-data page on screens of device pixel ratio 1, 1.5 and 2 (the argument is the ratio
+// in hundredths): the preview draws the card at the screen's device pixels, so the work grows
+// with the square of the ratio.
+void BM_KeystrokeOwnDataPageTwoSidedAtRatio(benchmark::State &state)
+{
+    TypeAndRepaint(state, TMaster::PageEigeneDaten, true, QSize(925, 725), false,
+                   qreal(state.range(0)) / 100);
+}
+BENCHMARK(BM_KeystrokeOwnDataPageTwoSidedAtRatio)
+    ->ArgName("ratio_x100")
+    ->Arg(100)
+    ->Arg(150)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+void BM_KeystrokeLayoutPageTwoSidedAtRatio(benchmark::State &state)
+{
+    TypeAndRepaint(state, TMaster::PageLayout, true, QSize(925, 725), false,
+                   qreal(state.range(0)) / 100);
+}
+BENCHMARK(BM_KeystrokeLayoutPageTwoSidedAtRatio)
+    ->ArgName("ratio_x100")
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(9)
+    ->ReportAggregatesOnly(true);
+
+// One thumbnail as the grid draws it; at ratio 2 the same cell has four times the pixels.
 void BM_LayoutThumbnail(benchmark::State &state)
 {
     auto master = OpenWizard(TMaster::PageLayout, false);
     TLayoutPage &page = *master->findChild<TLayoutPage *>();
+    const qreal ratio = qreal(state.range(0)) / 100;
+    const QSize size(int(156 * ratio), int(229 * ratio));
     for (auto _ : state)
-        benchmark::DoNotOptimize(page.RenderLayoutCell(0, 1, QSize(156, 229), false, false));
+        benchmark::DoNotOptimize(page.RenderLayoutCell(0, 1, size, false, false, ratio));
 }
-BENCHMARK(BM_LayoutThumbnail)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LayoutThumbnail)->ArgName("ratio_x100")->Arg(100)->Arg(200)->Unit(
+    benchmark::kMicrosecond);
 
 } // namespace
 
 int main(int argc, char **argv)
 {
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     QTemporaryDir configHome;
+    // Three offscreen screens side by side, of device pixel ratios 1 (the primary), 1.5 and 2.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) {
+        QFile screens(configHome.filePath(QStringLiteral("screens.json")));
+        if (screens.open(QIODevice::WriteOnly)) {
+            screens.write(R"({"screens": [
+                {"name": "ratio100", "x": 0, "y": 0, "width": 1366, "height": 768, "dpr": 1},
+                {"name": "ratio150", "x": 1366, "y": 0, "width": 2049, "height": 1152, "dpr": 1.5},
+                {"name": "ratio200", "x": 3415, "y": 0, "width": 2732, "height": 1536, "dpr": 2}]})");
+            screens.close();
+            qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + screens.fileName().toLocal8Bit());
+        } else {
+            qputenv("QT_QPA_PLATFORM", "offscreen");
+        }
+    }
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Velto"));

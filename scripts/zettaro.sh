@@ -17,6 +17,7 @@ packages=(
   libpoppler-qt6-dev poppler-utils
   libqrencode-dev libzbar-dev zbar-tools
   xvfb xauth
+  qt6-wayland weston
   qt6-svg-dev desktop-file-utils appstream libxml2-utils shared-mime-info
   clang libclang-rt-14-dev
 )

@@ -68,10 +68,49 @@ void SortResourceNames(QStringList &names)
     });
 }
 
+int DensityVariantScale(const QString &name, QString *base)
+{
+    // "NAME@2x": a name, "@", a whole scale of 2 or more, "x".
+    const qsizetype at = name.lastIndexOf(u'@');
+    if (at <= 0 || !name.endsWith(u'x') || name.size() - at < 3)
+        return 0;
+    bool ok = false;
+    const int scale = name.mid(at + 1, name.size() - at - 2).toInt(&ok);
+    if (!ok || scale < 2 || !name.at(at + 1).isDigit())
+        return 0;
+    if (base)
+        *base = name.left(at);
+    return scale;
+}
+
+QString DensityVariantName(const QString &type, const QString &name, qreal ratio, int *scale)
+{
+    // Qt's choice for "@Nx" files: the smallest variant at or above the ratio, else the
+    // largest there is.
+    int chosen = 1;
+    if (ratio > 1.0) {
+        for (int candidate = 2; candidate <= MaxDensityScale; ++candidate) {
+            if (!ResourceExists(type, QStringLiteral("%1@%2x").arg(name).arg(candidate)))
+                continue;
+            chosen = candidate;
+            if (candidate >= ratio)
+                break;
+        }
+    }
+    if (scale)
+        *scale = chosen;
+    return chosen == 1 ? name : QStringLiteral("%1@%2x").arg(name).arg(chosen);
+}
+
 QStringList EnumResourceNames(const QString &type)
 {
     QDir dir(QStringLiteral(":/") + type);
     QStringList names = dir.entryList(QDir::Files, QDir::NoSort);
+    // A high-density variant is another rendering of its base resource, not one of its own.
+    names.removeIf([&names](const QString &name) {
+        QString base;
+        return DensityVariantScale(name, &base) != 0 && names.contains(base);
+    });
     SortResourceNames(names);
     return names;
 }

@@ -630,9 +630,14 @@ void DrawBackGuides(TScaleCanvas &canvas, const TDocument &document)
 void PaintCardPreview(TScaleCanvas &canvas, const TDocument &document, TMainView &view,
                       const QImage *brandMark, int clientWidth)
 {
-    if (brandMark && !brandMark->isNull() && canvas.DeviceCanvas())
-        canvas.DeviceCanvas()->drawImage(QPoint(clientWidth - brandMark->width() - 5, 5),
-                                         *brandMark);
+    if (brandMark && !brandMark->isNull() && canvas.DeviceCanvas()) {
+        // The canvas counts device pixels: the mark is placed and drawn in its own pixels, 5
+        // logical pixels from the corner, one to one.
+        const int margin = int(std::lround(5 * brandMark->devicePixelRatio()));
+        canvas.DeviceCanvas()->drawImage(
+            QRect(QPoint(clientWidth - brandMark->width() - margin, margin), brandMark->size()),
+            *brandMark);
+    }
     view.Draw(canvas, document, 0);
     if (!document.MitRueckseite())
         return;

@@ -146,8 +146,9 @@ inline const QColor PreviewBackground(187, 227, 194);
 // What the wizard's card preview shows, painted on the preview's canvas (already set up with
 // zoom and scrolling): the front, and for two-sided cards the back below it (beside it for
 // rotated layouts) with the side labels "Vorderseite"/"Rückseite" and the dotted guides of the
-// back. brandMark, when given and not null, is painted in device pixels at the top right
-// corner of a client area clientWidth pixels wide. Origins are restored also on failure.
+// back. brandMark, when given and not null, is painted one to one in device pixels at the top
+// right corner of a client area clientWidth device pixels wide, 5 logical pixels (at the
+// mark's own device pixel ratio) from the edges. Origins are restored also on failure.
 void PaintCardPreview(TScaleCanvas &canvas, const TDocument &document, TMainView &view,
                       const QImage *brandMark = nullptr, int clientWidth = 0);
 

@@ -27,12 +27,11 @@ private:
     F FF;
 };
 
-QSize ScreenSize()
+// Rounds a device extent up, so that a fractional ratio never leaves a device pixel of the
+// control unpainted; the small slack keeps 100 x 1.1 from becoming 111.
+int CeilDevice(double v)
 {
-    QSize size(1024, 768);
-    if (const QScreen *screen = QGuiApplication::primaryScreen())
-        size = size.expandedTo(screen->virtualSize());
-    return size;
+    return int(std::ceil(v - 1e-6));
 }
 
 int DotsPerMeter(double dpi)
@@ -67,7 +66,9 @@ TMMWindow::TMMWindow(QWidget *parent) : QAbstractScrollArea(parent)
     // Every pixel comes from the back buffer: no background erase by the toolkit.
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
-    EnsureBackBuffer(ScreenSize());
+    FRatio = devicePixelRatioF();
+    FScreenSize = ScreenDeviceSize();
+    EnsureBackBuffer(FScreenSize);
 }
 
 TMMWindow::~TMMWindow()
@@ -77,12 +78,46 @@ TMMWindow::~TMMWindow()
         FBufferPainter->end();
 }
 
+QSize TMMWindow::ScreenDeviceSize() const
+{
+    const QScreen *current = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!current)
+        return QSize(CeilDevice(1024 * FRatio), CeilDevice(768 * FRatio));
+    const QSize logical = current->geometry().size();
+    return QSize(CeilDevice(logical.width() * FRatio), CeilDevice(logical.height() * FRatio));
+}
+
+int TMMWindow::ClientWidth() const
+{
+    return CeilDevice(viewport()->width() * FRatio);
+}
+
+int TMMWindow::ClientHeight() const
+{
+    return CeilDevice(viewport()->height() * FRatio);
+}
+
+int TMMWindow::DevicePixels(int logical) const
+{
+    return int(std::lround(logical * FRatio));
+}
+
+QRect TMMWindow::DeviceRect(const QRect &logical, qreal ratio)
+{
+    const int left = int(std::floor(logical.x() * ratio + 1e-6));
+    const int top = int(std::floor(logical.y() * ratio + 1e-6));
+    const int right = CeilDevice((logical.x() + logical.width()) * ratio);
+    const int bottom = CeilDevice((logical.y() + logical.height()) * ratio);
+    return QRect(left, top, right - left, bottom - top);
+}
+
 void TMMWindow::EnsureBackBuffer(const QSize &needed, bool force)
 {
     if (!force && !FBackBuffer.isNull() && FBackBuffer.width() >= needed.width() &&
         FBackBuffer.height() >= needed.height())
         return;
-    const QSize size = needed.expandedTo(FBackBuffer.size());
+    // A new screen (force) may be smaller: the buffer then shrinks to it.
+    const QSize size = force ? needed : needed.expandedTo(FBackBuffer.size());
     // The old canvas only lends its mapping and font to the new one; its painter ends first,
     // so that the buffer it paints on can be replaced.
     std::unique_ptr<TScaleCanvas> old = std::move(FScaleCanvas);
@@ -90,23 +125,30 @@ void TMMWindow::EnsureBackBuffer(const QSize &needed, bool force)
         FBufferPainter->end();
     FBufferPainter.reset();
 
-    FBackBuffer = QImage(size, QImage::Format_RGB32);
-    // Fonts on the buffer take the resolution the millimetres take, so that text keeps its
-    // size on the card.
     if (FResolution.isNull())
         FResolution = QPointF(ScreenLogicalDpiX(), ScreenLogicalDpiY());
-    FBackBuffer.setDotsPerMeterX(DotsPerMeter(FResolution.x()));
-    FBackBuffer.setDotsPerMeterY(DotsPerMeter(FResolution.y()));
+    // Device pixels per inch: what millimetres and fonts are measured with on the buffer.
+    const QPointF device = FResolution * FRatio;
+    FBackBuffer = QImage(size, QImage::Format_RGB32);
+    FBackBuffer.setDevicePixelRatio(FRatio);
     FBackBuffer.fill(FColor);
-    FBufferPainter = std::make_unique<QPainter>(&FBackBuffer);
+    // The painter works on the same pixels without the ratio: a painter on an image that
+    // carries one scales everything it draws by it, and the canvas counts device pixels.
+    FPaintTarget = QImage(FBackBuffer.bits(), FBackBuffer.width(), FBackBuffer.height(),
+                          FBackBuffer.bytesPerLine(), FBackBuffer.format());
+    // Fonts on the buffer take the resolution the millimetres take, so that text keeps its
+    // size on the card.
+    FPaintTarget.setDotsPerMeterX(DotsPerMeter(device.x()));
+    FPaintTarget.setDotsPerMeterY(DotsPerMeter(device.y()));
+    FBufferPainter = std::make_unique<QPainter>(&FPaintTarget);
     FScaleCanvas = std::make_unique<TScaleCanvas>(FBufferPainter.get());
     FScaleCanvas->Reset(stScreen);
     if (old) {
         CopyMapping(*old, *FScaleCanvas);
         FScaleCanvas->SetFont(old->LogicalFont());
     }
-    FScaleCanvas->SetPixelsPerMMX(float(FResolution.x() / 25.4));
-    FScaleCanvas->SetPixelsPerMMY(float(FResolution.y() / 25.4));
+    FScaleCanvas->SetPixelsPerMMX(float(device.x() / 25.4));
+    FScaleCanvas->SetPixelsPerMMY(float(device.y() / 25.4));
 }
 
 QPointF TMMWindow::ScreenResolution(const QScreen *screen, bool physical)
@@ -137,10 +179,13 @@ void TMMWindow::ApplyScreenResolution()
 {
     const QScreen *current = screen() ? screen() : QGuiApplication::primaryScreen();
     const QPointF resolution = ScreenResolution(current, FPhysicalScale);
-    if (resolution == FResolution)
+    const qreal ratio = devicePixelRatioF();
+    if (resolution == FResolution && ratio == FRatio && ScreenDeviceSize() == FScreenSize)
         return;
     FResolution = resolution;
-    EnsureBackBuffer(viewport()->size(), true);
+    FRatio = ratio;
+    FScreenSize = ScreenDeviceSize();
+    EnsureBackBuffer(FScreenSize.expandedTo(QSize(ClientWidth(), ClientHeight())), true);
     if (FFitMode == fmFitTemplate)
         FitTemplate();
     else
@@ -201,14 +246,14 @@ void TMMWindow::SetTabStop(bool value)
 int TMMWindow::PageStep(int bar) const
 {
     const QScrollBar *b = Bar(bar);
-    const int client = bar == 0 ? viewport()->width() : viewport()->height();
-    return std::max(std::min((b->maximum() - b->minimum()) / 6, client / 5), 60);
+    const int client = bar == 0 ? ClientWidth() : ClientHeight();
+    return std::max(std::min((b->maximum() - b->minimum()) / 6, client / 5), DevicePixels(60));
 }
 
 void TMMWindow::ApplyStepsToBars()
 {
     for (int bar = 0; bar < 2; ++bar) {
-        Bar(bar)->setSingleStep(LineStep);
+        Bar(bar)->setSingleStep(DevicePixels(LineStep));
         Bar(bar)->setPageStep(PageStep(bar));
     }
 }
@@ -222,7 +267,7 @@ void TMMWindow::UpdateScrollBars(bool redraw)
     // zero, as integer division does.
     {
         const int w = canvas.MMToDeviceSize(FWorldWidth);
-        const int client = viewport()->width();
+        const int client = ClientWidth();
         const int range = std::max(0, w - client);
         horizontalScrollBar()->setRange(0, range);
         horizontalScrollBar()->setValue(range / 2);
@@ -236,7 +281,7 @@ void TMMWindow::UpdateScrollBars(bool redraw)
     }
     {
         const int h = canvas.MMToDeviceSize(FWorldHeight);
-        const int client = viewport()->height();
+        const int client = ClientHeight();
         const int range = std::max(0, h - client);
         verticalScrollBar()->setRange(0, range);
         verticalScrollBar()->setValue(range / 2);
@@ -260,13 +305,18 @@ void TMMWindow::MoveContents(int bar, int oldPosition, int newPosition)
     else
         FScaleCanvas->SetScrollY(newPosition);
     const int delta = oldPosition - newPosition;
-    if (delta != 0) {
-        // Moves the pixels already on the window and repaints the uncovered strip only.
-        if (bar == 0)
-            viewport()->scroll(delta, 0);
-        else
-            viewport()->scroll(0, delta);
-    }
+    if (delta == 0)
+        return;
+    // Moves the pixels already on the window and repaints the uncovered strip only. The window
+    // moves by whole logical pixels: a step that is not one at a fractional ratio repaints.
+    const double logical = delta / FRatio;
+    const int whole = int(std::lround(logical));
+    if (std::abs(logical - whole) > 1e-6)
+        viewport()->update();
+    else if (bar == 0)
+        viewport()->scroll(whole, 0);
+    else
+        viewport()->scroll(0, whole);
 }
 
 void TMMWindow::RaiseScroll()
@@ -323,8 +373,8 @@ void TMMWindow::ZoomTo(float z, float cx, float cy)
         TScaleCanvas &canvas = *FScaleCanvas;
         canvas.SetZoomFactor(z);
         UpdateScrollBars(true);
-        ScrollTo(0, canvas.MMToDeviceSize(cx) - canvas.DeviceShiftX() - viewport()->width() / 2);
-        ScrollTo(1, canvas.MMToDeviceSize(cy) - canvas.DeviceShiftY() - viewport()->height() / 2);
+        ScrollTo(0, canvas.MMToDeviceSize(cx) - canvas.DeviceShiftX() - ClientWidth() / 2);
+        ScrollTo(1, canvas.MMToDeviceSize(cy) - canvas.DeviceShiftY() - ClientHeight() / 2);
     }
     FFitMode = fmFree;
     RaiseScroll();
@@ -332,18 +382,17 @@ void TMMWindow::ZoomTo(float z, float cx, float cy)
 
 void TMMWindow::ZoomAroundCentre(float z)
 {
-    const float cx = FScaleCanvas->DeviceToMMX(viewport()->width() / 2);
-    const float cy = FScaleCanvas->DeviceToMMY(viewport()->height() / 2);
+    const float cx = FScaleCanvas->DeviceToMMX(ClientWidth() / 2);
+    const float cy = FScaleCanvas->DeviceToMMY(ClientHeight() / 2);
     ZoomTo(z, cx, cy);
 }
 
 void TMMWindow::FitTemplate()
 {
     const TScaleCanvas &canvas = *FScaleCanvas;
-    const float zx =
-        float(viewport()->width() - 2 * FitMargin) / (FTemplateWidth * canvas.PixelsPerMMX());
-    const float zy =
-        float(viewport()->height() - 2 * FitMargin) / (FTemplateHeight * canvas.PixelsPerMMY());
+    const int margin = 2 * DevicePixels(FitMargin);
+    const float zx = float(ClientWidth() - margin) / (FTemplateWidth * canvas.PixelsPerMMX());
+    const float zy = float(ClientHeight() - margin) / (FTemplateHeight * canvas.PixelsPerMMY());
     ZoomTo(std::min(zx, zy), FTemplateWidth / 2.0f, FTemplateHeight / 2.0f);
     FFitMode = fmFitTemplate;
 }
@@ -356,8 +405,12 @@ void TMMWindow::Paint()
 
 void TMMWindow::paintEvent(QPaintEvent *event)
 {
-    EnsureBackBuffer(viewport()->size());
-    const QRect rect = event->rect().intersected(FBackBuffer.rect());
+    // A ratio that changed without a screen change being announced (a compositor that tells
+    // the scale after the first frame) is taken up after this paint.
+    if (devicePixelRatioF() != FRatio)
+        QMetaObject::invokeMethod(this, [this] { ApplyScreenResolution(); }, Qt::QueuedConnection);
+    EnsureBackBuffer(QSize(ClientWidth(), ClientHeight()));
+    const QRect rect = DeviceRect(event->rect(), FRatio).intersected(FBackBuffer.rect());
     if (rect.isEmpty())
         return;
     FUpdateRect = rect;
@@ -369,14 +422,18 @@ void TMMWindow::paintEvent(QPaintEvent *event)
         buffer.fillRect(rect, FColor);
         Paint();
     }
+    // The buffer carries the ratio: the logical target is exactly the device rectangle, so the
+    // pixels land one to one.
     QPainter window(viewport());
-    window.drawImage(rect, FBackBuffer, rect);
+    window.drawImage(QRectF(rect.x() / FRatio, rect.y() / FRatio, rect.width() / FRatio,
+                            rect.height() / FRatio),
+                     FBackBuffer, rect);
 }
 
 void TMMWindow::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    EnsureBackBuffer(viewport()->size());
+    EnsureBackBuffer(QSize(ClientWidth(), ClientHeight()));
     // Showing or hiding a scroll bar resizes the viewport from inside this handler; the inner
     // pass does the same work, so a few levels are enough.
     if (FResizeDepth > 3)
@@ -403,7 +460,8 @@ void TMMWindow::resizeEvent(QResizeEvent *event)
 void TMMWindow::showEvent(QShowEvent *event)
 {
     QAbstractScrollArea::showEvent(event);
-    // Moved to another monitor, the control measures with that monitor's resolution.
+    // Moved to another monitor, the control measures with that monitor's resolution and
+    // ratio, and its buffer takes that monitor's size.
     if (QWindow *window = this->window()->windowHandle()) {
         disconnect(FScreenConnection);
         FScreenConnection =
@@ -429,7 +487,8 @@ void TMMWindow::wheelEvent(QWheelEvent *event)
         if (event->modifiers() & Qt::ControlModifier) {
             SetZoom(towardsUser ? GetZoom() * WheelZoomStep : GetZoom() / WheelZoomStep);
         } else {
-            ScrollTo(1, FScaleCanvas->ScrollY() + (towardsUser ? LineStep : -LineStep));
+            const int step = DevicePixels(LineStep);
+            ScrollTo(1, FScaleCanvas->ScrollY() + (towardsUser ? step : -step));
         }
     }
     event->accept();

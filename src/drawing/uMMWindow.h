@@ -10,13 +10,20 @@
 // shows: its owner draws in OnPaint on ScaleCanvas(), which is already set up with the zoom and
 // the scroll position (Reset(stScreen), ScrollX/ScrollY, DeviceShiftX/DeviceShiftY).
 //
-// Painting goes through a back buffer as large as the screen, made once: the update rectangle
-// is filled with Color(), OnPaint draws into the buffer (clipped to that rectangle) and the
-// rectangle is copied to the window. Scrolling moves the pixels already drawn and repaints only
-// the uncovered strip.
+// Painting goes through a back buffer as large as the screen the control is on, made once per
+// screen: the update rectangle is filled with Color(), OnPaint draws into the buffer (clipped
+// to that rectangle) and the rectangle is copied to the window. Scrolling moves the pixels
+// already drawn and repaints only the uncovered strip.
+//
+// Device pixels: on a screen scaled by a device pixel ratio (1.25, 1.5, 2 ...) the buffer has
+// the screen's device pixels and carries the ratio, ScaleCanvas() maps millimetres to those
+// device pixels, and the buffer is copied to the window without any scaling. Everything the
+// control counts in pixels (client extent, scroll positions and ranges, the fitting margin,
+// the line and page steps) is therefore in device pixels; the fixed pixel amounts (15, 20,
+// 60) are logical pixels and are multiplied by the ratio. At ratio 1 both are the same.
 //
 // Mouse: Ctrl + wheel zooms by 1.2 per notch (towards the user zooms in); the plain wheel
-// scrolls the vertical bar by one line (20 pixels) per notch.
+// scrolls the vertical bar by one line (20 logical pixels) per notch.
 
 #include "drawing/uScaler.h"
 
@@ -113,8 +120,22 @@ public:
 
     // The area being repainted, in device pixels of the control, while OnPaint runs.
     QRect UpdateRect() const { return FUpdateRect; }
-    // The page step the bar would use now: max(min(range div 6, client extent div 5), 60).
+    // The page step the bar would use now: max(min(range div 6, client extent div 5), 60),
+    // all in device pixels.
     int PageStep(int bar) const;
+
+    // Device pixels per logical pixel of the screen the control is on.
+    qreal Ratio() const { return FRatio; }
+    // The control's client area in device pixels (its logical size times the ratio, rounded
+    // up so that every device pixel it covers is painted).
+    int ClientWidth() const;
+    int ClientHeight() const;
+    // A logical pixel amount in device pixels.
+    int DevicePixels(int logical) const;
+    // The back buffer: device pixels, carrying the ratio.
+    const QImage &BackBuffer() const { return FBackBuffer; }
+    // A device rectangle of the control that covers a logical one.
+    static QRect DeviceRect(const QRect &logical, qreal ratio);
 
     // The owner's painter; called with the back buffer's canvas set up.
     TNotifyEvent OnPaint;
@@ -134,16 +155,21 @@ protected:
 
 private:
     void EnsureBackBuffer(const QSize &needed, bool force = false);
-    // Takes the resolution of the control's current screen; a change rebuilds the buffer,
-    // keeps the zoom and fits the template again in fmFitTemplate.
+    // Takes the resolution, the ratio and the size of the control's current screen; a change
+    // rebuilds the buffer, keeps the zoom and fits the template again in fmFitTemplate.
     void ApplyScreenResolution();
+    // The screen's size in device pixels, where the buffer starts.
+    QSize ScreenDeviceSize() const;
     void MoveContents(int bar, int oldPosition, int newPosition);
     void ApplyStepsToBars();
     void RaiseScroll();
     class QScrollBar *Bar(int bar) const;
 
-    // The back buffer, its painter (active for the buffer's life) and the canvas on it.
+    // The back buffer (carrying the ratio), the same pixels seen at ratio 1 for the painter, so
+    // that the canvas draws in device pixels without a scaling transform, that painter
+    // (active for the buffer's life) and the canvas on it.
     QImage FBackBuffer;
+    QImage FPaintTarget;
     std::unique_ptr<QPainter> FBufferPainter;
     std::unique_ptr<TScaleCanvas> FScaleCanvas;
 
@@ -157,6 +183,8 @@ private:
     bool FTabStop = true;
     bool FPhysicalScale = false;
     QPointF FResolution;
+    qreal FRatio = 1.0;
+    QSize FScreenSize;
     QMetaObject::Connection FScreenConnection;
     // Set while the bars are changed by the control itself, so that their value changes do
     // not scroll the view a second time.

@@ -31,6 +31,13 @@ Qt::WindowStates stateFromCode(int code)
 
 } // namespace
 
+bool PlatformPlacesWindows()
+{
+    // "wayland", "wayland-egl", "wayland-xcomposite-glx" ...
+    return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"),
+                                                        Qt::CaseInsensitive);
+}
+
 void SaveFormPosition(QWidget *form, const QString &section)
 {
     THMRegIniFile &settings = Settings();
@@ -40,8 +47,22 @@ void SaveFormPosition(QWidget *form, const QString &section)
         return;
     // Left/Top are where move() puts the window, Width/Height what resize() takes, so that a
     // restore puts the window back exactly.
-    settings.WriteInteger(section, QStringLiteral("Left"), form->x());
-    settings.WriteInteger(section, QStringLiteral("Top"), form->y());
+    int left = form->x();
+    int top = form->y();
+    if (!PlatformPlacesWindows()) {
+        // The window's position is unknown here (it reads 0, 0). "Left" must still be stored,
+        // since it marks that a placement exists at all; an earlier one is kept, else the
+        // first start's centred place stands in.
+        using namespace FormPlacement;
+        const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+        const TBounds centred = FirstStartBounds(screen ? screen->availableGeometry() : QRect());
+        left = settings.ReadInteger(section, QStringLiteral("Left"), centred.Left);
+        if (left == NoStoredLeft)
+            left = centred.Left;
+        top = settings.ReadInteger(section, QStringLiteral("Top"), centred.Top);
+    }
+    settings.WriteInteger(section, QStringLiteral("Left"), left);
+    settings.WriteInteger(section, QStringLiteral("Top"), top);
     settings.WriteInteger(section, QStringLiteral("Width"), form->width());
     settings.WriteInteger(section, QStringLiteral("Height"), form->height());
 }
@@ -55,7 +76,8 @@ void RestoreFormPosition(QWidget *form, const QString &section)
     if (settings.ReadInteger(section, QStringLiteral("Left"), NoStoredLeft) == NoStoredLeft) {
         const QRect workArea = screen ? screen->availableGeometry() : QRect();
         const TBounds b = FirstStartBounds(workArea);
-        form->move(b.Left, b.Top);
+        if (PlatformPlacesWindows())
+            form->move(b.Left, b.Top);
         form->resize(b.Width, b.Height);
         return;
     }
@@ -73,6 +95,7 @@ void RestoreFormPosition(QWidget *form, const QString &section)
     b.Height = settings.ReadInteger(section, QStringLiteral("Height"), form->height());
     if (screen)
         b = ClampToScreen(b, screen->geometry().size());
-    form->move(b.Left, b.Top);
+    if (PlatformPlacesWindows())
+        form->move(b.Left, b.Top);
     form->resize(b.Width, b.Height);
 }

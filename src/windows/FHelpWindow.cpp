@@ -2,6 +2,7 @@
 
 #include "localisation/ulocalize.h"
 #include "settings/uHMRegistry.h"
+#include "settings/uSaveFormPosition.h"
 #include "windows/udebug.h"
 #include "windows/uWerbung.h"
 
@@ -33,11 +34,11 @@ THelpWindow::TPictureLoader &pictureLoader()
     return loader;
 }
 
-QImage loadPicture(const QString &type, int id)
+QImage loadPicture(const QString &type, int id, qreal ratio)
 {
     if (const auto &loader = pictureLoader())
         return loader(type, id);
-    return LoadJpegResource(type, id);
+    return LoadJpegResource(type, id, ratio);
 }
 } // namespace
 
@@ -79,7 +80,8 @@ THelpWindow::THelpWindow(QWidget *owner) : TLocalizerForm(owner, Qt::Tool)
     chDontShowAgain->raise();
 
     // The German welcome picture until the language's own is shown.
-    SetPicture(loadPicture(PictureTypePrefix + QStringLiteral("DEU"), FirstPictureId));
+    SetPicture(loadPicture(PictureTypePrefix + QStringLiteral("DEU"), FirstPictureId,
+                           devicePixelRatioF()));
     setFixedSize(ClientSize);
 
     FormCreate();
@@ -128,8 +130,10 @@ void THelpWindow::SetPicture(const QImage &picture)
 {
     if (picture.isNull())
         return;
+    FPictureRatio = devicePixelRatioF();
     Image1->setPixmap(QPixmap::fromImage(picture));
-    Image1->resize(picture.size());
+    // A high-density picture takes the size of the plain one.
+    Image1->resize(picture.deviceIndependentSize().toSize());
 }
 
 void THelpWindow::ShowPage(quint8 page)
@@ -141,7 +145,7 @@ void THelpWindow::ShowPage(quint8 page)
         return;
     }
     const QString type = PictureType();
-    const QImage picture = loadPicture(type, FirstPictureId + page);
+    const QImage picture = loadPicture(type, FirstPictureId + page, devicePixelRatioF());
     if (!picture.isNull()) {
         SetPicture(picture);
     } else {
@@ -156,7 +160,7 @@ void THelpWindow::ShowPage(quint8 page)
 
 void THelpWindow::ShowAdvert()
 {
-    const QImage advert = loadPicture(AdvertPictureType, AssistantAdvertId);
+    const QImage advert = loadPicture(AdvertPictureType, AssistantAdvertId, devicePixelRatioF());
     if (advert.isNull())
         return;
     SetPicture(advert);
@@ -170,6 +174,15 @@ void THelpWindow::Image1Click()
         return;
     // OpenDocument ignores an empty address and reports no failure.
     OpenDocument(AdvertAddress(QString()));
+}
+
+bool THelpWindow::event(QEvent *event)
+{
+    const bool result = TLocalizerForm::event(event);
+    // Moved to a screen of another ratio: the same page from the pictures for that ratio.
+    if (event->type() == QEvent::ScreenChangeInternal && devicePixelRatioF() != FPictureRatio)
+        ShowPage(FCurrentPage);
+    return result;
 }
 
 bool THelpWindow::eventFilter(QObject *watched, QEvent *event)
@@ -187,11 +200,15 @@ void THelpWindow::ShowNear(QWidget *mainWindow)
 {
     if (isVisible() || !mainWindow)
         return;
-    const QScreen *screen = mainWindow->screen();
-    const QRect workArea = screen ? screen->availableGeometry() : mainWindow->frameGeometry();
-    // Before the first show the frame is not known yet; the client size stands in for it.
-    const QSize own = frameGeometry().size().expandedTo(size());
-    move(AssistantPlacement(workArea, mainWindow->frameGeometry(), own));
+    // Where windows cannot be placed (Wayland) the compositor puts the tool window, which it
+    // knows to belong to the main window.
+    if (PlatformPlacesWindows()) {
+        const QScreen *screen = mainWindow->screen();
+        const QRect workArea = screen ? screen->availableGeometry() : mainWindow->frameGeometry();
+        // Before the first show the frame is not known yet; the client size stands in for it.
+        const QSize own = frameGeometry().size().expandedTo(size());
+        move(AssistantPlacement(workArea, mainWindow->frameGeometry(), own));
+    }
     FKeepActive = QApplication::activeWindow();
     show();
 }

@@ -68,6 +68,7 @@ public slots:
     void Image1Click();
 
 protected:
+    bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void changeEvent(QEvent *event) override;
 
@@ -77,6 +78,8 @@ private:
     void SetPicture(const QImage &picture);
 
     quint8 FCurrentPage = 0;
+    // The device pixel ratio the shown picture was chosen for.
+    qreal FPictureRatio = 1.0;
     // The window that had the focus when ShowNear showed the assistant: a window system that
     // activates every shown window anyway gets it back.
     QPointer<QWidget> FKeepActive;

@@ -97,10 +97,11 @@ TDlgInfo::TDlgInfo(QWidget *parent)
     Image1 = new QLabel(this);
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(12, 12, 400, 300);
-    const QImage picture = LoadJpegResource(PictureResourceType, AboutPictureName);
+    const QImage picture =
+        LoadJpegResource(PictureResourceType, AboutPictureName, devicePixelRatioF());
     if (!picture.isNull()) {
         Image1->setPixmap(QPixmap::fromImage(picture));
-        Image1->resize(picture.size());
+        Image1->resize(picture.deviceIndependentSize().toSize());
     }
     Image1->installEventFilter(this);
 

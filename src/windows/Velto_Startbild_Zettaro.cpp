@@ -20,7 +20,8 @@ TStartbild::TStartbild(QWidget *parent)
     Image1->setObjectName(QStringLiteral("Image1"));
     Image1->setGeometry(0, 0, ClientWidth, ClientHeight);
     Image1->setScaledContents(true);
-    const QImage picture = LoadJpegResource(PictureResourceType, SplashPictureName);
+    const QImage picture =
+        LoadJpegResource(PictureResourceType, SplashPictureName, devicePixelRatioF());
     if (!picture.isNull())
         Image1->setPixmap(QPixmap::fromImage(picture));
 

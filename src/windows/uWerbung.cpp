@@ -5,6 +5,8 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 
+#include <algorithm>
+#include <cmath>
 #include <csetjmp>
 #include <cstdio>
 
@@ -139,24 +141,54 @@ QImage DecodeJpegPicture(const QByteArray &bytes)
     return picture;
 }
 
-QImage LoadJpegResource(const QString &type, int id)
+QImage PictureAtRatio(QImage picture, int scale, qreal ratio)
 {
-    return DecodeJpegPicture(Resources::ReadResource(type, id));
+    if (picture.isNull() || scale < 1)
+        return picture;
+    if (!(ratio > 0.0) || std::abs(ratio - scale) < 1e-6) {
+        picture.setDevicePixelRatio(scale);
+        return picture;
+    }
+    // The logical size stays that of the plain picture; the device size is what the screen
+    // shows it with.
+    const QSizeF logical = QSizeF(picture.size()) / scale;
+    const QSize device(std::max(1, int(std::lround(logical.width() * ratio))),
+                       std::max(1, int(std::lround(logical.height() * ratio))));
+    QImage resampled =
+        picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    resampled.setDevicePixelRatio(ratio);
+    return resampled;
 }
 
-QImage LoadJpegResource(const QString &type, const QString &name)
+QImage LoadJpegResource(const QString &type, const QString &name, qreal ratio)
 {
-    return DecodeJpegPicture(Resources::ReadResource(type, name));
+    int scale = 1;
+    const QString variant = Resources::DensityVariantName(type, name, ratio, &scale);
+    QImage picture = DecodeJpegPicture(Resources::ReadResource(type, variant));
+    if (picture.isNull() && scale != 1) {
+        // A damaged variant is no reason to show nothing: the plain picture stands in.
+        scale = 1;
+        picture = DecodeJpegPicture(Resources::ReadResource(type, name));
+    }
+    // At ratio 1 (or below) the plain picture is shown as it is, as it always was.
+    if (scale == 1 && ratio <= 1.0)
+        return picture;
+    return PictureAtRatio(std::move(picture), scale, ratio);
 }
 
-QImage LoadPageAdvert()
+QImage LoadJpegResource(const QString &type, int id, qreal ratio)
 {
-    return LoadJpegResource(AdvertPictureType, PageAdvertId);
+    return LoadJpegResource(type, QString::number(id), ratio);
 }
 
-QImage LoadAssistantAdvert()
+QImage LoadPageAdvert(qreal ratio)
 {
-    return LoadJpegResource(AdvertPictureType, AssistantAdvertId);
+    return LoadJpegResource(AdvertPictureType, PageAdvertId, ratio);
+}
+
+QImage LoadAssistantAdvert(qreal ratio)
+{
+    return LoadJpegResource(AdvertPictureType, AssistantAdvertId, ratio);
 }
 
 bool OwnDataAdvertVisible(bool extraTextVisible, int languageIndex)

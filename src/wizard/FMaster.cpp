@@ -80,7 +80,8 @@ void TMaster::TextsApplied()
     // Controls without a caption of their own are named for screen readers, in the language.
     if (MMWin)
         MMWin->setAccessibleName(GetText(QStringLiteral("ID_VORSCHAU")));
-    FLayout->TextsApplied();
+    for (TWizardPage *page : std::initializer_list<TWizardPage *>{FOwnData, FBack, FLayout})
+        page->TextsApplied();
 }
 
 TMaster::TMaster(QWidget *parent) : TLocalizerForm(parent), FContext(*this)
@@ -338,6 +339,16 @@ bool TMaster::event(QEvent *event)
     }
     if (event->type() == QEvent::WindowActivate)
         FormActivate();
+    // Moved to a screen of another ratio: the adverts from the pictures for that ratio, their
+    // visibility as it is.
+    if (event->type() == QEvent::ScreenChangeInternal && FAdvertRatio != devicePixelRatioF() &&
+        FOwnData->HasAdvertPicture())
+        LoadAdvertPicture(false);
+    // A Wayland compositor need not activate a new window (one without a keyboard seat never
+    // does): there the first show counts as the first activation, so the assistant still
+    // appears once the main window is on the screen.
+    if (event->type() == QEvent::Show && !PlatformPlacesWindows())
+        FormActivate();
     return TLocalizerForm::event(event);
 }
 
@@ -361,15 +372,16 @@ void TMaster::imgWerbungClick()
     // The advert's link is opened by the advert unit, which is not part of this window yet.
 }
 
-void TMaster::LoadAdvertPicture()
+void TMaster::LoadAdvertPicture(bool show)
 {
-    const QImage picture = LoadPageAdvert();
+    const QImage picture = LoadPageAdvert(devicePixelRatioF());
     if (picture.isNull())
         return;
+    FAdvertRatio = devicePixelRatioF();
     const QPixmap pixmap = QPixmap::fromImage(picture);
     for (TWizardPage *page :
          std::initializer_list<TWizardPage *>{FOwnData, FCardType, FPrint, FBack})
-        page->ShowAdvert(pixmap);
+        page->ShowAdvert(pixmap, show);
 }
 
 void TMaster::RefreshViews()

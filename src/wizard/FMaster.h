@@ -75,8 +75,9 @@ public:
     // exists nowhere when the language leaves the key empty.
     static QString PdfPath(const QString &key);
 
-    // The brand mark painted into the preview's corner (59 x 39 pixels).
-    static QImage BrandMark();
+    // The brand mark painted into the preview's corner: 59 x 39 logical pixels, drawn at the
+    // given device pixel ratio (the image carries it).
+    static QImage BrandMark(qreal ratio = 1.0);
 
 protected:
     bool event(QEvent *event) override;
@@ -94,7 +95,9 @@ private:
     void CreateRuntimeControls();
     void CreateMenus();
     void SetKeyboardOrder();
-    void LoadAdvertPicture();
+    // Loads the advert at the window's device pixel ratio into the pages' advert places and
+    // shows them (show false: only the picture changes).
+    void LoadAdvertPicture(bool show = true);
     void imgWerbungClick();
 
     // Page flow.
@@ -171,6 +174,8 @@ private:
             *mnuVeltoVisitenkartenzubehoerkatalog = nullptr, *mnuOrvantaSoftware = nullptr,
             *mnuNewsUpdates = nullptr;
 
+    // The device pixel ratio the adverts were loaded for.
+    qreal FAdvertRatio = 1.0;
     bool FFirstActivate = false;
     bool FDestroyed = false;
 };

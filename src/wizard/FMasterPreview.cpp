@@ -22,11 +22,24 @@
 
 using WizardDesign::PanelWidth;
 
-QImage TMaster::BrandMark()
+#include <cmath>
+#include <map>
+
+QImage TMaster::BrandMark(qreal ratio)
 {
-    static const QImage mark = [] {
-        QImage image(59, 39, QImage::Format_ARGB32_Premultiplied);
-        image.fill(Qt::transparent);
+    // Drawn in code at the device pixels of the screen: the paths and the name are laid out in
+    // the mark's 59 x 39 logical pixels and rasterised at the ratio, never enlarged afterwards.
+    static std::map<qreal, QImage> marks;
+    if (!(ratio >= 1.0 && ratio <= 8.0))
+        ratio = 1.0;
+    const auto cached = marks.find(ratio);
+    if (cached != marks.end())
+        return cached->second;
+    QImage image(int(std::ceil(59 * ratio - 1e-6)), int(std::ceil(39 * ratio - 1e-6)),
+                 QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::transparent);
+    {
         QPainter p(&image);
         p.setRenderHint(QPainter::Antialiasing);
         // A small card with a folded corner, in the brand's dark teal, and the name on it.
@@ -59,9 +72,9 @@ QImage TMaster::BrandMark()
         p.drawText(QRect(2, 12, 55, 20), Qt::AlignCenter, QStringLiteral("Velto"));
         p.setPen(QPen(QColor(236, 178, 64), 2));
         p.drawLine(QPointF(13, 31.5), QPointF(46, 31.5));
-        return image;
-    }();
-    return mark;
+    }
+    marks.emplace(ratio, image);
+    return image;
 }
 
 void TMaster::CreatePreviewContainer()
@@ -124,6 +137,6 @@ void TMaster::PaintPreview()
 {
     if (!FDoc || !FView || !MMWin)
         return;
-    const QImage mark = BrandMark();
-    PaintCardPreview(MMWin->ScaleCanvas(), *FDoc, *FView, &mark, MMWin->viewport()->width());
+    const QImage mark = BrandMark(MMWin->Ratio());
+    PaintCardPreview(MMWin->ScaleCanvas(), *FDoc, *FView, &mark, MMWin->ClientWidth());
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -70,6 +71,43 @@ TEST_P(BuiltInPicture, IsAJpegOfItsSize)
     const QImage picture = LoadJpegResource(row.type, row.id);
     ASSERT_FALSE(picture.isNull());
     EXPECT_EQ(picture.size(), row.size);
+}
+
+// The copy for high-density screens: twice the pixels of the same picture. Brought down to the
+// plain picture's size it matches it (a copy laid out differently, or of another picture,
+// does not), and the loader hands it out at the screen's ratio at the plain picture's size.
+TEST_P(BuiltInPicture, HasATwiceAsDenseCopyOfTheSamePicture)
+{
+    const PictureRow &row = GetParam();
+    const QString dense = row.id + QStringLiteral("@2x");
+    ASSERT_TRUE(Resources::ResourceExists(row.type, dense));
+    const QImage plain = LoadJpegResource(row.type, row.id);
+    const QImage twice = DecodeJpegPicture(Resources::ReadResource(row.type, dense));
+    ASSERT_EQ(twice.size(), row.size * 2);
+    // Compared at a third of the plain size, where the glyphs' hinting at either size no
+    // longer counts but a line of text in another place would.
+    const QSize coarse = row.size / 3;
+    const auto reduce = [coarse](const QImage &img) {
+        return img.scaled(coarse, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+            .convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage a = reduce(plain), b = reduce(twice);
+    double difference = 0;
+    for (int y = 0; y < coarse.height(); ++y)
+        for (int x = 0; x < coarse.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            difference += std::abs(qRed(p) - qRed(q)) + std::abs(qGreen(p) - qGreen(q)) +
+                          std::abs(qBlue(p) - qBlue(q));
+        }
+    difference /= 3.0 * coarse.width() * coarse.height();
+    EXPECT_LT(difference, 4.0) << "mean difference per channel";
+
+    for (const qreal ratio : {1.25, 1.5, 2.0}) {
+        const QImage shown = LoadJpegResource(row.type, row.id, ratio);
+        EXPECT_DOUBLE_EQ(shown.devicePixelRatio(), ratio) << ratio;
+        EXPECT_EQ(shown.deviceIndependentSize().toSize(), row.size) << ratio;
+    }
+    EXPECT_DOUBLE_EQ(LoadJpegResource(row.type, row.id, 1.0).devicePixelRatio(), 1.0);
 }
 
 int Lightness(const QImage &img, int x, int y)

@@ -17,6 +17,9 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFontInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
@@ -478,6 +481,11 @@ std::optional<QString> ComponentText(QWidget *form, const QString &key)
     return std::nullopt;
 }
 
+QString RectText(const QRect &r)
+{
+    return QStringLiteral("(%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
 // Every caption and label of a window that is wider than its control, measured with the
 // control's own font and style: "name: needs N px, has M".
 QStringList CaptionsTooWide(QWidget *form)
@@ -549,6 +557,48 @@ TEST_F(MasterFixture, GermanComponentKeysNameControlsOfTheWindow)
         }
     }
     EXPECT_TRUE(missing.isEmpty()) << Lines(missing);
+}
+
+// Every pair of sibling controls of a window that overlap while both are shown in their
+// parent: "a / b". The brand mark lies under the preview by design.
+QStringList OverlappingControls(QWidget *form)
+{
+    QStringList overlaps;
+    const auto named = [](const QWidget *w) {
+        return !w->objectName().isEmpty() && !w->objectName().startsWith(QStringLiteral("qt_"));
+    };
+    for (QWidget *parent : form->findChildren<QWidget *>()) {
+        // Windows of their own (the assistant, whose check box lies over its picture by
+        // design) are not part of this window's layout.
+        if (parent->window() != form)
+            continue;
+        QList<QWidget *> shown;
+        for (QObject *child : parent->children()) {
+            auto *w = qobject_cast<QWidget *>(child);
+            if (w && !w->isWindow() && named(w) && w->isVisibleTo(parent))
+                shown << w;
+        }
+        for (qsizetype i = 0; i < shown.size(); ++i) {
+            for (qsizetype j = i + 1; j < shown.size(); ++j) {
+                QStringList pair{shown[i]->objectName(), shown[j]->objectName()};
+                pair.sort();
+                if (pair == QStringList{QStringLiteral("MMWin"), QStringLiteral("imgVelto")})
+                    continue;
+                if (shown[i]->geometry().intersects(shown[j]->geometry()))
+                    overlaps << QStringLiteral("%1 %2 / %3 %4")
+                                    .arg(pair[0])
+                                    .arg(RectText(pair[0] == shown[i]->objectName()
+                                                      ? shown[i]->geometry()
+                                                      : shown[j]->geometry()))
+                                    .arg(pair[1])
+                                    .arg(RectText(pair[1] == shown[i]->objectName()
+                                                      ? shown[i]->geometry()
+                                                      : shown[j]->geometry()));
+            }
+        }
+    }
+    overlaps.sort();
+    return overlaps;
 }
 
 class LanguageOnWizard : public MasterFixture, public ::testing::WithParamInterface<LanguageRow>
@@ -664,19 +714,31 @@ TEST_P(LanguageOnWizard, SwitchRetextsEveryWindow)
     EXPECT_TRUE(problems.isEmpty()) << Lines(problems);
 }
 
-// Every caption fits its control in the states that make the texts longest: all five pages,
-// a folded and a standard card, 99 sheets, and the print position at its limits.
+// Every caption fits its control, and no control overlaps another, in the states that make
+// the texts longest: all five pages, a folded and a standard card, 99 sheets, and the print
+// position at its limits. The suite runs again with a system font a quarter larger
+// (QT_FONT_DPI=120), where both must hold as well.
 TEST_P(LanguageOnWizard, NoCaptionIsWiderThanItsControl)
 {
+    // The larger font really is in force where it is asked for, so that this run proves it.
+    if (const int fontDpi = qEnvironmentVariableIntValue("QT_FONT_DPI")) {
+        ASSERT_EQ(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()), fontDpi);
+        ASSERT_GT(QFontInfo(Find<QLineEdit>("edName")->font()).pixelSize(),
+                  QFontInfo(Find<QLineEdit>("edName")->font()).pointSize());
+    }
     Localizer().SwitchLanguage(GetParam().index);
     ASSERT_EQ(Localizer().LanguageIndex(), GetParam().index);
     Find<QRadioButton>("rbBeidseitig")->click();
     QStringList offenders;
+    QStringList overlaps;
     const auto measure = [&] {
         QApplication::processEvents();
         for (const QString &o : CaptionsTooWide(FMaster.get()))
             if (!offenders.contains(o))
                 offenders << o;
+        for (const QString &o : OverlappingControls(FMaster.get()))
+            if (!overlaps.contains(o))
+                overlaps << o;
     };
     const struct
     {
@@ -693,6 +755,8 @@ TEST_P(LanguageOnWizard, NoCaptionIsWiderThanItsControl)
     }
     EXPECT_TRUE(offenders.isEmpty())
         << GetParam().name << ": captions wider than their controls:" << Lines(offenders);
+    EXPECT_TRUE(overlaps.isEmpty())
+        << GetParam().name << ": controls overlapping each other:" << Lines(overlaps);
 }
 
 // Within the menu bar and within each menu, no two shown items share an accelerator letter,

@@ -2,7 +2,11 @@
 // small text files and writes them as baseline JPEG files. Run by the build for every picture,
 // so a corrected text gives a corrected picture without anybody opening a drawing program.
 //
-//   zettaro_picgen OUTPUT.jpg TEXTFILE [TEXTFILE...]
+//   zettaro_picgen [--scale N] OUTPUT.jpg TEXTFILE [TEXTFILE...]
+//
+// --scale 2 draws the same picture at twice the pixels (the "@2x" copy that high-density
+// screens show): everything is laid out in the picture's own size and rasterised at the scale,
+// so the two copies differ only in sharpness.
 //
 // Text files are UTF-8 lines "key=value"; '#' starts a comment line. Later files add to and
 // override earlier ones, so a language's shared labels can live in a file of their own.
@@ -50,6 +54,7 @@ struct TPictureText
 {
     QString Layout;
     QSize Size;
+    int Scale = 1;
     std::vector<std::pair<QString, QString>> Values;
     std::vector<TItem> Items;
 
@@ -75,6 +80,14 @@ struct TPictureText
 {
     std::fprintf(stderr, "zettaro_picgen: %s\n", qPrintable(message));
     std::exit(1);
+}
+
+// The picture's canvas: Size in logical pixels, Scale device pixels to each of them.
+QImage NewPicture(const TPictureText &t)
+{
+    QImage img(t.Size * t.Scale, QImage::Format_RGB32);
+    img.setDevicePixelRatio(t.Scale);
+    return img;
 }
 
 void ReadTextFile(const QString &fileName, TPictureText &out)
@@ -250,7 +263,9 @@ qreal DrawItems(QPainter *p, const std::vector<TItem> &items, const QRectF &area
 // of the window covers at (272, 176).
 QImage DrawHint(const TPictureText &t)
 {
-    QImage img(t.Size, QImage::Format_RGB32);
+    QImage img = NewPicture(t);
+    const int W = t.Size.width();
+    const int H = t.Size.height();
     img.fill(Paper);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -258,13 +273,13 @@ QImage DrawHint(const TPictureText &t)
 
     const qreal margin = 16;
     const qreal bandH = 42;
-    p.fillRect(QRectF(0, 0, img.width(), bandH), Blue);
-    p.fillRect(QRectF(0, bandH, img.width(), 3), Accent);
+    p.fillRect(QRectF(0, 0, W, bandH), Blue);
+    p.fillRect(QRectF(0, bandH, W, 3), Accent);
 
     // Title, shrunk when a language needs a longer one.
     qreal titleSize = 17;
     QFont titleFont = MakeFont(titleSize, true);
-    const qreal titleW = img.width() - 2 * margin;
+    const qreal titleW = W - 2 * margin;
     while (QFontMetricsF(titleFont).horizontalAdvance(t.Value("title")) > titleW && titleSize > 11)
         titleFont = MakeFont(--titleSize, true);
     if (QFontMetricsF(titleFont).horizontalAdvance(t.Value("title")) > titleW)
@@ -277,8 +292,8 @@ QImage DrawHint(const TPictureText &t)
     const bool withBox = t.Value("checkbox", "1") != u"0";
     const QRect box(272, 178, 13, 13); // the check box is 13 x 17 at (272, 176)
     const qreal bodyTop = bandH + 3 + 11;
-    const qreal bodyBottom = withBox ? 166 : img.height() - 12;
-    const QRectF body(margin, bodyTop, img.width() - 2 * margin, bodyBottom - bodyTop);
+    const qreal bodyBottom = withBox ? 166 : H - 12;
+    const QRectF body(margin, bodyTop, W - 2 * margin, bodyBottom - bodyTop);
 
     qreal size = 12.5;
     while (DrawItems(nullptr, t.Items, body, size) > body.bottom() && size > 10)
@@ -289,7 +304,7 @@ QImage DrawHint(const TPictureText &t)
 
     if (withBox) {
         p.setPen(QPen(Rule, 1));
-        p.drawLine(QPointF(margin, 170.5), QPointF(img.width() - margin, 170.5));
+        p.drawLine(QPointF(margin, 170.5), QPointF(W - margin, 170.5));
         const QString label = t.Value("dontshow");
         if (label.isEmpty())
             Fail(QStringLiteral("no \"dontshow\" label"));
@@ -317,7 +332,9 @@ QImage DrawHint(const TPictureText &t)
 // the sheet motif. Three colour styles tell the variants apart.
 QImage DrawAdvert(const TPictureText &t)
 {
-    QImage img(t.Size, QImage::Format_RGB32);
+    QImage img = NewPicture(t);
+    const int W = t.Size.width();
+    const int H = t.Size.height();
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
@@ -325,10 +342,10 @@ QImage DrawAdvert(const TPictureText &t)
     const bool light = style == u"light";
     const bool warm = style == u"warm";
 
-    const QRectF full(0, 0, img.width(), img.height());
+    const QRectF full(0, 0, W, H);
     if (light) {
         p.fillRect(full, Paper);
-        p.fillRect(QRectF(0, 0, 6, img.height()), Accent);
+        p.fillRect(QRectF(0, 0, 6, H), Accent);
     } else {
         QLinearGradient g(full.topLeft(), full.bottomRight());
         g.setColorAt(0, warm ? QColor(0xD9, 0x7A, 0x26) : BlueLight);
@@ -341,16 +358,16 @@ QImage DrawAdvert(const TPictureText &t)
     const QColor btnText = Qt::white;
 
     const qreal margin = 18;
-    const qreal textW = img.width() * 0.54 - margin;
-    const QRectF motif(img.width() * 0.56, margin * 0.6, img.width() * 0.44 - margin * 0.4,
-                       img.height() - margin * 1.2);
+    const qreal textW = W * 0.54 - margin;
+    const QRectF motif(W * 0.56, margin * 0.6, W * 0.44 - margin * 0.4,
+                       H - margin * 1.2);
     DrawSheetMotif(p, motif, !light);
 
-    qreal headSize = img.height() >= 195 ? 21 : 19;
+    qreal headSize = H >= 195 ? 21 : 19;
     QFont headFont = MakeFont(headSize, true);
     const QString headline = t.Value("headline");
     const QString text = t.FirstItem("text");
-    while (WrappedHeight(headFont, textW, headline) > img.height() * 0.42 && headSize > 13)
+    while (WrappedHeight(headFont, textW, headline) > H * 0.42 && headSize > 13)
         headFont = MakeFont(--headSize, true);
     const qreal headH = WrappedHeight(headFont, textW, headline);
     const QFont textFont = MakeFont(12);
@@ -371,7 +388,7 @@ QImage DrawAdvert(const TPictureText &t)
     const qreal btnW = QFontMetricsF(btnFont).horizontalAdvance(button) + 26;
     const qreal btnH = 26;
     const QFont urlFont = MakeFont(10);
-    const qreal urlY = img.height() - margin - QFontMetricsF(urlFont).height() + 4;
+    const qreal urlY = H - margin - QFontMetricsF(urlFont).height() + 4;
     const QRectF btn(margin, urlY - btnH - 8, btnW, btnH);
     if (y + textH > btn.top() - 4)
         Fail(QStringLiteral("advert text does not fit: %1").arg(headline));
@@ -391,17 +408,19 @@ QImage DrawAdvert(const TPictureText &t)
 // The splash picture: the product's name large on the brand blue, with the sheet motif.
 QImage DrawSplash(const TPictureText &t)
 {
-    QImage img(t.Size, QImage::Format_RGB32);
+    QImage img = NewPicture(t);
+    const int W = t.Size.width();
+    const int H = t.Size.height();
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::TextAntialiasing);
-    const QRectF full(0, 0, img.width(), img.height());
+    const QRectF full(0, 0, W, H);
     QLinearGradient g(full.topLeft(), full.bottomRight());
     g.setColorAt(0, BlueLight);
     g.setColorAt(1, QColor(0x15, 0x29, 0x45));
     p.fillRect(full, g);
 
-    DrawSheetMotif(p, QRectF(img.width() * 0.61, 26, img.width() * 0.36, img.height() - 92), true);
+    DrawSheetMotif(p, QRectF(W * 0.61, 26, W * 0.36, H - 92), true);
 
     const qreal margin = 30;
     const QFont nameFont = MakeFont(46, true);
@@ -415,22 +434,22 @@ QImage DrawSplash(const TPictureText &t)
     const QFont tagFont = MakeFont(15);
     p.setFont(tagFont);
     p.setPen(OnBlue);
-    const qreal tagW = img.width() * 0.52 - margin;
+    const qreal tagW = W * 0.52 - margin;
     const qreal tagTop = nameTop + nm.height() + 20;
     p.drawText(QRectF(margin, tagTop, tagW, WrappedHeight(tagFont, tagW, t.Value("tagline"))),
                Qt::TextWordWrap, t.Value("tagline"));
 
     // Footer strip with the brand.
-    const qreal footTop = img.height() - 44;
-    p.fillRect(QRectF(0, footTop, img.width(), 44), QColor(0x12, 0x22, 0x3A));
-    p.fillRect(QRectF(0, footTop, img.width(), 2), Accent);
+    const qreal footTop = H - 44;
+    p.fillRect(QRectF(0, footTop, W, 44), QColor(0x12, 0x22, 0x3A));
+    p.fillRect(QRectF(0, footTop, W, 2), Accent);
     p.setFont(MakeFont(13, true));
     p.setPen(Qt::white);
     p.drawText(QRectF(margin, footTop, 200, 44), Qt::AlignLeft | Qt::AlignVCenter,
                t.Value("brand"));
     p.setFont(MakeFont(11));
     p.setPen(OnBlue);
-    p.drawText(QRectF(img.width() / 2.0, footTop, img.width() / 2.0 - margin, 44),
+    p.drawText(QRectF(W / 2.0, footTop, W / 2.0 - margin, 44),
                Qt::AlignRight | Qt::AlignVCenter, t.Value("footer"));
     return img;
 }
@@ -438,7 +457,9 @@ QImage DrawSplash(const TPictureText &t)
 // The about picture: product band on top, the brand's contact data, and the legal notice.
 QImage DrawAbout(const TPictureText &t)
 {
-    QImage img(t.Size, QImage::Format_RGB32);
+    QImage img = NewPicture(t);
+    const int W = t.Size.width();
+    const int H = t.Size.height();
     img.fill(Paper);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -446,12 +467,12 @@ QImage DrawAbout(const TPictureText &t)
 
     const qreal margin = 24;
     const qreal bandH = 92;
-    QLinearGradient g(QPointF(0, 0), QPointF(img.width(), bandH));
+    QLinearGradient g(QPointF(0, 0), QPointF(W, bandH));
     g.setColorAt(0, BlueLight);
     g.setColorAt(1, Blue);
-    p.fillRect(QRectF(0, 0, img.width(), bandH), g);
-    p.fillRect(QRectF(0, bandH, img.width(), 3), Accent);
-    DrawSheetMotif(p, QRectF(img.width() - 118, 8, 100, bandH - 14), true);
+    p.fillRect(QRectF(0, 0, W, bandH), g);
+    p.fillRect(QRectF(0, bandH, W, 3), Accent);
+    DrawSheetMotif(p, QRectF(W - 118, 8, 100, bandH - 14), true);
 
     const QFont nameFont = MakeFont(32, true);
     const QFontMetricsF nm(nameFont);
@@ -460,7 +481,7 @@ QImage DrawAbout(const TPictureText &t)
     p.drawText(QPointF(margin, 18 + nm.ascent()), t.Value("title"));
     p.setFont(MakeFont(13));
     p.setPen(OnBlue);
-    p.drawText(QRectF(margin, 18 + nm.height() + 2, img.width() - 150, 20),
+    p.drawText(QRectF(margin, 18 + nm.height() + 2, W - 150, 20),
                Qt::AlignLeft | Qt::AlignTop, t.Value("tagline"));
 
     qreal y = bandH + 3 + 16;
@@ -481,13 +502,13 @@ QImage DrawAbout(const TPictureText &t)
 
     const QFont legalFont = MakeFont(10);
     const QString legal = t.Value("legal");
-    const qreal legalW = img.width() - 2 * margin;
+    const qreal legalW = W - 2 * margin;
     const qreal legalH = WrappedHeight(legalFont, legalW, legal);
-    const qreal legalTop = img.height() - 16 - legalH;
+    const qreal legalTop = H - 16 - legalH;
     if (legalTop < y + 10)
         Fail(QStringLiteral("about text does not fit"));
     p.setPen(QPen(Rule, 1));
-    p.drawLine(QPointF(margin, legalTop - 8.5), QPointF(img.width() - margin, legalTop - 8.5));
+    p.drawLine(QPointF(margin, legalTop - 8.5), QPointF(W - margin, legalTop - 8.5));
     p.setFont(legalFont);
     p.setPen(Muted);
     p.drawText(QRectF(margin, legalTop, legalW, legalH), Qt::TextWordWrap, legal);
@@ -552,11 +573,18 @@ int main(int argc, char **argv)
     // Drawing text needs a GUI application, but the build has no display.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    const QStringList args = QGuiApplication::arguments();
-    if (args.size() < 3)
-        Fail(QStringLiteral("usage: zettaro_picgen OUTPUT.jpg TEXTFILE [TEXTFILE...]"));
-
+    QStringList args = QGuiApplication::arguments();
     TPictureText text;
+    if (args.size() > 2 && args[1] == u"--scale") {
+        bool ok = false;
+        text.Scale = args[2].toInt(&ok);
+        if (!ok || text.Scale < 1 || text.Scale > 4)
+            Fail(QStringLiteral("bad scale %1").arg(args[2]));
+        args.remove(1, 2);
+    }
+    if (args.size() < 3)
+        Fail(QStringLiteral("usage: zettaro_picgen [--scale N] OUTPUT.jpg TEXTFILE [TEXTFILE...]"));
+
     for (int i = 2; i < args.size(); ++i)
         ReadTextFile(args[i], text);
     text.Layout = text.Value("layout");

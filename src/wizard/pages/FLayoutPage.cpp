@@ -1,10 +1,12 @@
 #include "wizard/pages/FLayoutPage.h"
 
 #include "drawing/uDefaultView.h"
+#include "drawing/uMMWindow.h"
 #include "drawing/uScaler.h"
 #include "images/uRGBHSL.h"
 #include "model/uDocument.h"
 #include "windows/uFontCombo.h"
+#include "wizard/uCaptionFit.h"
 #include "wizard/uDrawGrid.h"
 #include "wizard/uWizardControls.h"
 
@@ -17,6 +19,7 @@
 #include <QScopeGuard>
 
 #include <algorithm>
+#include <cmath>
 
 using WizardDesign::DesignPageHeight;
 
@@ -41,9 +44,9 @@ TLayoutPage::TLayoutPage(TWizardContext &context) : TWizardPage(context, "tsLayo
 
     gbLayoutDetails = NewGroup(Panel(), "gbLayoutDetails", QStringLiteral("Layout Details"),
                                QRect(6, 488, 355, 97));
-    QLabel *label =
+    Label1 =
         NewLabel(gbLayoutDetails, "Label1", QStringLiteral("Schriftart:"), QRect(8, 23, 78, 21));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Holds the place of the font picker until it is created.
     shcbFont = new QWidget(gbLayoutDetails);
     shcbFont->setObjectName(QStringLiteral("shcbFont"));
@@ -69,9 +72,7 @@ void TLayoutPage::CreateFontPicker()
     cbFont->setGeometry(shcbFont->geometry());
     connect(cbFont, &QComboBox::currentIndexChanged, this, &TLayoutPage::cbSchriftartChange);
     cbFont->show();
-    if (auto *label = gbLayoutDetails->findChild<QLabel *>(QStringLiteral("Label1"),
-                                                           Qt::FindDirectChildrenOnly))
-        label->setBuddy(cbFont);
+    Label1->setBuddy(cbFont);
 }
 
 void TLayoutPage::Activated()
@@ -81,6 +82,8 @@ void TLayoutPage::Activated()
 
 void TLayoutPage::TextsApplied()
 {
+    // A larger system font widens the caption of the font picker, which moves right.
+    CaptionFit::FitCaptionColumn({Label1}, 90);
     // The grid has no caption of its own: screen readers call it by its group's.
     dgLayouts->setAccessibleName(QString(GroupBox4->title()).remove(QLatin1Char('&')));
 }
@@ -184,15 +187,23 @@ bool TLayoutPage::dgLayoutsSelectCell(int col, int row)
     return true;
 }
 
-QImage TLayoutPage::RenderLayoutCell(int col, int row, QSize size, bool current, bool focused)
+QImage TLayoutPage::RenderLayoutCell(int col, int row, QSize size, bool current, bool focused,
+                                     qreal ratio)
 {
+    // Drawn at the screen's device pixels: size counts them, and the image carries the ratio
+    // only once it is finished, so that the canvas and the frame draw in device pixels.
     TDocument &doc = Doc();
     QImage bitmap(size, QImage::Format_RGB32);
+    const auto devicePx = [ratio](int n) { return int(std::lround(n * ratio)); };
+    const auto finish = [&bitmap, ratio] {
+        bitmap.setDevicePixelRatio(ratio);
+        return bitmap;
+    };
     const int index = col + row * dgLayouts->ColCount();
     const QColor window = palette().color(QPalette::Base);
     if (index > doc.Kartenlayouts().Count() - 1) {
         bitmap.fill(window);
-        return bitmap;
+        return finish();
     }
     const int s = std::min(size.width(), size.height());
     QColor background = window;
@@ -214,7 +225,7 @@ QImage TLayoutPage::RenderLayoutCell(int col, int row, QSize size, bool current,
         canvas.Reset(stScreen);
         const TBogenlayout &sheet = doc.Bogenlayout();
         const int m = canvas.MMToDeviceSize(sheet.CardWidth);
-        canvas.SetZoomFactor(float(s - 11) / float(std::max(1, m)));
+        canvas.SetZoomFactor(float(s - devicePx(11)) / float(std::max(1, m)));
         int w = canvas.MMToDeviceSize(sheet.CardWidth);
         int h = canvas.MMToDeviceSize(sheet.CardHeight);
         if (TDocument::IsRotated(layout, sheet))
@@ -230,9 +241,13 @@ QImage TLayoutPage::RenderLayoutCell(int col, int row, QSize size, bool current,
         pen.setStyle(Qt::DotLine);
         painter.setPen(pen);
         painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRect(QPoint(0, 0), size).adjusted(0, 0, -1, -1));
+        // One logical pixel wide along the cell's edge: as many device-pixel frames inside
+        // each other.
+        const int width = std::max(1, devicePx(1));
+        for (int i = 0; i < width; ++i)
+            painter.drawRect(QRect(QPoint(0, 0), size).adjusted(i, i, -1 - i, -1 - i));
     }
-    return bitmap;
+    return finish();
 }
 
 void TLayoutPage::dgLayoutsDrawCell(QPainter &painter, int col, int row, const QRect &rect)
@@ -240,8 +255,14 @@ void TLayoutPage::dgLayoutsDrawCell(QPainter &painter, int col, int row, const Q
     if (!HasDoc() || !FContext.View)
         return;
     const bool current = col == dgLayouts->Col() && row == dgLayouts->Row();
-    painter.drawImage(rect.topLeft(),
-                      RenderLayoutCell(col, row, rect.size(), current, dgLayouts->hasFocus()));
+    // The cell's device pixels, drawn one to one into the logical cell.
+    const qreal ratio = dgLayouts->devicePixelRatioF();
+    const QRect device = TMMWindow::DeviceRect(rect, ratio);
+    const QImage cell =
+        RenderLayoutCell(col, row, device.size(), current, dgLayouts->hasFocus(), ratio);
+    painter.drawImage(QRectF(device.x() / ratio, device.y() / ratio, device.width() / ratio,
+                             device.height() / ratio),
+                      cell);
 }
 
 bool TLayoutPage::dgLayoutsKeyDown(int key)

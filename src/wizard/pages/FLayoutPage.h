@@ -6,6 +6,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QPainter;
 class TDrawGrid;
 class TFontComboBox;
@@ -39,8 +40,10 @@ public:
     void ShowBackOptions(bool twoSided);
     // Draws the thumbnails again.
     void RefreshThumbnails();
-    // The thumbnail of one cell as the grid draws it.
-    QImage RenderLayoutCell(int col, int row, QSize size, bool current, bool focused);
+    // The thumbnail of one cell as the grid draws it: size is in device pixels, ratio the
+    // screen's device pixel ratio, which the image carries.
+    QImage RenderLayoutCell(int col, int row, QSize size, bool current, bool focused,
+                            qreal ratio = 1.0);
 
 signals:
     // The card took the layout of a cell; its size may have changed.
@@ -60,6 +63,7 @@ private:
 
     QGroupBox *GroupBox4 = nullptr, *gbLayoutDetails = nullptr;
     TDrawGrid *dgLayouts = nullptr;
+    QLabel *Label1 = nullptr;
     QWidget *shcbFont = nullptr;
     TFontComboBox *cbFont = nullptr;
     QCheckBox *chLinien = nullptr, *cbTextZentrierenRueckseite = nullptr;

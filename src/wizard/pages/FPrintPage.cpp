@@ -12,6 +12,7 @@
 #include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
+#include "wizard/uCaptionFit.h"
 #include "wizard/uFpu.h"
 #include "wizard/uWizardControls.h"
 
@@ -156,12 +157,11 @@ void Pause(int ms)
 TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucken", "panDrucken")
 {
     gbDrucker = NewGroup(Panel(), "gbDrucker", QStringLiteral("Drucker"), QRect(16, 12, 337, 125));
-    auto *nameLabel =
-        NewLabel(gbDrucker, "Label3", QStringLiteral("&Name:"), QRect(10, 25, 76, 17));
+    Label3 = NewLabel(gbDrucker, "Label3", QStringLiteral("&Name:"), QRect(10, 25, 76, 17));
     cbDrucker = new QComboBox(gbDrucker);
     cbDrucker->setObjectName(QStringLiteral("cbDrucker"));
     cbDrucker->setGeometry(90, 21, 235, 23);
-    nameLabel->setBuddy(cbDrucker);
+    Label3->setBuddy(cbDrucker);
     BtnEigenschaften = NewButton(gbDrucker, "BtnEigenschaften", QStringLiteral("&Eigenschaften"),
                                  QRect(90, 49, 110, 25));
     Label5 = NewLabel(gbDrucker, "Label5", QStringLiteral("Ort:"), QRect(10, 80, 76, 17));
@@ -171,14 +171,13 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
 
     GroupBox1 =
         NewGroup(Panel(), "GroupBox1", QStringLiteral("Druckanzahl"), QRect(16, 145, 337, 97));
-    QLabel *sheetsLabel =
-        NewLabel(GroupBox1, "Label8", QStringLiteral("Anzahl Bögen:"), QRect(10, 28, 90, 17));
+    Label8 = NewLabel(GroupBox1, "Label8", QStringLiteral("Anzahl Bögen:"), QRect(10, 28, 90, 17));
     seAnzahl = new QSpinBox(GroupBox1);
     seAnzahl->setObjectName(QStringLiteral("seAnzahl"));
     seAnzahl->setRange(TPrintJob::MinSheets, TPrintJob::MaxSheets);
     seAnzahl->setValue(1);
     seAnzahl->setGeometry(104, 24, 60, 23);
-    sheetsLabel->setBuddy(seAnzahl);
+    Label8->setBuddy(seAnzahl);
     labAnzahl = NewLabel(GroupBox1, "labAnzahl", QStringLiteral("entspricht %d Visitenkarten"),
                          QRect(10, 58, 315, 17));
 
@@ -284,6 +283,9 @@ void TPrintPage::ShowOffsetLabels()
     };
     lblPosX->setText(text(FOffsetX, "ID_DRUCKPOS1", "ID_DRUCKPOS2", "ID_DRUCKPOS3"));
     lblPosY->setText(text(FOffsetY, "ID_DRUCKPOS4", "ID_DRUCKPOS5", "ID_DRUCKPOS6"));
+    // Two lines of a larger system font need more than the design's height.
+    CaptionFit::FitWrappedHeight(lblPosX);
+    CaptionFit::FitWrappedHeight(lblPosY);
     ApplyPrintPageTexts();
 }
 
@@ -522,6 +524,10 @@ void TPrintPage::TextsApplied()
     // The texts with numbers in them.
     seAnzahlChange();
     ShowOffsetLabels();
+    // Captions and buttons that a larger system font makes wider get the room they need.
+    CaptionFit::FitCaptionColumn({Label3, Label5, Label6}, 90);
+    CaptionFit::FitCaptionColumn({Label8}, 104);
+    CaptionFit::FitButtonRow(BtnTestseiteDrucken, BtnDruckpositionAnpassen, 11);
 }
 
 QList<QWidget *> TPrintPage::TabOrder() const

@@ -70,7 +70,7 @@ private:
     QComboBox *cbDrucker = nullptr;
     QPushButton *BtnEigenschaften = nullptr, *BtnTestseiteDrucken = nullptr,
                 *BtnDruckpositionAnpassen = nullptr;
-    QLabel *Label5 = nullptr, *Label6 = nullptr, *lblOrt = nullptr, *lblKommentar = nullptr,
+    QLabel *Label3 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label8 = nullptr, *lblOrt = nullptr, *lblKommentar = nullptr,
            *labAnzahl = nullptr, *lblPosX = nullptr, *lblPosY = nullptr;
     // Shown in place of the printer's location and comment when no printer is installed.
     QLabel *lblKeinDrucker = nullptr;

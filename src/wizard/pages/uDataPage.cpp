@@ -3,6 +3,7 @@
 #include "base/ZettaroError.h"
 #include "images/uDIB.h"
 #include "localisation/uMessageBox.h"
+#include "wizard/uCaptionFit.h"
 #include "wizard/uWizardControls.h"
 
 #include <QApplication>
@@ -16,6 +17,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+
+#include <algorithm>
 
 using WizardDesign::GroupLeft;
 using WizardDesign::GroupWidth;
@@ -47,11 +50,28 @@ QGroupBox *TDataPage::AddGroup(const char *name, const QString &title, int top, 
     return NewGroup(Panel(), name, title, QRect(GroupLeft, top, GroupWidth, height));
 }
 
+QLabel *TDataPage::AddCaption(QWidget *group, const char *name, const QString &text, int top)
+{
+    QLabel *label = NewLabel(group, name, text, QRect(CaptionLeft, top, CaptionWidth, 17));
+    const auto column = std::find_if(FCaptions.begin(), FCaptions.end(),
+                                     [group](const auto &entry) { return entry.first == group; });
+    if (column == FCaptions.end())
+        FCaptions.append(std::pair<QWidget *, QList<QLabel *>>(group, {label}));
+    else
+        column->second.append(label);
+    return label;
+}
+
+void TDataPage::TextsApplied()
+{
+    for (const auto &[group, captions] : FCaptions)
+        CaptionFit::FitCaptionColumn(captions, EditLeft);
+}
+
 QLineEdit *TDataPage::AddEdit(QWidget *group, const char *captionName, const QString &caption,
                               const char *name, int top)
 {
-    QLabel *label = NewLabel(group, captionName, caption,
-                             QRect(CaptionLeft, top + CaptionDrop, CaptionWidth, 17));
+    QLabel *label = AddCaption(group, captionName, caption, top + CaptionDrop);
     auto *edit = new QLineEdit(group);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(EditLeft, top, EditWidth, 22);
@@ -64,8 +84,7 @@ QLineEdit *TDataPage::AddEdit(QWidget *group, const char *captionName, const QSt
 QPlainTextEdit *TDataPage::AddMemo(QWidget *group, const char *captionName, const QString &caption,
                                    const char *name, int top, int height, int maxLines)
 {
-    QLabel *label = NewLabel(group, captionName, caption,
-                             QRect(CaptionLeft, top + CaptionDrop, CaptionWidth, 17));
+    QLabel *label = AddCaption(group, captionName, caption, top + CaptionDrop);
     QPlainTextEdit *memo = NewMemo(group, name, QRect(EditLeft, top, EditWidth, height));
     label->setBuddy(memo);
     FMemoLimits.insert(memo, maxLines);
@@ -86,8 +105,7 @@ TDataPage::TLogoGroup TDataPage::AddLogoGroup(const TLogoNames &names, int top)
 {
     TLogoGroup logo;
     logo.Group = AddGroup(names.Group, QStringLiteral("Logo"), top, 89);
-    NewLabel(logo.Group, names.Caption, QString::fromUtf8(names.CaptionText),
-             QRect(CaptionLeft, 24, CaptionWidth, 17));
+    AddCaption(logo.Group, names.Caption, QString::fromUtf8(names.CaptionText), 24);
     logo.FileName =
         NewLabel(logo.Group, names.FileName, QString(), QRect(EditLeft, 24, EditWidth, 17));
     logo.Insert = NewButton(logo.Group, names.Insert, QStringLiteral("Einfügen"),

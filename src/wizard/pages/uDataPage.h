@@ -3,10 +3,12 @@
 #include "wizard/pages/uWizardPage.h"
 
 #include <QHash>
+#include <QList>
 #include <QRect>
 
 #include <functional>
 #include <initializer_list>
+#include <utility>
 
 class QFontMetrics;
 class QGroupBox;
@@ -27,6 +29,8 @@ public:
 
     // Writes the page's texts into the card.
     virtual void StoreTexts(TDocument &document) const = 0;
+    // Captions that a larger system font makes wider get the room they need.
+    void TextsApplied() override;
 
     // The lines the memo shows, wrapped lines included.
     static int MemoLineCount(QPlainTextEdit *memo);
@@ -83,7 +87,11 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QLabel *AddCaption(QWidget *group, const char *name, const QString &text, int top);
+
     QHash<const QObject *, int> FMemoLimits;
+    // The caption column of each group, in the order the groups were made.
+    QList<std::pair<QWidget *, QList<QLabel *>>> FCaptions;
 };
 
 // The lines of a memo as the card keeps them: one per paragraph, without an empty line after a

@@ -20,12 +20,18 @@ TWizardPage::TWizardPage(TWizardContext &context, const char *name, const char *
     FPanel->setGeometry(0, 0, PanelWidth, DesignPageHeight);
 }
 
-void TWizardPage::ShowAdvert(const QPixmap &picture)
+void TWizardPage::ShowAdvert(const QPixmap &picture, bool show)
 {
     if (!FAdvert)
         return;
     FAdvert->setPixmap(picture);
-    FAdvert->show();
+    if (show)
+        FAdvert->show();
+}
+
+bool TWizardPage::HasAdvertPicture() const
+{
+    return FAdvert && !FAdvert->pixmap().isNull();
 }
 
 QString TWizardPage::GetText(const QString &id) const

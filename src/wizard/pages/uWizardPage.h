@@ -51,8 +51,10 @@ public:
     virtual void TextsApplied() {}
     // The page's controls in the order Tab walks them.
     virtual QList<QWidget *> TabOrder() const = 0;
-    // Shows the advert picture at the foot of the panel, on the pages that have one.
-    void ShowAdvert(const QPixmap &picture);
+    // Puts the advert picture at the foot of the panel, on the pages that have one, and shows
+    // it unless show is false.
+    void ShowAdvert(const QPixmap &picture, bool show = true);
+    bool HasAdvertPicture() const;
 
 signals:
     void AdvertClicked();
