@@ -4,6 +4,7 @@
 // `bench_render --write-sample DIR` writes the sample card of the command-line benchmark
 // (DIR/card.ztr with DIR/logo.jpg, a 400 x 200 JPEG) and exits.
 
+#include "app/uBatch.h"
 #include "drawing/uDefaultView.h"
 #include "drawing/uQRCode.h"
 #include "drawing/uScaler.h"
@@ -13,7 +14,6 @@
 #include "model/uDocument.h"
 #include "model/uVCard.h"
 #include "settings/uHMRegistry.h"
-#include "wizard/uBatch.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,11 +1,11 @@
 // The road of a keystroke: from the key event in a text field of the wizard to the end of the
 // repaint of the preview and of every visible layout thumbnail.
 
-#include "drawing/uMMWindow.h"
 #include "images/uDIB.h"
-#include "localisation/uLocalizerForm.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
+#include "windows/uLocalizerForm.h"
+#include "windows/uMMWindow.h"
 #include "wizard/FMaster.h"
 #include "wizard/pages/FLayoutPage.h"
 #include "wizard/uDrawGrid.h"

@@ -2,7 +2,7 @@
 // format string; the language is loaded, its texts are read and formatted with typed
 // arguments, and the format string is formatted on its own.
 #include "FuzzSupport.h"
-#include "localisation/uFormat.h"
+#include "base/uFormat.h"
 #include "localisation/ulocalize.h"
 
 #include <fuzzer/FuzzedDataProvider.h>

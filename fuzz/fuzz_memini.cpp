@@ -1,7 +1,7 @@
 // The INI store: load arbitrary bytes, read through every accessor, and check that a save
 // and a reload give the same store.
 #include "FuzzSupport.h"
-#include "model/uMemIni.h"
+#include "base/uMemIni.h"
 
 #include <QBuffer>
 

@@ -2,7 +2,7 @@
 // templates are loaded, then a deep copy of it.
 #include "FuzzSupport.h"
 #include "model/uKartenlayout.h"
-#include "model/uMemIni.h"
+#include "base/uMemIni.h"
 
 #include <QBuffer>
 

@@ -377,7 +377,7 @@ void TBaseView::DrawPicture(TScaleCanvas &canvas, const TDIB &picture, float lef
         if (cached)
             FPictureCache->Draw(canvas, picture, left, top, right, bottom, 0.0f);
         else
-            picture.Draw(canvas, left, top, right, bottom);
+            DrawDIB(canvas, picture, left, top, right, bottom);
         return;
     }
     const TFloatPoint corners[4] = {
@@ -400,7 +400,18 @@ void TBaseView::DrawPicture(TScaleCanvas &canvas, const TDIB &picture, float lef
     TDIB turned;
     turned.Assign(picture);
     turned.Turn(angle);
-    turned.Draw(canvas, l, t, r, b);
+    DrawDIB(canvas, turned, l, t, r, b);
+}
+
+void DrawDIB(TScaleCanvas &canvas, const TDIB &picture, float left, float top, float right,
+             float bottom)
+{
+    if (picture.Empty() || !canvas.DeviceCanvas())
+        return;
+    const int x1 = canvas.MMToDeviceX(left);
+    const int y1 = canvas.MMToDeviceY(top);
+    picture.DrawOnDevice(*canvas.DeviceCanvas(), x1, y1, canvas.MMToDeviceX(right) - x1,
+                         canvas.MMToDeviceY(bottom) - y1, canvas.IsPrinter());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -571,13 +582,19 @@ void SetLabelFont(TScaleCanvas &canvas)
     canvas.SetBrushStyle(Qt::NoBrush);
 }
 
-QString PreviewText(const char *id)
-{
-    // The labels come from the main window's section of the language texts.
-    return GetSectionText(QStringLiteral("TMaster"), QString::fromUtf8(id));
-}
+// The side labels under the cards of a two-sided preview.
+constexpr TDefaultText PreviewTexts[] = {
+    {"Vorderseite", "Vorderseite"},
+    {"Rückseite", "Rückseite"},
+};
+const TTextTable PreviewTable{"Vorschau", PreviewTexts};
 
 } // namespace
+
+void RegisterPreviewTexts()
+{
+    RegisterTextTable(PreviewTable);
+}
 
 TFloatPoint PreviewWorldSize(const TDocument &document)
 {
@@ -644,7 +661,8 @@ void PaintCardPreview(TScaleCanvas &canvas, const TDocument &document, TMainView
     const TFloatPoint shown = ShownCardSize(document, document.Kartenlayout());
     TScaleCanvasHelper &helper = ScaleCanvasHelper();
     SetLabelFont(canvas);
-    helper.TextOutAligned(canvas, PreviewText("Vorderseite"), shown.X / 2.0f, shown.Y + 0.5f, 1, 0);
+    helper.TextOutAligned(canvas, PreviewTable.Text("Vorderseite"), shown.X / 2.0f, shown.Y + 0.5f,
+                          1, 0);
     TOriginGuard origin(canvas);
     const float offset = document.Bogenlayout().CardHeight * 1.1f;
     if (IsRotated(document.Kartenlayout(), document.Bogenlayout()))
@@ -654,5 +672,6 @@ void PaintCardPreview(TScaleCanvas &canvas, const TDocument &document, TMainView
     view.Draw(canvas, document, 1);
     DrawBackGuides(canvas, document);
     SetLabelFont(canvas);
-    helper.TextOutAligned(canvas, PreviewText("Rückseite"), shown.X / 2.0f, shown.Y + 0.5f, 1, 0);
+    helper.TextOutAligned(canvas, PreviewTable.Text("Rückseite"), shown.X / 2.0f, shown.Y + 0.5f, 1,
+                          0);
 }

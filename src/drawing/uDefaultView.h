@@ -151,10 +151,17 @@ inline const QColor PreviewBackground(187, 227, 194);
 // mark's own device pixel ratio) from the edges. Origins are restored also on failure.
 void PaintCardPreview(TScaleCanvas &canvas, const TDocument &document, TMainView &view,
                       const QImage *brandMark = nullptr, int clientWidth = 0);
+// Registers the preview's side labels (section "Vorschau" of the language texts).
+void RegisterPreviewTexts();
 
 // The guide rectangles of the back in the preview: where the back's texts stay clear of the
 // card's edges. Drawn relative to the canvas origin.
 void DrawBackGuides(TScaleCanvas &canvas, const TDocument &document);
+
+// Draws the whole picture stretched into the millimetre rectangle (left, top, right, bottom) of
+// the canvas, resampled down first on a printer (see TDIB::DrawOnDevice).
+void DrawDIB(TScaleCanvas &canvas, const TDIB &picture, float left, float top, float right,
+             float bottom);
 
 // The size in millimetres of the preview's world for the document's card and layout: the card
 // as shown, and 2.15 card heights along the stacking direction for two-sided cards.

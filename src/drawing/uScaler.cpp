@@ -7,7 +7,6 @@
 #include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPen>
-#include <QPrinter>
 #include <QScreen>
 
 #include <algorithm>
@@ -519,11 +518,12 @@ TPrinterMetrics TScaleCanvas::PrinterMetrics() const
     // mode, where the page layout has no margins); the shift puts millimetre 0 at the paper's
     // edge.
     if (auto *paged = dynamic_cast<QPagedPaintDevice *>(device)) {
-        const QPoint offset = paged->pageLayout().paintRectPixels(device->logicalDpiX()).topLeft();
-        metrics.OffsetX = offset.x();
-        metrics.OffsetY = offset.y();
-        if (auto *printer = dynamic_cast<QPrinter *>(device); printer && printer->fullPage())
-            metrics.OffsetX = metrics.OffsetY = 0;
+        const QPageLayout layout = paged->pageLayout();
+        if (layout.mode() != QPageLayout::FullPageMode) {
+            const QPoint offset = layout.paintRectPixels(device->logicalDpiX()).topLeft();
+            metrics.OffsetX = offset.x();
+            metrics.OffsetY = offset.y();
+        }
     }
     return metrics;
 }

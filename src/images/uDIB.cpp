@@ -1,7 +1,6 @@
 #include "images/uDIB.h"
 
 #include "base/ZettaroError.h"
-#include "drawing/uScaler.h"
 #include "images/ImageImport.h"
 #include "localisation/ulocalize.h"
 
@@ -12,40 +11,25 @@
 
 namespace {
 
-// The texts this unit shows the user: identifier and German default. They are looked up here
-// and nowhere else, so the localiser takes them over in one place.
-struct TUnitText
-{
-    const char *Id;
-    const char *Default;
+// The texts this unit shows the user, with their German defaults.
+constexpr TDefaultText DIBTexts[] = {
+    {"IDS_CANNOTREADPICT", "Die Bilddatei konnte nicht geladen werden"},
+    {"IDS_PICTFILETOOLARGE", "Die Bilddatei ist zu groß: Bilddateien bis %d MB werden geladen."},
+    {"IDS_PICTTOOLARGE",
+     "Das Bild ist zu groß: Bilder bis %d Millionen Bildpunkte werden geladen."},
 };
-
-constexpr TUnitText IDS_CANNOTREADPICT{"IDS_CANNOTREADPICT",
-                                       "Die Bilddatei konnte nicht geladen werden"};
-constexpr TUnitText IDS_PICTFILETOOLARGE{
-    "IDS_PICTFILETOOLARGE", "Die Bilddatei ist zu groß: Bilddateien bis %d MB werden geladen."};
-constexpr TUnitText IDS_PICTTOOLARGE{
-    "IDS_PICTTOOLARGE", "Das Bild ist zu groß: Bilder bis %d Millionen Bildpunkte werden geladen."};
-constexpr TUnitText UnitTexts[] = {IDS_CANNOTREADPICT, IDS_PICTFILETOOLARGE, IDS_PICTTOOLARGE};
-
-QString UnitText(const TUnitText &text)
-{
-    // Registered again on use: the look-up then never lacks its German default, whoever
-    // reset the localiser since program start.
-    RegisterDefaultText(QString::fromUtf8(text.Id), QString::fromUtf8(text.Default));
-    return GetDefaultText(QString::fromUtf8(text.Id));
-}
+const TTextTable DIBTable{"Default", DIBTexts};
 
 // The text that names the limit an import ran into; empty for other failures.
 QString LimitText(DIBLib::TImportFailure failure)
 {
     switch (failure) {
     case DIBLib::TImportFailure::FileTooLarge:
-        return TextFormat::SafeFormat(UnitText(IDS_PICTFILETOOLARGE),
-                                      {TFormatArg(qlonglong(DIBLib::MaxFileBytes >> 20))});
+        return DIBTable.Format("IDS_PICTFILETOOLARGE",
+                               {TFormatArg(qlonglong(DIBLib::MaxFileBytes >> 20))});
     case DIBLib::TImportFailure::PictureTooLarge:
-        return TextFormat::SafeFormat(UnitText(IDS_PICTTOOLARGE),
-                                      {TFormatArg(qlonglong(DIBLib::MaxImportPixels / 1'000'000))});
+        return DIBTable.Format("IDS_PICTTOOLARGE",
+                               {TFormatArg(qlonglong(DIBLib::MaxImportPixels / 1'000'000))});
     default:
         return QString();
     }
@@ -55,8 +39,7 @@ QString LimitText(DIBLib::TImportFailure failure)
 
 void TDIB::RegisterDefaults()
 {
-    for (const TUnitText &text : UnitTexts)
-        RegisterDefaultText(QString::fromUtf8(text.Id), QString::fromUtf8(text.Default));
+    RegisterTextTable(DIBTable);
 }
 
 TDIB::~TDIB()
@@ -71,7 +54,7 @@ void TDIB::LoadFromFile(const QString &name)
     DIBLib::TDIBHandle picture = DIBLib::ImportPicture(name, &failure);
     FLastLimitText = LimitText(failure);
     if (!picture)
-        throw EZettaroError(UnitText(IDS_CANNOTREADPICT));
+        throw EZettaroError(DIBTable.Text("IDS_CANNOTREADPICT"));
     // The name is in place before the notification, so a listener sees the whole new state.
     FHandle = std::move(picture);
     ReadInfo();
@@ -162,14 +145,4 @@ void TDIB::DrawOnDevice(QPainter &painter, int x1, int y1, int w, int h, bool pr
 void TDIB::ReadInfo()
 {
     DIBLib::DIBInfo(FHandle.get(), &FInfo, sizeof FInfo);
-}
-
-void TDIB::Draw(TScaleCanvas &canvas, float left, float top, float right, float bottom) const
-{
-    if (Empty() || !canvas.DeviceCanvas())
-        return;
-    const int x1 = canvas.MMToDeviceX(left);
-    const int y1 = canvas.MMToDeviceY(top);
-    DrawOnDevice(*canvas.DeviceCanvas(), x1, y1, canvas.MMToDeviceX(right) - x1,
-                 canvas.MMToDeviceY(bottom) - y1, canvas.IsPrinter());
 }

@@ -11,8 +11,6 @@ class QPainter;
 // A logo bitmap: empty, or one device-independent picture that it owns, with the file it came
 // from and a notification after every change of the picture. The card document keeps four: the
 // front and back logos and their faded copies.
-class TScaleCanvas;
-
 class TDIB
 {
 public:
@@ -57,8 +55,6 @@ public:
     // to drop pixels; the screen always stretches directly. Nothing is drawn without a picture
     // or for an empty rectangle.
     void DrawOnDevice(QPainter &painter, int x1, int y1, int w, int h, bool printer) const;
-    // Draws the whole picture stretched into the millimetre rectangle of the canvas.
-    void Draw(TScaleCanvas &canvas, float left, float top, float right, float bottom) const;
 
     const DIBLib::TBitmapInfoHeader &Info() const { return FInfo; }
     DIBLib::TDIBMemory *Handle() { return FHandle.get(); }

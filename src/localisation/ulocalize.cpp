@@ -2,6 +2,8 @@
 
 #include "base/ZettaroError.h"
 #include "base/uResources.h"
+#include "base/uUnitTexts.h"
+#include "base/uUserInteraction.h"
 #include "settings/uHMRegistry.h"
 
 #include <QBuffer>
@@ -10,7 +12,9 @@
 #include <QFileInfo>
 #include <QTranslator>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 const std::array<TLangData, LanguageCount> Languages = {{
     {"deu", 7, "de"},
@@ -74,6 +78,13 @@ public:
     bool isEmpty() const override { return Texts.isEmpty(); }
 };
 
+// Every unit table made known so far, in that order; a new localiser registers them all.
+std::vector<const TTextTable *> &knownTables()
+{
+    static std::vector<const TTextTable *> tables;
+    return tables;
+}
+
 QString changeExtension(const QString &path, const QString &extension)
 {
     const QFileInfo info(path);
@@ -117,6 +128,8 @@ TLocalizer::TLocalizer(const QStringList &arguments) : FSource(TLanguageSource::
     else if (!arguments.isEmpty())
         FProgramPath = QFileInfo(arguments.front()).absoluteFilePath();
     registerOwnDefaults();
+    for (const TTextTable *table : knownTables())
+        RegisterTexts(*table);
 }
 
 TLocalizer::~TLocalizer()
@@ -139,6 +152,9 @@ void TLocalizer::registerOwnDefaults()
         RegisterText(DefaultSection, QLatin1String(t.Key), QString::fromUtf8(t.German));
     RegisterText(LocalizerSection, QStringLiteral("NoLanguageFile"),
                  QStringLiteral("Die Sprache wird nicht unterstützt"));
+    // The messages of the stores this localiser is built on.
+    RegisterTexts({"Default", TMyMemIniFile::Texts()});
+    RegisterTexts({"Default", THMRegIniFile::Texts()});
 }
 
 const QStringList &TLocalizer::TranslatedProperties()
@@ -194,6 +210,13 @@ void TLocalizer::RegisterText(const QString &section, const QString &key, const 
     FDefaultStore.WriteString(section, key, EscapeText(def));
 }
 
+void TLocalizer::RegisterTexts(const TTextTable &table)
+{
+    const QString section = QString::fromUtf8(table.Section);
+    for (const TDefaultText &text : table.Texts)
+        RegisterText(section, QString::fromUtf8(text.Key), QString::fromUtf8(text.German));
+}
+
 QString TLocalizer::GetText(const QString &section, const QString &key) const
 {
     QString value;
@@ -231,10 +254,8 @@ bool TLocalizer::LoadLanguage(int index)
 void TLocalizer::SwitchLanguage(int index)
 {
     if (FWriteMode) {
-        if (FUi.ShowMessage)
-            FUi.ShowMessage(WriteModeRefusal);
-        else
-            qWarning("%s", qPrintable(WriteModeRefusal));
+        UserInteraction().ShowMessage(WriteModeRefusal, TMsgDlgType::mtCustom, TMsgButton::Ok,
+                                      nullptr);
         return;
     }
     if (!IsLanguageAvailable(index))
@@ -347,14 +368,27 @@ std::unique_ptr<TLocalizer> &globalLocalizer()
     static std::unique_ptr<TLocalizer> instance;
     return instance;
 }
+
+// How the units below the localiser find their texts (which every localiser registers when it
+// is made): in the localiser of the run while there is one, else the German default. It never
+// makes a localiser: the one ending must not be brought back by its last words.
+QString unitText(const TDefaultText &text)
+{
+    const std::unique_ptr<TLocalizer> &instance = globalLocalizer();
+    if (!instance)
+        return QString::fromUtf8(text.German);
+    return instance->GetText(DefaultSection, QString::fromUtf8(text.Key));
+}
 } // namespace
 
 TLocalizer &Localizer()
 {
     std::unique_ptr<TLocalizer> &instance = globalLocalizer();
-    if (!instance)
+    if (!instance) {
         instance = std::make_unique<TLocalizer>(
             QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList());
+        UnitTexts::SetLookup(unitText);
+    }
     return *instance;
 }
 
@@ -371,6 +405,28 @@ void ResetLocalizer(const QStringList &arguments)
     std::unique_ptr<TLocalizer> &instance = globalLocalizer();
     instance.reset();
     instance = std::make_unique<TLocalizer>(arguments);
+}
+
+void RegisterTextTable(const TTextTable &table)
+{
+    std::vector<const TTextTable *> &known = knownTables();
+    if (std::find(known.begin(), known.end(), &table) != known.end())
+        return;
+    known.push_back(&table);
+    // A localiser made later registers the table itself.
+    if (globalLocalizer())
+        globalLocalizer()->RegisterTexts(table);
+}
+
+QString TTextTable::Text(const char *key) const
+{
+    RegisterTextTable(*this);
+    return Localizer().GetText(QString::fromUtf8(Section), QString::fromUtf8(key));
+}
+
+QString TTextTable::Format(const char *key, const TFormatArgs &args) const
+{
+    return TextFormat::SafeFormat(Text(key), args);
 }
 
 void RegisterDefaultText(const QString &id, const QString &def)

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "localisation/uFormat.h"
-#include "model/uMemIni.h"
+#include "base/uFormat.h"
+#include "base/uMemIni.h"
+#include "base/uUnitTexts.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 
 class QTranslator;
 
@@ -42,6 +44,24 @@ struct TLanguageSource
     static TLanguageSource BuiltIn();
 };
 
+// A unit's texts: a fixed table of German defaults in one section of the language texts. The
+// unit looks its texts up through the table, which the localiser of the run (and every later
+// one) registers once, the first time the table is used or registered.
+struct TTextTable
+{
+    const char *Section;
+    std::span<const TDefaultText> Texts;
+
+    // The text of key in the loaded language, else its German default.
+    QString Text(const char *key) const;
+    // Text formatted with args; unformatted when the placeholders do not fit.
+    QString Format(const char *key, const TFormatArgs &args) const;
+};
+
+// Makes the table known: the localiser of the run registers it now, every later one when it is
+// made. A table that is already known is not registered again.
+void RegisterTextTable(const TTextTable &table);
+
 // What the localiser needs from the window layer (installed by it; see uLocalizerForm.h).
 struct TLocalizerUi
 {
@@ -49,8 +69,6 @@ struct TLocalizerUi
     std::function<void(QObject *form)> TranslateForm;
     // Every window the application owns.
     std::function<void()> TranslateAllForms;
-    // A plain message box.
-    std::function<void(const QString &text)> ShowMessage;
 };
 
 // The localiser: registered German defaults, the loaded language's texts, and putting them on
@@ -71,6 +89,7 @@ public:
     QString LanguageCode() const;
 
     void RegisterText(const QString &section, const QString &key, const QString &def);
+    void RegisterTexts(const TTextTable &table);
     QString GetText(const QString &section, const QString &key) const;
 
     bool IsLanguageAvailable(int index) const;

@@ -11,19 +11,6 @@
 
 #include <memory>
 
-// What the document needs of a file dialog. The wizard installs one over QFileDialog; without
-// one (command line, tests) every dialog counts as cancelled.
-class TDocumentFileDialogs
-{
-public:
-    virtual ~TDocumentFileDialogs() = default;
-    // The chosen path, or an empty string when the user cancelled.
-    virtual QString GetOpenFileName(const QString &title, const QString &allFilesText) = 0;
-    virtual QString GetSaveFileName(const QString &title, const QString &allFilesText) = 0;
-    // Tells the user that a card could not be written; `reason` says why.
-    virtual void ShowWriteError(const QString &path, const QString &reason) = 0;
-};
-
 // The card being designed: the personal data, the two logos with their faded copies, the
 // printing options, every built-in template with a copy of the chosen one, and the sheet
 // geometry. Exactly one exists; the main window owns it.
@@ -41,8 +28,8 @@ public:
     TDocument(const TDocument &) = delete;
     TDocument &operator=(const TDocument &) = delete;
 
-    // Registers the sample card and the card-file messages with the localiser. Runs once at
-    // program start, before any language is loaded.
+    // Registers the sample card and the card-file messages with the localiser (their first use
+    // does it too). Runs once at program start, before any language is loaded.
     static void RegisterDefaults();
 
     const QString &Titel() const { return FTitel; }
@@ -60,7 +47,9 @@ public:
     bool Modified() const { return FModified; }
     const QString &FileName() const { return FFileName; }
 
-    // Setters of the typed data mark the card modified.
+    // Setters of the typed data mark the card modified. A single-line field, and every line of
+    // a multi-line one, is kept without line breaks (SingleLine): a card file holds one line
+    // per value.
     void SetTitel(const QString &value);
     void SetName(const QString &value);
     void SetBeruf(const QStringList &lines);
@@ -129,11 +118,10 @@ public:
     bool ReadFromFile(const QString &path);
     const QString &LastWriteError() const { return FLastWriteError; }
     static QString BackupPath(const QString &path);
-
-    bool Open();
-    bool Save();
-    bool SaveAs();
-    static void SetFileDialogs(TDocumentFileDialogs *dialogs);
+    // The text with every character that would end a line of a card file (CR, LF, vertical
+    // tab, form feed, the Unicode line and paragraph separators, NUL) made a blank; CR LF
+    // becomes one blank.
+    static QString SingleLine(const QString &text);
 
     // The card stored in the settings under "Daten\" + slot.
     void LoadFromRegistry(const QString &slot);

@@ -2,16 +2,16 @@
 
 #include "drawing/uPrintGeometry.h"
 #include "model/uDocument.h"
+#include "printing/uPrinterSupport.h"
 
 #include <algorithm>
 
 TPrintJob::TPrintJob(const TDocument &document, const TPrintOptions &options, int maxCopies)
     : FDocument(document), FOptions(options)
 {
-    // Strictly less: a driver that takes exactly n copies gets the sheets one by one.
-    if (options.Sheets < maxCopies)
-        FDriverCopies = options.Sheets;
-    const std::size_t pages = FDriverCopies > 0 ? 1 : std::size_t(std::max(0, options.Sheets));
+    const TCopiesPlan plan = PlanCopies(options.Sheets, maxCopies);
+    FDriverCopies = plan.Copies;
+    const std::size_t pages = std::size_t(std::max(0, plan.Pages));
     FPasses.push_back({std::vector<std::uint8_t>(pages, 0), false});
     if (document.MitRueckseite())
         FPasses.push_back({std::vector<std::uint8_t>(pages, 1), true});

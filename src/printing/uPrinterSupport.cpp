@@ -1,7 +1,9 @@
 #include "uPrinterSupport.h"
 
 #include "base/ZettaroError.h"
+#include "base/uUserInteraction.h"
 #include "localisation/ulocalize.h"
+#include "printing/uPrinterDialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,18 +13,14 @@
 #include <QPrinterInfo>
 #include <QTemporaryFile>
 #include <QUrl>
+#include <QWidget>
 
 #include <cups/cups.h>
 
 namespace {
 
 // The German texts of this unit; the localiser gives them in the chosen language.
-struct TPrinterText
-{
-    const char *Id;
-    const char *Default;
-};
-constexpr TPrinterText PrinterTexts[] = {
+constexpr TDefaultText PrinterTexts[] = {
     {"ID_KOPIENIMDRUCK", "Kopien können nicht während eines Druckauftrags gesetzt werden"},
     // The toolkit's own wording for a printer that has no usable settings.
     {"ID_KEINTREIBER", "Cannot load printer driver."},
@@ -37,13 +35,11 @@ constexpr TPrinterText PrinterTexts[] = {
     {"ID_PDFSCHREIBEN", "Die Datei \"%s\" konnte nicht geschrieben werden."},
     {"ID_PDFSPEICHERN", "Ausdruck als PDF-Datei speichern"},
 };
+const TTextTable PrinterTable{"Default", PrinterTexts};
 
 QString printerText(const char *id, const TFormatArgs &args = {})
 {
-    // Registered again at use: a localiser made anew (tests, a restart of the texts) still
-    // knows the defaults.
-    TPrinterSupport::RegisterDefaults();
-    return FormatDefaultText(QString::fromLatin1(id), args);
+    return PrinterTable.Format(id, args);
 }
 
 // One CUPS destination, freed with the object.
@@ -96,8 +92,7 @@ void freeInstance()
 
 void TPrinterSupport::RegisterDefaults()
 {
-    for (const TPrinterText &text : PrinterTexts)
-        RegisterDefaultText(QString::fromLatin1(text.Id), QString::fromUtf8(text.Default));
+    RegisterTextTable(PrinterTable);
 }
 
 TPrinterSupport::TPrinterSupport()
@@ -294,9 +289,7 @@ bool TPrinterSupport::EditProperties(QWidget *parent)
         if (!InstalledPrinters().contains(FPrinter->printerName()))
             return false;
     }
-    if (!FPropertiesDialog)
-        return false;
-    return FPropertiesDialog(parent, *FPrinter);
+    return ShowPrinterPropertiesDialog(parent, *FPrinter);
 }
 
 void TPrinterSupport::GetPrinterInfo(TPrinterInfo &info) const
@@ -331,7 +324,15 @@ int TPrinterSupport::Resolution() const
 
 QPoint TPrinterSupport::DeviceShift() const
 {
-    return {0, 0};
+    return FPrinter->pageLayout().paintRectPixels(FPrinter->resolution()).topLeft();
+}
+
+TCopiesPlan PlanCopies(int sheets, int maxCopies)
+{
+    // Strictly below: a driver at its limit might not take the count.
+    if (sheets < maxCopies)
+        return {sheets, 1};
+    return {0, sheets};
 }
 
 QPoint TPrinterSupport::PrintableOffset() const
@@ -343,21 +344,14 @@ QPoint TPrinterSupport::PrintableOffset() const
     return {qRound(margins.left() * pixelsPerPoint), qRound(margins.top() * pixelsPerPoint)};
 }
 
-void TPrinterSupport::SetPropertiesDialog(TPropertiesDialog dialog)
-{
-    FPropertiesDialog = std::move(dialog);
-}
-
-void TPrinterSupport::SetPdfFileDialog(TPdfFileDialog dialog)
-{
-    FPdfFileDialog = std::move(dialog);
-}
-
 QString TPrinterSupport::AskPdfFileName(QWidget *parent) const
 {
-    if (!FPdfFileDialog)
-        return {};
-    return FPdfFileDialog(parent, printerText("ID_PDFSPEICHERN"));
+    TFileQuestion question;
+    question.Save = true;
+    question.Title = printerText("ID_PDFSPEICHERN");
+    question.Filters = {QStringLiteral("PDF (*.pdf)")};
+    question.DefaultSuffix = QStringLiteral("pdf");
+    return UserInteraction().AskFileName(question, parent);
 }
 
 void TPrinterSupport::RequireReadyPrinter() const

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
 #include <memory>
 
 class QPrinter;
@@ -30,6 +29,17 @@ struct TPrinterInfo
     QString Parameters;
 };
 
+// How a run of sheets goes to a driver that takes up to maxCopies copies (-1 when it cannot
+// tell): below that limit the driver makes the copies of one page per pass, otherwise every
+// sheet is a page of its own and the copy count is left as it is.
+struct TCopiesPlan
+{
+    int Copies; // the copy count handed to the driver; 0: left as it is
+    int Pages;  // pages sent per pass
+    friend bool operator==(const TCopiesPlan &, const TCopiesPlan &) = default;
+};
+TCopiesPlan PlanCopies(int sheets, int maxCopies);
+
 // What the wizard needs of the current printer beyond QPrinter itself: description, copy count,
 // settings reset, properties dialog and the key for the per-printer print offsets. It holds the
 // program's one current printer (a QPrinter on a CUPS queue, or the PDF file pseudo-printer) in
@@ -40,14 +50,6 @@ struct TPrinterInfo
 class TPrinterSupport
 {
 public:
-    // Shows a properties dialog for the printer over parent and applies it on confirmation;
-    // returns whether the user confirmed. The widget library installs the real dialog
-    // (uPrinterDialogs); without one EditProperties reports a cancel.
-    using TPropertiesDialog = std::function<bool(QWidget *parent, QPrinter &printer)>;
-    // Asks where the PDF pseudo-printer writes its next document; an empty name is a cancel.
-    // The widget library installs a save dialog (uPrinterDialogs); tests answer it themselves.
-    using TPdfFileDialog = std::function<QString(QWidget *parent, const QString &title)>;
-
     TPrinterSupport();
     ~TPrinterSupport();
     TPrinterSupport(const TPrinterSupport &) = delete;
@@ -85,21 +87,21 @@ public:
     bool SupportsLongEdgeDuplex() const;
     void SetCopies(qint16 count);
     void ResetDeviceMode();
+    // Shows the printer's properties dialog (uPrinterDialogs) over parent and applies it on
+    // confirmation; whether the user confirmed. A queue removed since it was chosen shows none.
     bool EditProperties(QWidget *parent);
     void GetPrinterInfo(TPrinterInfo &info) const;
 
     // Device resolution of the current printer in dots per inch (both axes are equal in Qt).
     int Resolution() const;
-    // Distance from the paper's edge to the painter's origin, in device pixels: zero, as the
-    // printer is in full-page mode.
+    // Distance from the paper's edge to the painter's origin, in device pixels: zero in
+    // full-page mode, in which every printer is handed out, else the page margins.
     QPoint DeviceShift() const;
     // Distance from the paper's edge to the printable area, in device pixels.
     QPoint PrintableOffset() const;
 
-    void SetPropertiesDialog(TPropertiesDialog dialog);
-    void SetPdfFileDialog(TPdfFileDialog dialog);
-    // The file for the PDF pseudo-printer's next document, asked through the installed dialog;
-    // empty when the user cancels or no dialog is installed.
+    // The file for the PDF pseudo-printer's next document, asked through the installed user
+    // interaction over parent; empty when the user cancels.
     QString AskPdfFileName(QWidget *parent) const;
 
     // Registers the German texts of this unit with the localiser.
@@ -120,8 +122,6 @@ private:
     void requireIdle() const;
 
     std::unique_ptr<QPrinter> FPrinter;
-    TPropertiesDialog FPropertiesDialog;
-    TPdfFileDialog FPdfFileDialog;
 };
 
 // One document (print job) on the current printer, begun by the constructor. For a CUPS queue

@@ -1,25 +1,11 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
-#include <QString>
 
-class QWidget;
-
-// A window's placement is stored in a settings section as "WindowState" (0 normal,
-// 1 minimised, 2 maximised) and, unless maximised, "Left", "Top", "Width", "Height" in pixels.
-// Where the platform cannot place windows (Wayland: the compositor alone decides where a
-// window goes, and a window does not learn its position), the size and the state are kept and
-// restored, the position is left to the compositor, and the stored "Left" and "Top" stay as an
-// earlier run on X11 wrote them.
-void SaveFormPosition(QWidget *form, const QString &section);
-void RestoreFormPosition(QWidget *form, const QString &section);
-
-// Whether the windowing platform lets a program place its windows and tells it where they
-// are: true on X11 and the offscreen platform, false on Wayland.
-bool PlatformPlacesWindows();
-
-// The arithmetic of restoring, free of screens and windows.
+// The arithmetic of restoring a window's placement, free of screens and windows (the window
+// side is in windows/uSaveFormPositionWidget.h).
 namespace FormPlacement {
 // "Left" read with this default means nothing was stored.
 constexpr int NoStoredLeft = -3599;
@@ -41,4 +27,8 @@ TBounds FirstStartBounds(const QRect &workArea);
 // size, a far edge at or past the screen's edge moves the window back, then negative left or
 // top becomes 0.
 TBounds ClampToScreen(TBounds bounds, const QSize &screen);
+// Bounds (Left, Top of the frame, Width, Height of the window inside it) moved so that window
+// and frame lie in the work area, the size first cut to the work area less the frame. Where
+// the work area has room, the window keeps its place.
+TBounds InsideWorkArea(TBounds bounds, const QMargins &frame, const QRect &workArea);
 } // namespace FormPlacement

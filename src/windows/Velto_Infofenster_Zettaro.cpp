@@ -1,8 +1,9 @@
 #include "windows/Velto_Infofenster_Zettaro.h"
 
-#include "windows/uFileInfo.h"
+#include "base/uFileInfo.h"
+#include "base/uUserInteraction.h"
+#include "images/uWerbung.h"
 #include "windows/uStartbildInfoFenster.h"
-#include "windows/uWerbung.h"
 
 #include <QFrame>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "windows/Velto_Startbild_Zettaro.h"
 
+#include "images/uWerbung.h"
 #include "windows/uStartbildInfoFenster.h"
-#include "windows/uWerbung.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,17 +1,21 @@
 #include "FMaster.h"
 
+#include "base/ZettaroError.h"
+#include "base/uUserInteraction.h"
 #include "drawing/uDefaultView.h"
-#include "drawing/uMMWindow.h"
+#include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
-#include "settings/uSaveFormPosition.h"
 #include "windows/FHelpWindow.h"
-#include "windows/uWerbung.h"
+#include "windows/uMMWindow.h"
+#include "windows/uMessageBox.h"
+#include "windows/uSaveFormPositionWidget.h"
 #include "wizard/pages/FBackPage.h"
 #include "wizard/pages/FCardTypePage.h"
 #include "wizard/pages/FLayoutPage.h"
 #include "wizard/pages/FOwnDataPage.h"
 #include "wizard/pages/FPrintPage.h"
+#include "wizard/uSettingsWrites.h"
 #include "wizard/uWizardControls.h"
 
 #include <QAction>
@@ -82,6 +86,8 @@ void TMaster::TextsApplied()
         MMWin->setAccessibleName(GetText(QStringLiteral("ID_VORSCHAU")));
     for (TWizardPage *page : std::initializer_list<TWizardPage *>{FOwnData, FBack, FLayout})
         page->TextsApplied();
+    // The language's own "BtnWeiter.Caption" is the caption of the other pages.
+    BtnWeiter->setText(ForwardCaption());
 }
 
 TMaster::TMaster(QWidget *parent) : TLocalizerForm(parent), FContext(*this)
@@ -165,7 +171,12 @@ void TMaster::FormCreate()
     // The application's title (print jobs are named after it). Not the display name, which
     // Qt would append to every window caption.
     qApp->setProperty("ApplicationTitle", windowTitle());
-    RestoreFormPosition(this, QStringLiteral("Position"));
+    // The first-start size with the minimum height may not fit a small screen; the window,
+    // frame included, is brought into the work area (here as far as it is known before the
+    // window is shown, at the first activation with its frame).
+    FFirstPlacement = RestoreFormPosition(this, QStringLiteral("Position"));
+    if (FFirstPlacement)
+        KeepInsideWorkArea(this);
 
     FHelpWindow = std::make_unique<THelpWindow>(this);
     FContext.HelpWindow = FHelpWindow.get();
@@ -240,14 +251,34 @@ void TMaster::FormDestroy()
     if (MMWin)
         MMWin->OnPaint = nullptr;
     FContext.HelpWindow = nullptr;
+    // What the window keeps for the next run goes to the settings store; a store that refuses
+    // it is reported once for all of it, and nothing leaves the destructor this runs in.
+    QString refused;
+    const auto store = [&refused](const std::function<void()> &writes) {
+        const QString failure = TrySettingsWrites(writes);
+        if (refused.isEmpty())
+            refused = failure;
+    };
+    if (FHelpWindow)
+        store([this] { FHelpWindow->StoreDontShowAgain(); });
     FHelpWindow.reset();
     FContext.View = nullptr;
     FView.reset();
     if (FDoc)
-        FDoc->SaveDefault();
+        store([this] { FDoc->SaveDefault(); });
     FContext.Doc = nullptr;
     FDoc.reset();
-    SaveFormPosition(this, QStringLiteral("Position"));
+    store([this] { SaveFormPosition(this, QStringLiteral("Position")); });
+    if (!refused.isEmpty())
+        MessageDlg(refused, TMsgDlgType::mtError, QMessageBox::Ok);
+}
+
+// "Weiter >>", and on the print page, where the button prints, "Drucken".
+QString TMaster::ForwardCaption() const
+{
+    if (pcMain->currentIndex() == PageDrucken)
+        return GetText(QStringLiteral("Drucken"));
+    return GetText(QStringLiteral("Weiter")) + QStringLiteral(" >>");
 }
 
 int TMaster::VisibleTabPosition(int index) const
@@ -264,7 +295,7 @@ void TMaster::pcMainChange()
     if (!FDoc)
         return;
     MovePreviewContainer();
-    BtnWeiter->setText(GetText(QStringLiteral("Weiter")) + QStringLiteral(" >>"));
+    BtnWeiter->setText(ForwardCaption());
     BtnZurueck->setEnabled(VisibleTabPosition(pcMain->currentIndex()) > 0);
 
     const int current = pcMain->currentIndex();
@@ -272,8 +303,6 @@ void TMaster::pcMainChange()
         return;
     FHelpWindow->ShowPage(AssistantPages[current]);
     static_cast<TWizardPage *>(pcMain->widget(current))->Activated();
-    if (current == PageDrucken)
-        BtnWeiter->setText(GetText(QStringLiteral("Drucken")));
 }
 
 void TMaster::BtnWeiterClick()
@@ -322,6 +351,8 @@ void TMaster::FormActivate()
     if (!FFirstActivate)
         return;
     FFirstActivate = false;
+    if (FFirstPlacement)
+        KeepInsideWorkArea(this);
     QCoreApplication::postEvent(this, new QEvent(ShowAssistantEvent));
 }
 
@@ -369,7 +400,8 @@ bool TMaster::eventFilter(QObject *watched, QEvent *event)
 
 void TMaster::imgWerbungClick()
 {
-    // The advert's link is opened by the advert unit, which is not part of this window yet.
+    // OpenDocument ignores an empty address and reports no failure.
+    OpenDocument(AdvertAddress(QString()));
 }
 
 void TMaster::LoadAdvertPicture(bool show)
@@ -416,6 +448,8 @@ void TMaster::SetTwoSided(bool twoSided)
 {
     FDoc->SetMitRueckseite(twoSided);
     pcMain->setTabVisible(PageRueckseite, twoSided);
+    // Qt's Ctrl+Tab skips disabled tabs but not hidden ones.
+    pcMain->setTabEnabled(PageRueckseite, twoSided);
     FLayout->ShowBackOptions(twoSided);
 }
 

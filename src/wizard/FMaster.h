@@ -1,6 +1,6 @@
 #pragma once
 
-#include "localisation/uLocalizerForm.h"
+#include "windows/uLocalizerForm.h"
 #include "wizard/pages/uWizardPage.h"
 
 #include <QImage>
@@ -105,6 +105,7 @@ private:
     void BtnWeiterClick();
     void BtnZurueckClick();
     int VisibleTabPosition(int index) const;
+    QString ForwardCaption() const;
     void MovePreviewContainer();
     void PlacePreviewContainer();
 
@@ -178,6 +179,9 @@ private:
     qreal FAdvertRatio = 1.0;
     bool FFirstActivate = false;
     bool FDestroyed = false;
+    // Placed as on a first start (nothing stored): brought into the work area once the window
+    // system has given the window its frame.
+    bool FFirstPlacement = false;
 };
 
 // The card file named on the command line ("zettaro CARD.ztr", how the desktop opens a card);

@@ -3,15 +3,19 @@
 
 #include "FMaster.h"
 
+
 #include "base/ZettaroError.h"
-#include "localisation/uMessageBox.h"
+#include "base/uUserInteraction.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
+#include "windows/uMessageBox.h"
 #include "windows/uStartbildInfoFenster.h"
-#include "windows/uWerbung.h"
+#include "images/uWerbung.h"
 #include "wizard/pages/FPrintPage.h"
+#include "wizard/uCardFileCommands.h"
+#include "wizard/uSettingsWrites.h"
 #include "wizard/uWizardControls.h"
 
 #include <QAction>
@@ -271,7 +275,7 @@ bool TMaster::SaveQuestion()
     switch (MessageDlg(GetText(QStringLiteral("ID_SAVE")), TMsgDlgType::mtConfirmation,
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this)) {
     case QMessageBox::Yes:
-        return FDoc->Save();
+        return CardFileCommands::Save(*FDoc, this);
     case QMessageBox::No:
         return true;
     default:
@@ -291,20 +295,20 @@ void TMaster::mnuDateiOeffnenClick()
 {
     if (!SaveQuestion())
         return;
-    if (FDoc->Open())
+    if (CardFileCommands::Open(*FDoc, this))
         UpdateControls();
 }
 
 void TMaster::mnuDateiSpeichernClick()
 {
-    FDoc->Save();
+    CardFileCommands::Save(*FDoc, this);
     // Also after a cancel: the caption shows the file name in either case.
     UpdateControls();
 }
 
 void TMaster::mnuDateiSpeichernUnterClick()
 {
-    FDoc->SaveAs();
+    CardFileCommands::SaveAs(*FDoc, this);
     UpdateControls();
 }
 
@@ -346,7 +350,9 @@ void TMaster::mnuSpracheClick(QObject *sender)
         return;
     }
     item->setChecked(true);
-    Settings().WriteInteger(QString(), QStringLiteral("Sprache"), tag);
+    // The language is in use even when the store refuses to keep it for the next start.
+    WriteSettings(this,
+                  [tag] { Settings().WriteInteger(QString(), QStringLiteral("Sprache"), tag); });
     UpdateControls();
 }
 
@@ -361,12 +367,10 @@ void TMaster::mnuHilfeClick()
 void TMaster::mnuAssistentBeimStartAnzeigenClick()
 {
     // A checkable action has toggled itself before this runs.
-    if (mnuAssistentBeimStartAnzeigen->isChecked()) {
-        FHelpWindow->SetDontShowAgain(false);
+    const bool show = mnuAssistentBeimStartAnzeigen->isChecked();
+    WriteSettings(this, [this, show] { FHelpWindow->SetDontShowAgain(!show); });
+    if (show)
         FHelpWindow->ShowNear(this);
-    } else {
-        FHelpWindow->SetDontShowAgain(true);
-    }
 }
 
 void TMaster::mnuAssistentanzeigenClick()

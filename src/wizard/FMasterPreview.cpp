@@ -5,9 +5,9 @@
 #include "FMaster.h"
 
 #include "drawing/uDefaultView.h"
-#include "drawing/uMMWindow.h"
 #include "drawing/uScaler.h"
 #include "model/uDocument.h"
+#include "windows/uMMWindow.h"
 #include "wizard/pages/FOwnDataPage.h"
 #include "wizard/uWizardControls.h"
 

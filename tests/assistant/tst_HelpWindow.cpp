@@ -1,9 +1,10 @@
 #include "windows/FHelpWindow.h"
 
-#include "localisation/uLocalizerForm.h"
+#include "RecordingInteraction.h"
+#include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "settings/uHMRegistry.h"
-#include "windows/uWerbung.h"
+#include "windows/uLocalizerForm.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -76,17 +77,12 @@ protected:
                 base = 4000;
             return base && id >= 100 && id <= 105 ? Marked(base + id) : QImage();
         });
-        FPreviousOpener = SetDocumentOpener([this](const QUrl &url) {
-            FOpened.push_back(url);
-            return true;
-        });
     }
 
     void TearDown() override
     {
         FWindow.reset();
         THelpWindow::SetPictureLoader(FPrevious);
-        SetDocumentOpener(FPreviousOpener);
         ResetLocalizer({});
     }
 
@@ -114,9 +110,10 @@ protected:
 
     std::unique_ptr<THelpWindow> FWindow;
     THelpWindow::TPictureLoader FPrevious;
-    TDocumentOpener FPreviousOpener;
+    // Records what would have been handed to the desktop.
+    TRecordingInteraction FUser;
     std::vector<QString> FRequests;
-    std::vector<QUrl> FOpened;
+    std::vector<QUrl> &FOpened = FUser.Opened;
     bool FAdvertPresent = true;
 };
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "windows/uWerbung.h"
+#include "RecordingInteraction.h"
 
 #include <QUrl>
 
@@ -13,16 +13,7 @@
 class RecordingOpenerTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        FPrevious = SetDocumentOpener([this](const QUrl &url) {
-            FOpened.push_back(url);
-            return FAnswer;
-        });
-    }
-    void TearDown() override { SetDocumentOpener(std::move(FPrevious)); }
-
-    std::vector<QUrl> FOpened;
-    bool FAnswer = true;
-    TDocumentOpener FPrevious;
+    TRecordingInteraction FUser;
+    std::vector<QUrl> &FOpened = FUser.Opened;
+    bool &FAnswer = FUser.OpenAnswer;
 };

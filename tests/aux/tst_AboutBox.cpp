@@ -1,6 +1,6 @@
-#include "windows/Velto_Infofenster_Zettaro.h"
 #include "RecordingOpener.h"
-#include "windows/uWerbung.h"
+#include "images/uWerbung.h"
+#include "windows/Velto_Infofenster_Zettaro.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "base/uResources.h"
+#include "images/uWerbung.h"
 #include "windows/uStartbildInfoFenster.h"
-#include "windows/uWerbung.h"
 
 #include <QColor>
 #include <QImage>

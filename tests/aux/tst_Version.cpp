@@ -1,4 +1,4 @@
-#include "windows/uFileInfo.h"
+#include "base/uFileInfo.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

@@ -1,7 +1,8 @@
-#include "windows/uWerbung.h"
 #include "RecordingOpener.h"
+#include "images/uWerbung.h"
 
 #include "base/uResources.h"
+#include "base/uUserInteraction.h"
 
 #include <QDir>
 #include <QUrl>

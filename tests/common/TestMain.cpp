@@ -1,12 +1,19 @@
-#include <QApplication>
 #include <QTemporaryDir>
+#ifdef ZETTARO_TEST_WIDGETS
+#include <QApplication>
+using TTestApplication = QApplication;
+#else
+#include <QGuiApplication>
+using TTestApplication = QGuiApplication;
+#endif
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 
 // Every suite runs on Qt's offscreen platform with its settings in a folder of its own, so no
-// test touches the user's settings or needs a display.
+// test touches the user's settings or needs a display. The core's suites get a QGuiApplication,
+// the others a QApplication.
 int main(int argc, char **argv)
 {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
@@ -15,8 +22,8 @@ int main(int argc, char **argv)
     qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
 
     ::testing::InitGoogleTest(&argc, argv);
-    QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Velto"));
-    QApplication::setApplicationName(QStringLiteral("Zettaro"));
+    TTestApplication app(argc, argv);
+    TTestApplication::setOrganizationName(QStringLiteral("Velto"));
+    TTestApplication::setApplicationName(QStringLiteral("Zettaro"));
     return RUN_ALL_TESTS();
 }

@@ -5,10 +5,10 @@
 
 #include "WizardTestSupport.h"
 
-#include "drawing/uMMWindow.h"
 #include "images/uDIB.h"
 #include "model/uDocument.h"
 #include "windows/FHelpWindow.h"
+#include "windows/uMMWindow.h"
 #include "wizard/uDrawGrid.h"
 
 #include <QApplication>

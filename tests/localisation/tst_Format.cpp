@@ -1,4 +1,4 @@
-#include "localisation/uFormat.h"
+#include "base/uFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "localisation/ulocalize.h"
 
+#include "base/uMemIni.h"
 #include "base/uResources.h"
-#include "model/uMemIni.h"
 
 #include <QSet>
 
@@ -66,12 +66,14 @@ TEST_P(GermanSections, HoldEveryKeyOnce)
     }
 }
 
-// Beside the original texts, "TMaster" carries 9 and "Default" 14 texts of the print run, the
-// PDF-file printer, the accessible names and the reader limits, so translators see them too.
+// Beside the original texts, "TMaster" carries 9 and "Default" 30 texts of the print run, the
+// PDF-file printer, the accessible names, the reader limits and the messages of the stores and
+// templates, so translators see them too. The preview's side labels are the renderer's own.
 INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
-                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 120},
+                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 118},
+                                           SectionRow{"Preview", "Vorschau", 2},
                                            SectionRow{"Assistant", "THelpWindow", 1},
-                                           SectionRow{"Default", "Default", 53},
+                                           SectionRow{"Default", "Default", 69},
                                            SectionRow{"Localizer", "Localizer", 1},
                                            SectionRow{"SampleData", "Adresse", 5},
                                            SectionRow{"Brochures", "PDF", 3},
@@ -122,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{"NoLogo", "TMaster", "ID_OHNE", "ohne Logo"},
         TextRow{"BothSides", "TMaster", "ID_BEIDSEITIG", "Beidseitig"},
         TextRow{"UmlautKey", "TMaster", "ID_RÜCKSEITE", "Nur auf Rückseite"},
-        TextRow{"PreviewLabel", "TMaster", "Rückseite", "Rückseite"},
+        TextRow{"PreviewLabel", "Vorschau", "Rückseite", "Rückseite"},
         TextRow{"Assistant", "THelpWindow", "HelpWindow.Caption", "Assistent"},
         TextRow{"Confirmation", "Default", "IDS_mtConfimation", "Frage"},
         TextRow{"NoToAll", "Default", "IDS_mbNoToAll", "Nein zu Alle"},

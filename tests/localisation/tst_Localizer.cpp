@@ -336,6 +336,42 @@ TEST(UnitFunctions, WorkOnTheLocalizerOfTheRun)
     ResetLocalizer({u"zettaro"_qs});
 }
 
+// A unit's table is registered by its first use, and every localiser made later knows it
+// without the unit registering it again; a loaded language still wins over the defaults. The
+// texts are those of the German resource, which the resource test holds every known table to.
+constexpr TDefaultText UnitTexts[] = {
+    {"ID_NOLOGOFILE", "Die Logodatei %s konnte nicht gefunden werden."},
+    {"IDS_mbOK", "OK"},
+};
+const TTextTable UnitTable{"Default", UnitTexts};
+
+TEST(TextTable, RegisteredOnceAndKnownToLaterLocalisers)
+{
+    ResetLocalizer({u"zettaro"_qs});
+    EXPECT_EQ(UnitTable.Text("IDS_mbOK"), u"OK"_qs);
+    EXPECT_EQ(UnitTable.Format("ID_NOLOGOFILE", {u"/a.bmp"_qs}),
+              u"Die Logodatei /a.bmp konnte nicht gefunden werden."_qs);
+    EXPECT_EQ(UnitTable.Format("ID_NOLOGOFILE", {qlonglong(3)}),
+              u"Die Logodatei %s konnte nicht gefunden werden."_qs);
+
+    // No unit registers the standard button texts: only the known table brings them in.
+    ResetLocalizer({u"zettaro"_qs});
+    EXPECT_EQ(Localizer().DefaultStore().ReadString(u"Default"_qs, u"IDS_mbOK"_qs, u"<none>"_qs),
+              u"OK"_qs);
+    RegisterTextTable(UnitTable);
+    QStringList keys;
+    Localizer().DefaultStore().ReadSection(u"Default"_qs, keys);
+    EXPECT_EQ(keys.count(u"IDS_mbOK"_qs), 1);
+
+    Localizer().SetLanguageSource(
+        FakeSource({{101, LanguageBytes({u"[Default]"_qs, u"IDS_mbOK=Okay"_qs})}}));
+    Localizer().SwitchLanguage(1);
+    EXPECT_EQ(UnitTable.Text("IDS_mbOK"), u"Okay"_qs);
+    EXPECT_EQ(UnitTable.Text("ID_NOLOGOFILE"),
+              u"Die Logodatei %s konnte nicht gefunden werden."_qs);
+    ResetLocalizer({u"zettaro"_qs});
+}
+
 } // namespace
 
 namespace {

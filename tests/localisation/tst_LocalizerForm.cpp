@@ -1,4 +1,4 @@
-#include "LocalisationTestSupport.h"
+#include "LocalisationTestForms.h"
 
 #include <QKeySequence>
 

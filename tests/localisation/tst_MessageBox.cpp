@@ -1,5 +1,6 @@
-#include "localisation/uMessageBox.h"
+#include "ScriptedDialogs.h"
 #include "localisation/ulocalize.h"
+#include "windows/uMessageBox.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -14,11 +15,7 @@ class MessageBoxTest : public ::testing::Test
 {
 protected:
     void SetUp() override { ResetLocalizer({u"zettaro"_qs}); }
-    void TearDown() override
-    {
-        SetMessageBoxHandler({});
-        ResetLocalizer({u"zettaro"_qs});
-    }
+    void TearDown() override { ResetLocalizer({u"zettaro"_qs}); }
 };
 
 struct BoxRow
@@ -80,11 +77,12 @@ TEST_F(MessageBoxTest, BeforeAnyLoadTheToolkitTextsShow)
 TEST_F(MessageBoxTest, HandlerAnswersInsteadOfTheUser)
 {
     QString seenText, seenTitle;
-    SetMessageBoxHandler([&](QMessageBox &box) {
+    TScriptedDialogs dialogs;
+    dialogs.OnMessageBox = [&](QMessageBox &box) {
         seenText = box.text();
         seenTitle = box.windowTitle();
         return QMessageBox::Cancel;
-    });
+    };
     EXPECT_EQ(MessageDlg(u"<b>Bitte</b> einlegen"_qs, TMsgDlgType::mtInformation,
                          QMessageBox::Ok | QMessageBox::Cancel),
               QMessageBox::Cancel);

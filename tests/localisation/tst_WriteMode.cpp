@@ -1,9 +1,9 @@
-#include "LocalisationTestSupport.h"
+#include "LocalisationTestForms.h"
 
+#include "base/uMemIni.h"
 #include "base/uTextCodec.h"
-#include "localisation/uMessageBox.h"
-#include "model/uMemIni.h"
 
+#include "ScriptedDialogs.h"
 #include "TestSupport.h"
 
 #include <QTemporaryDir>
@@ -22,11 +22,7 @@ protected:
         RegisterDefaultText(u"ID_OPENFILE"_qs, u"Datei öffnen"_qs);
         RegisterSectionText(u"Adresse"_qs, u"Adresse"_qs, u"Alleestr. 95\r\n98765 Musterdorf"_qs);
     }
-    void TearDown() override
-    {
-        SetMessageBoxHandler({});
-        ResetLocalizer({u"zettaro"_qs});
-    }
+    void TearDown() override { ResetLocalizer({u"zettaro"_qs}); }
 
     static void Prepare(TTestForm &f)
     {
@@ -76,10 +72,11 @@ TEST_F(WriteModeTest, CollectsDesignTextsInsteadOfApplying)
 TEST_F(WriteModeTest, SwitchingIsRefusedWithAMessage)
 {
     QStringList shown;
-    SetMessageBoxHandler([&shown](QMessageBox &box) {
+    TScriptedDialogs dialogs;
+    dialogs.OnMessageBox = [&shown](QMessageBox &box) {
         shown << box.text();
         return QMessageBox::Ok;
-    });
+    };
     TTestForm form;
     Localizer().SwitchLanguage(0);
     EXPECT_EQ(shown, QStringList{u"Sprachumschaltung nicht möglich, da "

@@ -3,8 +3,9 @@
 
 #include "WizardTestSupport.h"
 
-#include "localisation/uMessageBox.h"
+#include "ScriptedDialogs.h"
 #include "model/uDocument.h"
+#include "windows/uMessageBox.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,18 +67,14 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(FDir.isValid());
-        SetMessageBoxHandler([this](QMessageBox &box) {
+        FDialogs.OnMessageBox = [this](QMessageBox &box) {
             FBoxes << box.text();
             return QMessageBox::Ok;
-        });
+        };
         MasterFixture::SetUp();
     }
-    void TearDown() override
-    {
-        MasterFixture::TearDown();
-        SetMessageBoxHandler({});
-    }
 
+    TScriptedDialogs FDialogs;
     QTemporaryDir FDir;
     QStringList FBoxes;
 };
@@ -172,9 +169,8 @@ TEST_P(FileKeys, ReachTheirItem)
 {
     const KeyRow &row = GetParam();
     QAction *item = Find<QAction>(row.item);
-    // Nothing that the item would open may stop the test: no dialogs are installed, so the
-    // card dialogs count as cancelled.
-    TDocument::SetFileDialogs(nullptr);
+    // Nothing that the item would open may stop the test: the card dialogs are cancelled.
+    FDialogs.OnFileDialog = [](QFileDialog &) { return QString(); };
     QSignalSpy spy(item, &QAction::triggered);
     FMaster->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(FMaster.get()));

@@ -3,9 +3,10 @@
 
 #include "WizardTestSupport.h"
 
-#include "localisation/uMessageBox.h"
+#include "ScriptedDialogs.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
+#include "windows/uMessageBox.h"
 
 #include <QApplication>
 #include <QFile>
@@ -17,23 +18,23 @@
 #include <ostream>
 
 namespace {
-class FakeDialogs : public TDocumentFileDialogs
+// The card dialogs answered with a path of the test's choice, counted by kind.
+class FakeDialogs : public TScriptedDialogs
 {
 public:
     QString OpenPath, SavePath;
-    int OpenCalls = 0, SaveCalls = 0, WriteErrors = 0;
+    int OpenCalls = 0, SaveCalls = 0;
 
-    QString GetOpenFileName(const QString &, const QString &) override
+protected:
+    QString ExecFileDialog(QFileDialog &dialog) override
     {
+        if (dialog.acceptMode() == QFileDialog::AcceptSave) {
+            ++SaveCalls;
+            return SavePath;
+        }
         ++OpenCalls;
         return OpenPath;
     }
-    QString GetSaveFileName(const QString &, const QString &) override
-    {
-        ++SaveCalls;
-        return SavePath;
-    }
-    void ShowWriteError(const QString &, const QString &) override { ++WriteErrors; }
 };
 
 QString FileText(const QString &path)
@@ -51,18 +52,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(FDir.isValid());
-        TDocument::SetFileDialogs(&FDialogs);
-        SetMessageBoxHandler([this](QMessageBox &box) {
+        FDialogs.OnMessageBox = [this](QMessageBox &box) {
             FBoxes << box.text();
             return FAnswer;
-        });
+        };
         MasterFixture::SetUp();
-    }
-    void TearDown() override
-    {
-        MasterFixture::TearDown();
-        SetMessageBoxHandler({});
-        TDocument::SetFileDialogs(nullptr);
     }
     void TypeName(const QString &name)
     {

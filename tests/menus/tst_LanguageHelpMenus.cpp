@@ -2,12 +2,12 @@
 
 #include "WizardTestSupport.h"
 
-#include "localisation/uLocalizerForm.h"
-#include "localisation/uMessageBox.h"
+#include "ScriptedDialogs.h"
 #include "localisation/ulocalize.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
-#include "windows/uWerbung.h"
+#include "windows/uLocalizerForm.h"
+#include "windows/uMessageBox.h"
 
 #include <QActionGroup>
 #include <QApplication>
@@ -67,20 +67,19 @@ class MenuFixture : public MasterFixture
 protected:
     void SetUp() override
     {
-        SetMessageBoxHandler([this](QMessageBox &box) {
+        FDialogs.OnMessageBox = [this](QMessageBox &box) {
             FBoxes << box.text();
             return QMessageBox::Ok;
-        });
+        };
         MasterFixture::SetUp();
     }
     void TearDown() override
     {
         MasterFixture::TearDown();
-        SetMessageBoxHandler({});
-        SetDocumentOpener({});
         ResetLocalizer({});
         EnsureLocalizerUi();
     }
+    TScriptedDialogs FDialogs;
     QStringList FBoxes;
 };
 
@@ -318,10 +317,10 @@ TEST_P(PdfDataFolders, ProgramFolderFirstThenUserThenSystem)
     EXPECT_EQ(Find<QAction>("mnuVeltoVisitenkartenzubehoerkatalog")->isVisible(), row.shown);
 
     QList<QUrl> opened;
-    SetDocumentOpener([&](const QUrl &url) {
+    FDialogs.OnOpen = [&](const QUrl &url) {
         opened << url;
         return true;
-    });
+    };
     Find<QAction>("mnuVeltoVisitenkartenzubehoerkatalog")->trigger();
     if (row.shown) {
         ASSERT_EQ(opened.size(), 1);
@@ -373,10 +372,10 @@ TEST_P(OpenPdfTable, TellsWhatWentWrong)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     }
     QList<QUrl> opened;
-    SetDocumentOpener([&](const QUrl &url) {
+    FDialogs.OnOpen = [&](const QUrl &url) {
         opened << url;
         return row.viewerAccepts;
-    });
+    };
 
     FMaster->OpenPdf(path);
 

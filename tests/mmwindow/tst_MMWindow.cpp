@@ -1,7 +1,7 @@
 // The millimetre preview control: fitting, centring, scroll ranges and steps, zoom by the
 // wheel, and painting through the owner's handler.
 
-#include "drawing/uMMWindow.h"
+#include "windows/uMMWindow.h"
 
 #include <QApplication>
 #include <QScrollBar>

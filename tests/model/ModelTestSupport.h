@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/uMemIni.h"
+#include "base/uMemIni.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -1,8 +1,8 @@
 #include "ModelTestSupport.h"
 
 #include "base/ZettaroError.h"
+#include "base/uMemIni.h"
 #include "model/uFigure.h"
-#include "model/uMemIni.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "TestSupport.h"
 #include "base/ZettaroError.h"
-#include "model/uMemIni.h"
+#include "base/uMemIni.h"
 
 #include <QBuffer>
 #include <QDir>

@@ -3,13 +3,14 @@
 
 #include "CupsTestQueue.h"
 #include "PdfProbe.h"
+#include "ScriptedDialogs.h"
 #include "WizardTestSupport.h"
 
-#include "localisation/uMessageBox.h"
 #include "model/uDocument.h"
 #include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
+#include "windows/uMessageBox.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -182,14 +183,14 @@ protected:
     void SetUp() override
     {
         FClock.start();
-        SetMessageBoxHandler([this](QMessageBox &box) {
+        FDialogs.OnMessageBox = [this](QMessageBox &box) {
             const std::size_t i = FBoxes.size();
             FBoxes.push_back({box.text(), box.icon(), FClock.elapsed(),
                               Find<QPushButton>("BtnWeiter")->isEnabled(), BusyCursorShown()});
             if (i < FActions.size() && FActions[i])
                 FActions[i]();
             return i < FAnswers.size() ? FAnswers[i] : QMessageBox::Cancel;
-        });
+        };
         FPreviousLoader = THelpWindow::SetPictureLoader([this](const QString &type, int id) {
             // The hint pictures only, not the advert.
             if (type == THelpWindow::PictureType())
@@ -209,9 +210,7 @@ protected:
     void TearDown() override
     {
         MasterFixture::TearDown();
-        SetMessageBoxHandler({});
         THelpWindow::SetPictureLoader(FPreviousLoader);
-        PrinterSupport().SetPdfFileDialog({});
     }
 
     // Chooses a printer the way the user does, in the print page's list.
@@ -261,6 +260,7 @@ protected:
     std::vector<std::function<void()>> FActions;
     std::vector<int> FPictureIds;
     THelpWindow::TPictureLoader FPreviousLoader;
+    TScriptedDialogs FDialogs;
     QTemporaryDir FDir;
     QString FTitle;
 };
@@ -606,12 +606,12 @@ protected:
     void SetUp() override
     {
         PrintFixture::SetUp();
-        PrinterSupport().SetPdfFileDialog([this](QWidget *, const QString &title) {
-            FDialogTitles << title;
+        FDialogs.OnFileDialog = [this](QFileDialog &dialog) {
+            FDialogTitles << dialog.windowTitle();
             if (!GetParam().chooseFile)
                 return QString();
             return FDir.filePath(QStringLiteral("sheet%1.pdf").arg(FDialogTitles.size()));
-        });
+        };
         ChoosePrinter(TPrinterSupport::PdfDeviceName());
     }
 

@@ -3,9 +3,11 @@
 // per change of the data, stays a vector drawing in the PDF, and the preview shows codes that
 // scan.
 
+#include "CommandLineTestSupport.h"
 #include "QRCodeTestSupport.h"
 #include "RenderTestSupport.h"
 
+#include "app/uBatch.h"
 #include "drawing/uDefaultView.h"
 #include "drawing/uQRCode.h"
 #include "images/uDIB.h"
@@ -13,7 +15,6 @@
 #include "model/uFigure.h"
 #include "model/uKartenlayout.h"
 #include "model/uVCard.h"
-#include "wizard/uBatch.h"
 
 #include <QFile>
 #include <QTemporaryDir>

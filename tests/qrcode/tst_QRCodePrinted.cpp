@@ -3,14 +3,15 @@
 // and back, is exactly the card's vCard as the vCard export writes it. The decoded text parses
 // back to the card's own name, company, numbers, e-mail and address.
 
+#include "CommandLineTestSupport.h"
 #include "QRCodeTestSupport.h"
 #include "RenderTestSupport.h"
 
+#include "app/uBatch.h"
 #include "drawing/uQRCode.h"
 #include "images/uDIB.h"
 #include "model/uDocument.h"
 #include "model/uVCard.h"
-#include "wizard/uBatch.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -1,13 +1,13 @@
 // The inputs the fuzzers found, each kept in regressions/ under the name of the reader it
 // broke ("logo-…", "card-…", "ini-…", "template-…", "language-…"). Every one must be refused
 // or read, quickly and without a fault.
-#include "base/uMessageSink.h"
+#include "RecordingInteraction.h"
+#include "base/uFormat.h"
+#include "base/uMemIni.h"
 #include "images/uDIB.h"
-#include "localisation/uFormat.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "model/uKartenlayout.h"
-#include "model/uMemIni.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,10 +75,9 @@ TEST_P(FuzzRegression, IsHandled)
             EXPECT_TRUE(logo.Empty());
         }
     } else if (name.startsWith(u"card-")) {
-        const auto old = MessageSink::SetErrorHandler([](const QString &) {});
+        const TRecordingInteraction silent;
         TDocument doc;
         doc.ReadFromFile(path);
-        MessageSink::SetErrorHandler(old);
     } else if (name.startsWith(u"ini-")) {
         TMyMemIniFile ini;
         try {

@@ -3,15 +3,15 @@
 #include "ReliabilitySupport.h"
 
 #include "ImageSamples.h"
+#include "RecordingInteraction.h"
 #include "TestSupport.h"
 #include "base/ZettaroError.h"
-#include "base/uMessageSink.h"
+#include "base/uMemIni.h"
 #include "images/ImageImport.h"
 #include "images/uDIB.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "model/uKartenlayout.h"
-#include "model/uMemIni.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -79,12 +79,10 @@ TOutcome LoadIni(const std::function<void(TMyMemIniFile &)> &load)
 // Sink messages shown while the card file is read.
 TOutcome ReadCard(const QString &path)
 {
-    QStringList shown;
-    const auto old = MessageSink::SetErrorHandler([&shown](const QString &m) { shown.append(m); });
+    TRecordingInteraction user;
     TDocument doc;
     const bool read = doc.ReadFromFile(path);
-    MessageSink::SetErrorHandler(old);
-    return {!read, shown.join(u'\n')};
+    return {!read, user.Messages.join(u'\n')};
 }
 
 TOutcome LoadLogo(const QString &path)

@@ -4,9 +4,6 @@
 #include "model/uDocument.h"
 #include "model/uFigure.h"
 #include "model/uKartenlayout.h"
-#include "wizard/uBatch.h"
-
-#include <QTextStream>
 
 #include <climits>
 #include <cmath>
@@ -147,21 +144,6 @@ std::unique_ptr<TScaleCanvas> PrinterCanvas(TSheet &sheet, float offsetX, float 
     canvas->SetOriginX(offsetX);
     canvas->SetOriginY(offsetY);
     return canvas;
-}
-
-int RunCommandLine(QStringList arguments, QString *out, QString *err)
-{
-    QString outText, errText;
-    QTextStream o(&outText), e(&errText);
-    arguments.prepend(QStringLiteral("zettaro"));
-    const int status = RunBatch(arguments, o, e);
-    o.flush();
-    e.flush();
-    if (out)
-        *out = outText;
-    if (err)
-        *err = errText;
-    return status;
 }
 
 } // namespace RenderTest

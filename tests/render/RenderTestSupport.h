@@ -50,8 +50,4 @@ std::unique_ptr<TScaleCanvas> PrinterCanvas(TSheet &sheet, float offsetX = 0, fl
 
 QRectF InkMM(const QImage &image, double pxPerMM, QRectF areaMM = QRectF(), int threshold = 128);
 
-// Runs the command line in this process ("zettaro" is put first) and returns its exit status;
-// what it prints goes to out and err when given.
-int RunCommandLine(QStringList arguments, QString *out = nullptr, QString *err = nullptr);
-
 } // namespace RenderTest

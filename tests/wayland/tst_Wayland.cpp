@@ -3,13 +3,13 @@
 // blocking the main window, takes typing, and closes storing the card and the placement.
 
 #include "images/uDIB.h"
-#include "localisation/uLocalizerForm.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
-#include "settings/uSaveFormPosition.h"
 #include "windows/FHelpWindow.h"
-#include "drawing/uMMWindow.h"
+#include "windows/uLocalizerForm.h"
+#include "windows/uMMWindow.h"
+#include "windows/uSaveFormPositionWidget.h"
 #include "wizard/FMaster.h"
 
 #include <QApplication>

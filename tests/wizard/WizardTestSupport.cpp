@@ -1,10 +1,10 @@
 #include "WizardTestSupport.h"
 
 #include "images/uDIB.h"
-#include "localisation/uLocalizerForm.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
+#include "windows/uLocalizerForm.h"
 #include "wizard/uDrawGrid.h"
 
 #include <QApplication>

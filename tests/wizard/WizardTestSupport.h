@@ -1,6 +1,6 @@
 #pragma once
 
-#include "drawing/uMMWindow.h"
+#include "windows/uMMWindow.h"
 #include "windows/uFontCombo.h"
 #include "wizard/FMaster.h"
 #include "wizard/pages/FBackPage.h"

@@ -3,8 +3,9 @@
 
 #include "WizardTestSupport.h"
 
-#include "drawing/uMMWindow.h"
+#include "ScriptedDialogs.h"
 #include "model/uDocument.h"
+#include "windows/uMMWindow.h"
 #include "wizard/uDrawGrid.h"
 
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <ostream>
@@ -284,9 +286,10 @@ TEST_F(MasterFixture, LogoInsertAndRemove)
     ASSERT_TRUE(logo.save(path, "BMP"));
 
     QString title, filter;
-    TMasterLogoDialog = [&](QWidget *, const QString &t, const QString &f) {
-        title = t;
-        filter = f;
+    TScriptedDialogs dialogs;
+    dialogs.OnFileDialog = [&](QFileDialog &dialog) {
+        title = dialog.windowTitle();
+        filter = dialog.nameFilters().join(u";;");
         return path;
     };
     Find<QPushButton>("BtnFirmenlogo")->click();
@@ -301,7 +304,7 @@ TEST_F(MasterFixture, LogoInsertAndRemove)
               Find<QLabel>("lblLogo")->width());
 
     // Cancel changes nothing.
-    TMasterLogoDialog = [](QWidget *, const QString &, const QString &) { return QString(); };
+    dialogs.OnFileDialog = [](QFileDialog &) { return QString(); };
     Find<QPushButton>("BtnFirmenlogo")->click();
     EXPECT_EQ(FMaster->Doc().Logo().FileName(), path);
 
@@ -362,5 +365,87 @@ INSTANTIATE_TEST_SUITE_P(
         EllipsisRow{"WindowsSeparators", "C:\\Daten\\Logos\\firma.jpg", 19,
                     "C:\\Dat...\\firma.jpg"}),
     [](const ::testing::TestParamInfo<EllipsisRow> &info) { return info.param.name; });
+
+// A title or name pasted with line breaks in it stays on one line: the card file holds each of
+// them on one line, and the card on screen shows them so.
+struct PasteRow
+{
+    const char *name;
+    const char *edit;
+    QString pasted;
+    QString kept;
+};
+
+void PrintTo(const PasteRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class PasteIntoOneLine : public MasterFixture, public ::testing::WithParamInterface<PasteRow>
+{
+};
+
+TEST_P(PasteIntoOneLine, LineBreaksBecomeBlanks)
+{
+    const PasteRow &row = GetParam();
+    auto *edit = FMaster->findChild<QLineEdit *>(QString::fromLatin1(row.edit));
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    edit->insert(row.pasted);
+    EXPECT_EQ(edit->text(), row.kept);
+    const TDocument &doc = FMaster->Doc();
+    EXPECT_EQ(QString::fromLatin1(row.edit) == u"edTitel"_qs ? doc.Titel() : doc.Name(), row.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, PasteIntoOneLine,
+    ::testing::Values(PasteRow{"TitleLineFeed", "edTitel", u"Dr.\nmed."_qs, u"Dr. med."_qs},
+                      PasteRow{"TitleCrLf", "edTitel", u"Dr.\r\nmed.\r\n"_qs, u"Dr. med. "_qs},
+                      PasteRow{"NameParagraphs", "edName", u"Heinz\u2029Mustermann"_qs,
+                               u"Heinz Mustermann"_qs}),
+    [](const ::testing::TestParamInfo<PasteRow> &info) { return info.param.name; });
+
+// The back-text centring is an option of the card like the lines: the box shows the card's
+// setting when the window opens and after a card is opened.
+TEST_F(MasterFixture, CentringBoxShowsTheCardsSetting)
+{
+    Find<QRadioButton>("rbBeidseitig")->click();
+    TDocument &doc = FMaster->Doc();
+    doc.TextZentrierenRueckseite = true;
+    FMaster.reset(); // stores the card as the card of the last run
+    Recreate();
+    EXPECT_TRUE(FMaster->Doc().TextZentrierenRueckseite);
+    EXPECT_TRUE(Find<QCheckBox>("cbTextZentrierenRueckseite")->isChecked());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Karte.ztr"));
+    FMaster->Doc().TextZentrierenRueckseite = false;
+    ASSERT_TRUE(FMaster->Doc().WriteToFile(path));
+    FMaster->Doc().TextZentrierenRueckseite = true;
+    ASSERT_TRUE(OpenCardFile(*FMaster, path));
+    EXPECT_FALSE(Find<QCheckBox>("cbTextZentrierenRueckseite")->isChecked());
+    EXPECT_FALSE(FMaster->Doc().TextZentrierenRueckseite);
+}
+
+// A card of the other kind opened while the own-data page is in front: the page shows the
+// folded card's extra text (and the groups below it move) at once, not only once it is
+// entered again.
+TEST_F(MasterFixture, OwnDataPageFollowsACardOpenedOnIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Klappkarte.ztr"));
+    TDocument folded;
+    folded.SetName(QStringLiteral("Klappe"));
+    folded.SetKartentyp(1);
+    ASSERT_TRUE(folded.WriteToFile(path));
+
+    ShowPage(Page::PageEigeneDaten);
+    ASSERT_FALSE(Find<QGroupBox>("gbExtraText")->isVisible());
+    const int logoTopBefore = Find<QGroupBox>("gbFirmendaten")->y();
+    ASSERT_TRUE(OpenCardFile(*FMaster, path));
+    EXPECT_TRUE(Find<QGroupBox>("gbExtraText")->isVisible());
+    EXPECT_GT(Find<QGroupBox>("gbFirmendaten")->y(), logoTopBefore);
+    EXPECT_FALSE(FMaster->imgWerbung->isVisible());
+}
 
 } // namespace

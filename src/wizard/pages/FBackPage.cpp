@@ -28,6 +28,11 @@ TBackPage::TBackPage(TWizardContext &context) : TDataPage(context, "tsRueckseite
 
 void TBackPage::Activated()
 {
+    Arrange();
+}
+
+void TBackPage::Arrange()
+{
     gbExtraTextRueckseite->setVisible(Doc().Kartentyp() == 1);
     StackGroupBoxes(gbRueckseite, {gbExtraTextRueckseite, FLogo.Group});
 }
@@ -39,6 +44,7 @@ void TBackPage::UpdateControls()
     SetMemoLines(meTextfeld2, doc.BackText2());
     ShowLogo(FLogo, doc.LogoRueckseite());
     SetMemoLines(meExtraTextRueckseite, doc.KlappTextAussen());
+    Arrange();
 }
 
 void TBackPage::StoreTexts(TDocument &document) const

@@ -1,11 +1,11 @@
 #include "wizard/pages/FLayoutPage.h"
 
 #include "drawing/uDefaultView.h"
-#include "drawing/uMMWindow.h"
 #include "drawing/uScaler.h"
 #include "images/uRGBHSL.h"
 #include "model/uDocument.h"
 #include "windows/uFontCombo.h"
+#include "windows/uMMWindow.h"
 #include "wizard/uCaptionFit.h"
 #include "wizard/uDrawGrid.h"
 #include "wizard/uWizardControls.h"
@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <QPainter>
 #include <QScopeGuard>
@@ -71,6 +72,14 @@ void TLayoutPage::CreateFontPicker()
     cbFont->setObjectName(QStringLiteral("cbFont"));
     cbFont->setGeometry(shcbFont->geometry());
     connect(cbFont, &QComboBox::currentIndexChanged, this, &TLayoutPage::cbSchriftartChange);
+    // A font that went away is no choice of the user's: the card keeps its font name (and is
+    // drawn in a substitute), and the picker shows what the card is drawn in.
+    connect(cbFont, &TFontComboBox::FontsRefilled, this, [this] {
+        if (!HasDoc())
+            return;
+        const QScopedValueRollback updating(FContext.Updating, true);
+        ShowDocumentFont();
+    });
     cbFont->show();
     Label1->setBuddy(cbFont);
 }
@@ -168,13 +177,20 @@ void TLayoutPage::UpdateControls()
         dgLayouts->SetCol(index % dgLayouts->ColCount());
         ApplySelectedLayout();
     }
-    const QString fontName = doc.Fontname().isEmpty() ? QStringLiteral("Arial") : doc.Fontname();
-    cbFont->SelectFontName(fontName);
-    // Where the family is not installed under its own name (Arial on most Linux desktops),
-    // show the family the system draws in its place.
-    if (cbFont->SelectedFontName().isEmpty())
-        cbFont->SelectFontName(QFontInfo(QFont(fontName)).family());
+    ShowDocumentFont();
     chLinien->setChecked(doc.LinienAnzeigen());
+    cbTextZentrierenRueckseite->setChecked(doc.TextZentrierenRueckseite());
+}
+
+void TLayoutPage::ShowDocumentFont()
+{
+    // An empty name stands for Arial. Where the family is not installed under its own name
+    // (Arial on most Linux desktops, or a font that was removed), the picker shows the family
+    // the system draws in its place.
+    const QString name = Doc().Fontname().isEmpty() ? QStringLiteral("Arial") : Doc().Fontname();
+    cbFont->SelectFontName(name);
+    if (cbFont->SelectedFontName().isEmpty())
+        cbFont->SelectFontName(QFontInfo(QFont(name)).family());
 }
 
 bool TLayoutPage::dgLayoutsSelectCell(int col, int row)
@@ -314,7 +330,8 @@ bool TLayoutPage::dgLayoutsKeyDown(int key)
 
 void TLayoutPage::cbSchriftartChange()
 {
-    if (Updating() || !HasDoc())
+    // A picker that moved because the chosen font went away leaves the card's font alone.
+    if (Updating() || !HasDoc() || cbFont->Refilling())
         return;
     Doc().SetFontname(cbFont->SelectedFontName());
 }

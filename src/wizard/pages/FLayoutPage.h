@@ -58,6 +58,8 @@ private:
     void dgLayoutsDrawCell(QPainter &painter, int col, int row, const QRect &rect);
     bool dgLayoutsKeyDown(int key);
     void cbSchriftartChange();
+    // The card's font in the picker.
+    void ShowDocumentFont();
     void chLinienClick();
     void cbTextZentrierenRueckseiteClick();
 

@@ -1,5 +1,6 @@
 #include "wizard/pages/FOwnDataPage.h"
 
+#include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "wizard/uWizardControls.h"
@@ -35,12 +36,17 @@ TOwnDataPage::TOwnDataPage(TWizardContext &context)
 void TOwnDataPage::Activated()
 {
     edTitel->setFocus();
-    gbExtraText->setVisible(Doc().Kartentyp() == 1);
-    // The page's advert makes room for the extra text, and speaks German only.
-    Advert()->setVisible(!Advert()->pixmap().isNull() && gbExtraText->isHidden() &&
-                         Localizer().LanguageIndex() == 0);
-    StackGroupBoxes(gbPersDaten, {gbExtraText, FLogo.Group});
+    Arrange();
     FLogo.Group->update();
+}
+
+void TOwnDataPage::Arrange()
+{
+    const bool folded = Doc().Kartentyp() == 1;
+    gbExtraText->setVisible(folded);
+    Advert()->setVisible(!Advert()->pixmap().isNull() &&
+                         OwnDataAdvertVisible(folded, Localizer().LanguageIndex()));
+    StackGroupBoxes(gbPersDaten, {gbExtraText, FLogo.Group});
 }
 
 void TOwnDataPage::UpdateControls()
@@ -53,6 +59,7 @@ void TOwnDataPage::UpdateControls()
     SetMemoLines(meTele, doc.TelefonFax());
     ShowLogo(FLogo, doc.Logo());
     SetMemoLines(meExtraText, doc.KlappTextInnen());
+    Arrange();
 }
 
 void TOwnDataPage::StoreTexts(TDocument &document) const

@@ -13,6 +13,7 @@ public:
 
     void Activated() override;
     void UpdateControls() override;
+    void Arrange() override;
     void StoreTexts(TDocument &document) const override;
     QList<QWidget *> TabOrder() const override;
     void FocusTitle();

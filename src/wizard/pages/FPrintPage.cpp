@@ -4,16 +4,17 @@
 #include "wizard/pages/FPrintPage.h"
 
 #include "base/ZettaroError.h"
+#include "base/uFpu.h"
 #include "drawing/uScaler.h"
-#include "localisation/uLocalizerForm.h"
-#include "localisation/uMessageBox.h"
+#include "windows/uLocalizerForm.h"
 #include "model/uDocument.h"
 #include "printing/uPrintJob.h"
 #include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
+#include "windows/uMessageBox.h"
 #include "wizard/uCaptionFit.h"
-#include "wizard/uFpu.h"
+#include "wizard/uSettingsWrites.h"
 #include "wizard/uWizardControls.h"
 
 #include <QApplication>
@@ -27,6 +28,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -60,6 +62,32 @@ constexpr std::pair<const char *, const char *> PrintPageTexts[] = {
     {"ID_DRUCKPOSRECHTS", "Ausdruck nach rechts verschieben"},
     {"ID_DRUCKPOSNULL", "Verschiebung auf 0 setzen"},
 };
+
+// The number of sheets: a text that is not a whole number counts as 1, and a number outside
+// 1 to 99 is brought into range, when the field is left and when the run reads it.
+class TSheetCountEdit : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+    void fixup(QString &input) const override
+    {
+        bool number = false;
+        const int value = input.trimmed().toInt(&number);
+        input = QString::number(number ? std::clamp(value, minimum(), maximum()) : 1);
+    }
+};
+
+// The offset buttons and labels show, and take the focus, only where the print-position group
+// is open far enough to show them: clipped out of sight they must not be reached with Tab.
+void ShowOffsetControls(QGroupBox &group)
+{
+    const QRect inside = group.rect();
+    for (QWidget *control : group.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QToolButton *>(control) || qobject_cast<QLabel *>(control))
+            control->setVisible(inside.contains(control->geometry()));
+    }
+}
 
 // Everything a print run changes on the window, undone on every way out: the controls, the
 // busy cursor, and a window that must not close while the run still uses it (the pause before
@@ -172,7 +200,7 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     GroupBox1 =
         NewGroup(Panel(), "GroupBox1", QStringLiteral("Druckanzahl"), QRect(16, 145, 337, 97));
     Label8 = NewLabel(GroupBox1, "Label8", QStringLiteral("Anzahl Bögen:"), QRect(10, 28, 90, 17));
-    seAnzahl = new QSpinBox(GroupBox1);
+    seAnzahl = new TSheetCountEdit(GroupBox1);
     seAnzahl->setObjectName(QStringLiteral("seAnzahl"));
     seAnzahl->setRange(TPrintJob::MinSheets, TPrintJob::MaxSheets);
     seAnzahl->setValue(1);
@@ -202,6 +230,8 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
                                       QStringLiteral("nach rechts verscheiben"), {283, 90});
     BtnDruckPosDown = NewArrowButton(gbDruckbereich, "BtnDruckPosDown", Qt::DownArrow,
                                      QStringLiteral("nach unten verschieben"), {259, 113});
+
+    ShowOffsetControls(*gbDruckbereich);
 
     lblKeinDrucker = NewLabel(gbDrucker, "lblKeinDrucker", QString(), QRect(10, 80, 315, 17));
     lblKeinDrucker->hide();
@@ -350,6 +380,8 @@ void TPrintPage::PrintCards()
     // The shortcut of the print item still works during the pause before the back pass.
     if (FPrinting || !HasDoc())
         return;
+    // Ctrl+P may come while the field is still being typed in.
+    seAnzahl->interpretText();
     const int sheets = seAnzahl->value();
     if (MessageDlg(FormatText(QStringLiteral("ID_DRUCK1"), {qlonglong(sheets)}),
                    TMsgDlgType::mtInformation, QMessageBox::Ok | QMessageBox::Cancel,
@@ -470,6 +502,7 @@ void TPrintPage::BtnDruckpositionAnpassenClick()
 {
     const QRect g = gbDruckbereich->geometry();
     gbDruckbereich->setGeometry(g.x(), g.y(), g.width(), g.height() == 60 ? 150 : 60);
+    ShowOffsetControls(*gbDruckbereich);
 }
 
 void TPrintPage::ChangeOffsets(float dx, float dy)
@@ -479,7 +512,8 @@ void TPrintPage::ChangeOffsets(float dx, float dy)
         FOffsetX = PrintPosition::ClampOffset(FOffsetX + dx);
     if (dy != 0.0f)
         FOffsetY = PrintPosition::ClampOffset(FOffsetY + dy);
-    SavePrintOffsets();
+    // The print moves in this run even when the store refuses to keep the offsets.
+    WriteSettings(DialogParent(), [this] { SavePrintOffsets(); });
     ShowOffsetLabels();
 }
 
@@ -507,7 +541,7 @@ void TPrintPage::BtnDruckPosCenterClick()
 {
     FOffsetX = 0.0f;
     FOffsetY = 0.0f;
-    SavePrintOffsets();
+    WriteSettings(DialogParent(), [this] { SavePrintOffsets(); });
     ShowOffsetLabels();
 }
 

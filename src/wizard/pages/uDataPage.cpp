@@ -1,14 +1,15 @@
 #include "wizard/pages/uDataPage.h"
 
 #include "base/ZettaroError.h"
+#include "base/uUserInteraction.h"
 #include "images/uDIB.h"
-#include "localisation/uMessageBox.h"
+#include "model/uDocument.h"
+#include "windows/uMessageBox.h"
 #include "wizard/uCaptionFit.h"
 #include "wizard/uWizardControls.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -17,6 +18,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTextBlock>
+#include <QValidator>
 
 #include <algorithm>
 
@@ -33,17 +35,19 @@ constexpr int EditWidth = 210;
 constexpr int CaptionDrop = 3;
 } // namespace
 
-std::function<QString(QWidget *, const QString &, const QString &)> TMasterLogoDialog =
-    [](QWidget *parent, const QString &title, const QString &filter) {
-        QFileDialog dialog(parent, title, QString(), filter);
-        dialog.setFileMode(QFileDialog::ExistingFile);
-        dialog.setAcceptMode(QFileDialog::AcceptOpen);
-        dialog.setDefaultSuffix(QStringLiteral("bmp"));
-        dialog.setSizeGripEnabled(true);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return QString();
-        return dialog.selectedFiles().constFirst();
-    };
+// Keeps a one-line edit to one line: a line break pasted or typed into it becomes a blank, as a
+// card holds the field on one line.
+class TSingleLineValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        input = TDocument::SingleLine(input);
+        return Acceptable;
+    }
+};
 
 QGroupBox *TDataPage::AddGroup(const char *name, const QString &title, int top, int height)
 {
@@ -66,6 +70,9 @@ void TDataPage::TextsApplied()
 {
     for (const auto &[group, captions] : FCaptions)
         CaptionFit::FitCaptionColumn(captions, EditLeft);
+    // Another language may show or hide the page's advert.
+    if (HasDoc())
+        Arrange();
 }
 
 QLineEdit *TDataPage::AddEdit(QWidget *group, const char *captionName, const QString &caption,
@@ -75,6 +82,7 @@ QLineEdit *TDataPage::AddEdit(QWidget *group, const char *captionName, const QSt
     auto *edit = new QLineEdit(group);
     edit->setObjectName(QString::fromLatin1(name));
     edit->setGeometry(EditLeft, top, EditWidth, 22);
+    edit->setValidator(new TSingleLineValidator(edit));
     // The caption names the edit for screen readers (and follows the language).
     label->setBuddy(edit);
     connect(edit, &QLineEdit::textChanged, this, &TDataPage::TextEdited);
@@ -182,10 +190,12 @@ void TDataPage::ShowLogo(const TLogoGroup &group, const TDIB &logo) const
 
 void TDataPage::InsertLogo(TDIB &logo)
 {
-    const QString filter = QStringLiteral("*.bmp, *.jpg, *.tif (*.bmp *.jpg *.tif);;") +
-                           GetText(QStringLiteral("ID_AlleDateien")) + QStringLiteral(" (*)");
-    const QString fileName =
-        TMasterLogoDialog(DialogParent(), GetText(QStringLiteral("ID_LOGOLADEN")), filter);
+    TFileQuestion question;
+    question.Title = GetText(QStringLiteral("ID_LOGOLADEN"));
+    question.Filters = {QStringLiteral("*.bmp, *.jpg, *.tif (*.bmp *.jpg *.tif)"),
+                        GetText(QStringLiteral("ID_AlleDateien")) + QStringLiteral(" (*)")};
+    question.DefaultSuffix = QStringLiteral("bmp");
+    const QString fileName = UserInteraction().AskFileName(question, DialogParent());
     if (fileName.isEmpty())
         return;
     try {

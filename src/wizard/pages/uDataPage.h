@@ -31,6 +31,9 @@ public:
     virtual void StoreTexts(TDocument &document) const = 0;
     // Captions that a larger system font makes wider get the room they need.
     void TextsApplied() override;
+    // Shows and stacks the groups (and the advert) that the card's kind and the language call
+    // for; also while the page is in front, as the kind or the language may change then.
+    virtual void Arrange() = 0;
 
     // The lines the memo shows, wrapped lines included.
     static int MemoLineCount(QPlainTextEdit *memo);
@@ -104,6 +107,3 @@ void SetEditText(QLineEdit *edit, const QString &text);
 // Shortens a path with an ellipsis in its middle until it fits width pixels in the font
 // metrics, keeping the file name at its end as far as possible.
 QString EllipsizePath(const QString &path, const QFontMetrics &metrics, int width);
-
-// The file dialog of the logo buttons: the chosen file, empty on cancel. Tests replace it.
-extern std::function<QString(QWidget *, const QString &, const QString &)> TMasterLogoDialog;

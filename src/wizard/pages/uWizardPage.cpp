@@ -1,6 +1,6 @@
 #include "wizard/pages/uWizardPage.h"
 
-#include "localisation/uLocalizerForm.h"
+#include "windows/uLocalizerForm.h"
 #include "wizard/uWizardControls.h"
 
 #include <QEvent>

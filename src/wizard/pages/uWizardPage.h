@@ -1,6 +1,6 @@
 #pragma once
 
-#include "localisation/uFormat.h"
+#include "base/uFormat.h"
 
 #include <QList>
 #include <QWidget>

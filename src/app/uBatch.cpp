@@ -1,0 +1,622 @@
+#include "app/uBatch.h"
+
+#include "ZettaroVersion.h"
+#include "base/ZettaroError.h"
+#include "base/uFormat.h"
+#include "base/uUserInteraction.h"
+#include "drawing/uCalibrationView.h"
+#include "drawing/uDefaultView.h"
+#include "drawing/uPrintGeometry.h"
+#include "drawing/uScaler.h"
+#include "images/uDIB.h"
+#include "localisation/ulocalize.h"
+#include "model/uBogenlayout.h"
+#include "model/uDocument.h"
+#include "model/uVCard.h"
+#include "printing/uPrintJob.h"
+#include "settings/uHMRegistry.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPrinter>
+#include <QTemporaryFile>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cmath>
+#include <sys/stat.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <tuple>
+#include <utility>
+
+namespace {
+
+// The texts of the command line: identifier and German default, in the section "Batch" of the
+// language texts.
+constexpr TDefaultText TxtCannotReadCard{
+    "CannotReadCard", "Die Visitenkartendatei \"%s\" konnte nicht gelesen werden."};
+constexpr TDefaultText TxtNoFolder{"NoFolder", "Der Ordner \"%s\" existiert nicht."};
+constexpr TDefaultText TxtBadNumber{"BadNumber", "Ungültiger Wert für %s: \"%s\""};
+constexpr TDefaultText TxtOneMode{"OneMode", "Bitte genau eine der Optionen --pdf, --test-page, "
+                                             "--calibration-page, --preview oder --vcard angeben."};
+constexpr TDefaultText TxtNotWithMode{"NotWithMode", "Die Option %s gilt nicht für %s."};
+constexpr TDefaultText TxtOneCard{"OneCard", "Bitte höchstens eine Visitenkartendatei angeben."};
+constexpr TDefaultText TxtCannotWrite{"CannotWrite",
+                                      "Die Datei \"%s\" konnte nicht geschrieben werden."};
+constexpr TDefaultText TxtDescription{
+    "Description", "Zettaro: Visitenkarten als PDF, Testseite oder Vorschaubild ausgeben."};
+constexpr TDefaultText TxtHelpPdf{"HelpPdf",
+                                  "Bögen wie beim Drucken als PDF in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpTestPage{"HelpTestPage",
+                                       "Die Testseite als PDF in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpPreview{"HelpPreview",
+                                      "Die Vorschau als PNG-Bild in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpVcard{"HelpVcard",
+                                    "Die Kontaktdaten der Karte als vCard in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpSheets{"HelpSheets", "Anzahl Bögen, 1 bis 99 (Vorgabe 1)."};
+constexpr TDefaultText TxtHelpOffset{
+    "HelpOffset", "Druckposition in mm, waagrecht und senkrecht, je -20 bis 20 (Vorgabe 0,0)."};
+constexpr TDefaultText TxtHelpWidth{"HelpWidth",
+                                    "Breite des Vorschaubilds in Pixeln (Vorgabe 800)."};
+constexpr TDefaultText TxtHelpBackOffset{
+    "HelpBackOffset", "Druckposition der Rückseiten in mm, je -20 bis 20 (Vorgabe: wie --offset)."};
+constexpr TDefaultText TxtHelpCalibration{
+    "HelpCalibration", "Die Kalibrierseite mit den Messskalen als PDF in <Datei> schreiben."};
+constexpr TDefaultText TxtHelpRegistration{
+    "HelpRegistration",
+    "Statt der Kalibrierseite den zweiseitigen Passerdruck (Vorder- und Rückseite) schreiben."};
+constexpr TDefaultText TxtHelpCard{
+    "HelpCard", "Visitenkartendatei (*.ztr); ohne sie die zuletzt bearbeitete Karte."};
+
+constexpr TDefaultText BatchTexts[] = {
+    TxtCannotReadCard, TxtNoFolder,       TxtBadNumber,       TxtOneMode,          TxtNotWithMode,
+    TxtOneCard,        TxtCannotWrite,    TxtDescription,     TxtHelpPdf,          TxtHelpTestPage,
+    TxtHelpPreview,    TxtHelpSheets,     TxtHelpOffset,      TxtHelpWidth,        TxtHelpCard,
+    TxtHelpVcard,      TxtHelpBackOffset, TxtHelpCalibration, TxtHelpRegistration,
+};
+const TTextTable BatchTable{"Batch", BatchTexts};
+
+QString Text(const TDefaultText &text)
+{
+    return BatchTable.Text(text.Key);
+}
+
+QString Text(const TDefaultText &text, const TFormatArgs &args)
+{
+    return BatchTable.Format(text.Key, args);
+}
+
+constexpr int MinWidth = 16;
+constexpr int MaxWidth = 8000;
+constexpr int DefaultWidth = 800;
+constexpr int PrinterDpi = 1200;
+// Height of the side labels' band below the cards in a preview image, mm.
+constexpr double LabelBandMM = 5.0;
+const char *const BatchOptionNames[] = {
+    "pdf",   "test-page",   "preview",          "vcard",       "sheets", "offset",
+    "width", "back-offset", "calibration-page", "registration"};
+
+// Qt's own options, which the application object takes out of the command line before the
+// program reads it (written with one dash or two); the first kind takes a value, after "=" or
+// as the next argument.
+const char *const QtOptionsWithValue[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+    "display",     "geometry",           "title",         "icon",   "name",
+    "visual",      "qmljsdebugger"};
+const char *const QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
+
+enum class TMode
+{
+    Pdf,
+    TestPage,
+    Calibration,
+    Preview,
+    VCard
+};
+
+struct TRequest
+{
+    TMode Mode = TMode::Pdf;
+    QString Output;
+    // Sheets and the print position; the back pages' own offsets when given.
+    TPrintOptions Print;
+    // The calibration page: the two-pass registration print instead of the reading scales.
+    bool Registration = false;
+    int Width = DefaultWidth;
+    QString Card;
+};
+
+class TBatchError
+{
+public:
+    explicit TBatchError(QString message, int status = BatchUsageError)
+        : Message(std::move(message)), Status(status)
+    {
+    }
+    QString Message;
+    int Status;
+};
+
+std::optional<int> ParseInt(const QString &text, int min, int max)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    if (!ok || value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<float> ParseOffset(const QString &text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > double(PrintPosition::MaxOffset))
+        return std::nullopt;
+    return float(value);
+}
+
+// The part of the command line that needs no document: modes, numbers and the output folder.
+TRequest ReadRequest(const QCommandLineParser &parser)
+{
+    TRequest request;
+    int modes = 0;
+    QString modeName;
+    const std::pair<const char *, TMode> modeOptions[] = {
+        {"pdf", TMode::Pdf},         {"test-page", TMode::TestPage},
+        {"calibration-page", TMode::Calibration}, {"preview", TMode::Preview},
+        {"vcard", TMode::VCard},
+    };
+    for (const auto &[option, mode] : modeOptions) {
+        const QString name = QString::fromLatin1(option);
+        if (!parser.isSet(name))
+            continue;
+        ++modes;
+        request.Mode = mode;
+        request.Output = parser.value(name);
+        modeName = QStringLiteral("--") + name;
+    }
+    if (modes != 1)
+        throw TBatchError(Text(TxtOneMode));
+
+    auto refuse = [&](const char *option) {
+        throw TBatchError(
+            Text(TxtNotWithMode, {QStringLiteral("--") + QLatin1String(option), modeName}));
+    };
+    if (parser.isSet(QStringLiteral("sheets"))) {
+        if (request.Mode != TMode::Pdf)
+            refuse("sheets");
+        const QString value = parser.value(QStringLiteral("sheets"));
+        const std::optional<int> sheets =
+            ParseInt(value, TPrintJob::MinSheets, TPrintJob::MaxSheets);
+        if (!sheets)
+            throw TBatchError(Text(TxtBadNumber, {QStringLiteral("--sheets"), value}));
+        request.Print.Sheets = *sheets;
+    }
+    const auto offsetPair = [&](const char *option) {
+        const QString value = parser.value(QLatin1String(option));
+        const QStringList parts = value.split(u',');
+        std::optional<float> x, y;
+        if (parts.size() == 2) {
+            x = ParseOffset(parts[0]);
+            y = ParseOffset(parts[1]);
+        }
+        if (!x || !y)
+            throw TBatchError(
+                Text(TxtBadNumber, {QStringLiteral("--") + QLatin1String(option), value}));
+        return std::pair{*x, *y};
+    };
+    TPrintPosition &position = request.Print.Position;
+    if (parser.isSet(QStringLiteral("offset"))) {
+        if (request.Mode == TMode::Preview || request.Mode == TMode::VCard)
+            refuse("offset");
+        std::tie(position.FrontX, position.FrontY) = offsetPair("offset");
+    }
+    if (parser.isSet(QStringLiteral("back-offset"))) {
+        if (request.Mode != TMode::Pdf && request.Mode != TMode::Calibration)
+            refuse("back-offset");
+        std::tie(position.BackX, position.BackY) = offsetPair("back-offset");
+    }
+    if (parser.isSet(QStringLiteral("registration"))) {
+        if (request.Mode != TMode::Calibration)
+            refuse("registration");
+        request.Registration = true;
+    }
+    if (parser.isSet(QStringLiteral("width"))) {
+        if (request.Mode != TMode::Preview)
+            refuse("width");
+        const QString value = parser.value(QStringLiteral("width"));
+        const std::optional<int> width = ParseInt(value, MinWidth, MaxWidth);
+        if (!width)
+            throw TBatchError(Text(TxtBadNumber, {QStringLiteral("--width"), value}));
+        request.Width = *width;
+    }
+
+    const QStringList cards = parser.positionalArguments();
+    if (cards.size() > 1)
+        throw TBatchError(Text(TxtOneCard));
+    if (!cards.isEmpty())
+        request.Card = cards.first();
+
+    const QFileInfo output(request.Output);
+    if (request.Output.isEmpty() || output.isDir())
+        throw TBatchError(Text(TxtCannotWrite, {request.Output}));
+    if (!output.absoluteDir().exists())
+        throw TBatchError(Text(TxtNoFolder, {QDir::toNativeSeparators(output.absolutePath())}));
+    return request;
+}
+
+// A file beside the target that is moved into place when complete and removed otherwise.
+class TPendingOutput
+{
+public:
+    explicit TPendingOutput(const QString &target) : FTarget(QFileInfo(target).absoluteFilePath())
+    {
+        const QFileInfo info(FTarget);
+        FTemp.setFileTemplate(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
+                              QStringLiteral(".XXXXXX"));
+        if (!FTemp.open())
+            throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(FTarget)}),
+                              BatchWriteError);
+        FTemp.close();
+    }
+    QString Path() const { return FTemp.fileName(); }
+    void Commit()
+    {
+        // rename() replaces an existing target in one step.
+        if (std::rename(QFile::encodeName(Path()).constData(),
+                        QFile::encodeName(FTarget).constData()) != 0)
+            throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(FTarget)}),
+                              BatchWriteError);
+        FTemp.setAutoRemove(false);
+        // The temporary file was private; the export gets the permissions of a new file.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::chmod(QFile::encodeName(FTarget).constData(), 0666 & ~mask);
+    }
+    QString Target() const { return FTarget; }
+
+private:
+    QString FTarget;
+    QTemporaryFile FTemp;
+};
+
+void WritePdf(const TRequest &request, const TDocument &document)
+{
+    TPendingOutput output(request.Output);
+    {
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(output.Path());
+        printer.setResolution(PrinterDpi);
+        printer.setPageSize(QPageSize(QPageSize::A4));
+        printer.setPageOrientation(QPageLayout::Portrait);
+        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+        printer.setFullPage(true);
+        printer.setDocName(QStringLiteral("Zettaro"));
+        printer.setCreator(QStringLiteral("Zettaro " ZETTARO_VERSION_STRING));
+
+        bool ok = true;
+        {
+            TScaleCanvas canvas(static_cast<QPaintDevice *>(&printer));
+            if (!canvas.DeviceCanvas() || !canvas.DeviceCanvas()->isActive())
+                throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(output.Target())}),
+                                  BatchWriteError);
+            const TBogenlayout &sheet = document.Bogenlayout();
+            const TPrintPosition &position = request.Print.Position;
+            TPrintJob job(document, request.Print);
+            if (request.Mode == TMode::TestPage) {
+                job.DrawTestPage(canvas);
+            } else if (request.Mode == TMode::Calibration && !request.Registration) {
+                ResetForPass(canvas, position.FrontPass(), sheet);
+                DrawReadingScales(canvas, sheet);
+            } else if (request.Mode == TMode::Calibration) {
+                ResetForPass(canvas, position.FrontPass(), sheet);
+                DrawRegistrationMain(canvas, sheet);
+                ok = printer.newPage();
+                ResetForPass(canvas, position.BackPass(), sheet);
+                if (ok)
+                    DrawRegistrationVernier(canvas, sheet);
+            } else {
+                // The passes one after another in one file, as the printer receives them.
+                const auto newPage = [&printer] { return printer.newPage(); };
+                for (const TPrintPass &pass : job.Passes()) {
+                    ok = (&pass == &job.Passes().front() || newPage()) &&
+                         job.DrawPass(canvas, pass, newPage);
+                    if (!ok)
+                        break;
+                }
+            }
+        }
+        if (!ok || printer.printerState() == QPrinter::Error)
+            throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(output.Target())}),
+                              BatchWriteError);
+    }
+    output.Commit();
+}
+
+// The same text as the wizard's vCard export, written in one step.
+void WriteVCard(const TRequest &request, const TDocument &document)
+{
+    const QString target = QFileInfo(request.Output).absoluteFilePath();
+    if (!WriteVCardFile(document, target))
+        throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(target)}),
+                          BatchWriteError);
+}
+
+void WritePreview(const TRequest &request, const TDocument &document)
+{
+    TPendingOutput output(request.Output);
+    TMainView view;
+    const QImage image = RenderPreviewImage(document, view, request.Width);
+    if (image.isNull() || !image.save(output.Path(), "PNG"))
+        throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(output.Target())}),
+                          BatchWriteError);
+    output.Commit();
+}
+
+// The command line's side of the user interaction while it lives: the core's messages (a
+// missing logo) go to the handler, no file is ever chosen and nothing is opened.
+class TBatchInteraction : public TUserInteraction
+{
+public:
+    using THandler = std::function<void(const QString &message)>;
+
+    explicit TBatchInteraction(THandler handler) : FHandler(std::move(handler)), FScope(this) {}
+
+    QString AskFileName(const TFileQuestion &, QObject *) override { return QString(); }
+    TMsgButton ShowMessage(const QString &text, TMsgDlgType, TMsgButtons buttons,
+                           QObject *) override
+    {
+        FHandler(text);
+        return EscapeButton(buttons);
+    }
+    bool OpenDocument(const QUrl &) override { return false; }
+
+private:
+    THandler FHandler;
+    TUserInteractionScope FScope;
+};
+
+QString ProgramName(const QStringList &arguments)
+{
+    const QString name = arguments.isEmpty() ? QString() : QFileInfo(arguments.first()).fileName();
+    return name.isEmpty() ? QStringLiteral("zettaro") : name;
+}
+
+} // namespace
+
+void RegisterBatchTexts()
+{
+    RegisterTextTable(BatchTable);
+}
+
+bool IsBatchCommandLine(const QStringList &arguments)
+{
+    const auto named = [](QStringView name, const auto &names) {
+        return std::any_of(std::begin(names), std::end(names),
+                           [name](const char *known) { return name == QLatin1String(known); });
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString &arg = arguments[i];
+        if (arg == QLatin1String("-h") || arg == QLatin1String("--help") ||
+            arg == QLatin1String("-?") || arg == QLatin1String("-v") ||
+            arg == QLatin1String("--version"))
+            return true;
+        // After "--" come only file names; a lone "-" is one too.
+        if (arg == QLatin1String("--"))
+            return false;
+        if (!arg.startsWith(u'-') || arg.size() == 1)
+            continue;
+        const QStringView option =
+            QStringView(arg).mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+        const QStringView name = option.split(u'=').front();
+        if (named(name, BatchOptionNames))
+            return true;
+        if (named(name, QtOptionsWithValue)) {
+            if (!option.contains(u'='))
+                ++i;
+            continue;
+        }
+        if (named(name, QtFlags))
+            continue;
+        // An option nobody here knows: the command line reports it, rather than the wizard
+        // starting in its place (and waiting for a user a script does not have).
+        return true;
+    }
+    return false;
+}
+
+bool IsBatchCommandLine(int argc, char **argv)
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    return IsBatchCommandLine(arguments);
+}
+
+QImage RenderPreviewImage(const TDocument &document, TMainView &view, int width)
+{
+    const TFloatPoint world = PreviewWorldSize(document);
+    const double ppmX = ScreenLogicalDpiX() / 25.4;
+    const double ppmY = ScreenLogicalDpiY() / 25.4;
+    // The preview control fits its template with 15 pixels to spare on each side; here the
+    // control is as high as the fitted card needs.
+    const float zoom = std::clamp(float((width - 30) / (double(world.X) * ppmX)), 0.1f, 3.0f);
+    const int worldHeight = int(std::lround(double(world.Y) * ppmY * zoom));
+    // The side labels hang below the cards; on the image they get room of their own.
+    const int labels = document.MitRueckseite() ? int(std::lround(LabelBandMM * ppmY * zoom)) : 0;
+    const int height = worldHeight + 30 + labels;
+
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(ScreenLogicalDpiX() / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(ScreenLogicalDpiY() / 0.0254)));
+    image.fill(PreviewBackground);
+    {
+        TScaleCanvas canvas(static_cast<QPaintDevice *>(&image));
+        canvas.Reset(stScreen);
+        canvas.SetZoomFactor(zoom);
+        // The world fits: the template is centred in the control.
+        canvas.SetScrollX((canvas.MMToDeviceSize(world.X) - width) / 2);
+        canvas.SetScrollY((canvas.MMToDeviceSize(world.Y) - (height - labels)) / 2);
+        PaintCardPreview(canvas, document, view, nullptr, width);
+    }
+    return image;
+}
+
+int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    const QString program = ProgramName(arguments);
+    const TBatchInteraction messages([&err, &program](const QString &message) {
+        err << program << ": " << message << '\n';
+        err.flush();
+    });
+
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    const QString file = QStringLiteral("FILE");
+    parser.addOption({QStringLiteral("pdf"), Text(TxtHelpPdf), file});
+    parser.addOption({QStringLiteral("test-page"), Text(TxtHelpTestPage), file});
+    parser.addOption({QStringLiteral("preview"), Text(TxtHelpPreview), file});
+    parser.addOption({QStringLiteral("vcard"), Text(TxtHelpVcard), file});
+    parser.addOption({QStringLiteral("sheets"), Text(TxtHelpSheets), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("offset"), Text(TxtHelpOffset), QStringLiteral("X,Y")});
+    parser.addOption({QStringLiteral("width"), Text(TxtHelpWidth), QStringLiteral("PX")});
+    parser.addOption(
+        {QStringLiteral("back-offset"), Text(TxtHelpBackOffset), QStringLiteral("X,Y")});
+    parser.addOption({QStringLiteral("calibration-page"), Text(TxtHelpCalibration), file});
+    parser.addOption({QStringLiteral("registration"), Text(TxtHelpRegistration)});
+    parser.addPositionalArgument(QStringLiteral("CARD.ztr"), Text(TxtHelpCard),
+                                 QStringLiteral("[CARD.ztr]"));
+    parser.setApplicationDescription(Text(TxtDescription));
+    const bool parsed = parser.parse(arguments);
+    // The help option also brings "--help-all", which the parser knows by that name.
+    const bool helpAsked =
+        parsed && (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")));
+
+    // The stored card is loaded before the user's language, as the wizard does, so a first
+    // start shows the same sample card. Its messages are held back and, if there were any, the
+    // card is read again once the language is chosen, to report them in that language.
+    TDocument document;
+    const bool useStored =
+        parsed && parser.positionalArguments().isEmpty() && !helpAsked && !parser.isSet(version);
+    bool storedHadMessages = false;
+    if (useStored) {
+        const TBatchInteraction hold(
+            [&storedHadMessages](const QString &) { storedHadMessages = true; });
+        document.LoadDefault();
+    }
+    Localizer().SelectStartLanguage();
+
+    if (!parsed) {
+        // What was wrong, then how it is used.
+        err << program << ": " << parser.errorText() << '\n' << parser.helpText();
+        err.flush();
+        return BatchUsageError;
+    }
+    if (helpAsked) {
+        out << parser.helpText();
+        out.flush();
+        return BatchOk;
+    }
+    if (parser.isSet(version)) {
+        out << program << ' ' << ZETTARO_VERSION_STRING << '\n';
+        out.flush();
+        return BatchOk;
+    }
+
+    try {
+        const TRequest request = ReadRequest(parser);
+        if (!request.Card.isEmpty()) {
+            if (!QFileInfo(request.Card).isFile() || !document.ReadFromFile(request.Card))
+                throw TBatchError(
+                    Text(TxtCannotReadCard, {QDir::toNativeSeparators(request.Card)}));
+        } else if (storedHadMessages) {
+            document.LoadDefault();
+        }
+        // The sheet geometry follows the card kind, as when the wizard shows a loaded card.
+        document.SetKartentyp(document.Kartentyp());
+        if (request.Mode == TMode::Preview)
+            WritePreview(request, document);
+        else if (request.Mode == TMode::VCard)
+            WriteVCard(request, document);
+        else
+            WritePdf(request, document);
+    } catch (const TBatchError &error) {
+        err << program << ": " << error.Message << '\n';
+        err.flush();
+        return error.Status;
+    } catch (const EZettaroError &error) {
+        err << program << ": " << error.Message() << '\n';
+        err.flush();
+        return BatchWriteError;
+    }
+    return BatchOk;
+}
+
+namespace {
+
+QtMessageHandler GQtHandler = nullptr;
+
+// The toolkit's own notes (a missing runtime folder, font fallbacks) would add lines to the
+// one-line messages of the command line; only its errors get through.
+void BatchQtMessages(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        GQtHandler(type, context, message);
+}
+
+} // namespace
+
+int BatchMain(int argc, char **argv)
+{
+#ifdef __GLIBC__
+    // The PDF engine takes and frees buffers of a few hundred kilobytes for every page it
+    // compresses. Left to mmap, each one costs fresh zeroed pages and a TLB flush, a third of
+    // a 99-sheet export; from the heap they are reused.
+    mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+    mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+#endif
+    GQtHandler = qInstallMessageHandler(BatchQtMessages);
+    // No window opens and no display is needed.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setOrganizationName(QStringLiteral("Velto"));
+    QGuiApplication::setApplicationName(QStringLiteral("Zettaro"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(ZETTARO_VERSION_STRING));
+
+    // The modules in the program's start order.
+    Settings();
+    Localizer();
+    TDIB::RegisterDefaults();
+    TDocument::RegisterDefaults();
+    RegisterBatchTexts();
+
+    int result = BatchOk;
+    {
+        QTextStream out(stdout);
+        QTextStream err(stderr);
+        result = RunBatch(QCoreApplication::arguments(), out, err);
+    }
+    try {
+        FinalizeLocalizer();
+    } catch (const EZettaroError &error) {
+        std::fprintf(stderr, "%s\n", error.Message().toLocal8Bit().constData());
+        result = result ? result : BatchWriteError;
+    }
+    return result;
+}

@@ -1,0 +1,96 @@
+#include "wizard/uCardFileCommands.h"
+
+#include "base/uUserInteraction.h"
+#include "localisation/ulocalize.h"
+#include "model/uDocument.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace CardFileCommands {
+
+namespace {
+
+constexpr TDefaultText CardFileTexts[] = {
+    {"ID_ALLEDATEIEN", "Alle Dateien"},
+    {"ID_OPENFILE", "Datei öffnen"},
+    {"ID_SAVEFILE", "Datei speichern unter"},
+    {"ID_CANNOTWRITEFILE", "Die Datei %s konnte nicht gespeichert werden:\r\n%s"},
+};
+const TTextTable CardFileTable{"Default", CardFileTexts};
+
+// The card could not be written to path; reason says why (empty when the file is
+// write-protected).
+void ShowWriteError(const QString &path, const QString &reason, QObject *over)
+{
+    UserInteraction().ShowMessage(
+        CardFileTable.Format("ID_CANNOTWRITEFILE", {TFormatArg(path), TFormatArg(reason)}),
+        TMsgDlgType::mtError, TMsgButton::Ok, over);
+}
+
+QString AskCardFile(bool save, QObject *over)
+{
+    TFileQuestion question;
+    question.Save = save;
+    question.Title = CardFileTable.Text(save ? "ID_SAVEFILE" : "ID_OPENFILE");
+    // The first entry reads "*.ztr", the second the localised "all files".
+    question.Filters = {QStringLiteral("*.ztr (*.ztr)"),
+                        CardFileTable.Text("ID_ALLEDATEIEN") + QStringLiteral(" (*)")};
+    question.HideFilterDetails = true;
+    question.DefaultSuffix = QStringLiteral("ztr");
+    for (;;) {
+        const QString path = UserInteraction().AskFileName(question, over);
+        if (path.isEmpty() || !save || IsWritableChoice(path))
+            return path;
+        // A write-protected file cannot be chosen for saving: say so and ask again.
+        ShowWriteError(path, QString(), over);
+    }
+}
+
+} // namespace
+
+void RegisterDefaults()
+{
+    RegisterTextTable(CardFileTable);
+}
+
+bool IsWritableChoice(const QString &path)
+{
+    const QFileInfo info(path);
+    if (!info.exists())
+        return true;
+    // A file without any write permission was protected on purpose; root, who could write it
+    // anyway, is not to overwrite it either.
+    constexpr QFile::Permissions anyWrite =
+        QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isFile() && info.isWritable() && info.permissions().testAnyFlags(anyWrite);
+}
+
+bool Open(TDocument &document, QObject *over)
+{
+    const QString path = AskCardFile(false, over);
+    return !path.isEmpty() && document.ReadFromFile(path);
+}
+
+bool SaveAs(TDocument &document, QObject *over)
+{
+    const QString path = AskCardFile(true, over);
+    if (path.isEmpty())
+        return false;
+    if (document.WriteToFile(path))
+        return true;
+    ShowWriteError(path, document.LastWriteError(), over);
+    return false;
+}
+
+bool Save(TDocument &document, QObject *over)
+{
+    if (document.FileName().isEmpty())
+        return SaveAs(document, over);
+    if (document.WriteToFile(document.FileName()))
+        return true;
+    ShowWriteError(document.FileName(), document.LastWriteError(), over);
+    return false;
+}
+
+} // namespace CardFileCommands

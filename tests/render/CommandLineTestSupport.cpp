@@ -1,0 +1,24 @@
+#include "CommandLineTestSupport.h"
+
+#include "app/uBatch.h"
+
+#include <QTextStream>
+
+namespace RenderTest {
+
+int RunCommandLine(QStringList arguments, QString *out, QString *err)
+{
+    QString outText, errText;
+    QTextStream o(&outText), e(&errText);
+    arguments.prepend(QStringLiteral("zettaro"));
+    const int status = RunBatch(arguments, o, e);
+    o.flush();
+    e.flush();
+    if (out)
+        *out = outText;
+    if (err)
+        *err = errText;
+    return status;
+}
+
+} // namespace RenderTest
