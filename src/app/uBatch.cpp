@@ -1,6 +1,7 @@
 #include "app/uBatch.h"
 
 #include "ZettaroVersion.h"
+#include "app/uStartup.h"
 #include "base/ZettaroError.h"
 #include "base/uFormat.h"
 #include "base/uUserInteraction.h"
@@ -24,13 +25,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
-#include <QTemporaryFile>
+#include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cmath>
-#include <sys/stat.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -258,62 +258,51 @@ TRequest ReadRequest(const QCommandLineParser &parser)
     return request;
 }
 
-// A file beside the target that is moved into place when complete and removed otherwise.
-class TPendingOutput
+// The export's file: written beside the target under a name of its own and put in its place,
+// replacing the target in one step, only when complete (QSaveFile). Not committed (an error on
+// the way) it is removed and the target stays as it was.
+class TExportFile
 {
 public:
-    explicit TPendingOutput(const QString &target) : FTarget(QFileInfo(target).absoluteFilePath())
+    explicit TExportFile(const QString &target) : FFile(QFileInfo(target).absoluteFilePath())
     {
-        const QFileInfo info(FTarget);
-        FTemp.setFileTemplate(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                              QStringLiteral(".XXXXXX"));
-        if (!FTemp.open())
-            throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(FTarget)}),
-                              BatchWriteError);
-        FTemp.close();
+        if (!FFile.open(QIODevice::WriteOnly))
+            throw Failure();
     }
-    QString Path() const { return FTemp.fileName(); }
+    QSaveFile &File() { return FFile; }
     void Commit()
     {
-        // rename() replaces an existing target in one step.
-        if (std::rename(QFile::encodeName(Path()).constData(),
-                        QFile::encodeName(FTarget).constData()) != 0)
-            throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(FTarget)}),
-                              BatchWriteError);
-        FTemp.setAutoRemove(false);
-        // The temporary file was private; the export gets the permissions of a new file.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(QFile::encodeName(FTarget).constData(), 0666 & ~mask);
+        if (!FFile.commit())
+            throw Failure();
     }
-    QString Target() const { return FTarget; }
+    TBatchError Failure() const
+    {
+        return TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(FFile.fileName())}),
+                           BatchWriteError);
+    }
 
 private:
-    QString FTarget;
-    QTemporaryFile FTemp;
+    QSaveFile FFile;
 };
 
 void WritePdf(const TRequest &request, const TDocument &document)
 {
-    TPendingOutput output(request.Output);
+    TExportFile output(request.Output);
     {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(output.Path());
+        // The PDF engine of a PDF printer, writing into the export's file: A4 at 1200 dpi, the
+        // page from the paper's edge.
+        QPdfWriter printer(&output.File());
         printer.setResolution(PrinterDpi);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageOrientation(QPageLayout::Portrait);
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-        printer.setFullPage(true);
-        printer.setDocName(QStringLiteral("Zettaro"));
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                          QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        printer.setTitle(QStringLiteral("Zettaro"));
         printer.setCreator(QStringLiteral("Zettaro " ZETTARO_VERSION_STRING));
 
         bool ok = true;
         {
             TScaleCanvas canvas(static_cast<QPaintDevice *>(&printer));
             if (!canvas.DeviceCanvas() || !canvas.DeviceCanvas()->isActive())
-                throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(output.Target())}),
-                                  BatchWriteError);
+                throw output.Failure();
             const TBogenlayout &sheet = document.Bogenlayout();
             const TPrintPosition &position = request.Print.Position;
             TPrintJob job(document, request.Print);
@@ -340,9 +329,8 @@ void WritePdf(const TRequest &request, const TDocument &document)
                 }
             }
         }
-        if (!ok || printer.printerState() == QPrinter::Error)
-            throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(output.Target())}),
-                              BatchWriteError);
+        if (!ok)
+            throw output.Failure();
     }
     output.Commit();
 }
@@ -358,12 +346,11 @@ void WriteVCard(const TRequest &request, const TDocument &document)
 
 void WritePreview(const TRequest &request, const TDocument &document)
 {
-    TPendingOutput output(request.Output);
+    TExportFile output(request.Output);
     TMainView view;
     const QImage image = RenderPreviewImage(document, view, request.Width);
-    if (image.isNull() || !image.save(output.Path(), "PNG"))
-        throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(output.Target())}),
-                          BatchWriteError);
+    if (image.isNull() || !image.save(&output.File(), "PNG"))
+        throw output.Failure();
     output.Commit();
 }
 
@@ -595,15 +582,8 @@ int BatchMain(int argc, char **argv)
     // No window opens and no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Velto"));
-    QGuiApplication::setApplicationName(QStringLiteral("Zettaro"));
     QGuiApplication::setApplicationVersion(QStringLiteral(ZETTARO_VERSION_STRING));
-
-    // The modules in the program's start order.
-    Settings();
-    Localizer();
-    TDIB::RegisterDefaults();
-    TDocument::RegisterDefaults();
+    StartModules();
     RegisterBatchTexts();
 
     int result = BatchOk;
@@ -612,11 +592,7 @@ int BatchMain(int argc, char **argv)
         QTextStream err(stderr);
         result = RunBatch(QCoreApplication::arguments(), out, err);
     }
-    try {
-        FinalizeLocalizer();
-    } catch (const EZettaroError &error) {
-        std::fprintf(stderr, "%s\n", error.Message().toLocal8Bit().constData());
-        result = result ? result : BatchWriteError;
-    }
+    if (!StopModules() && result == BatchOk)
+        result = BatchWriteError;
     return result;
 }

@@ -578,11 +578,8 @@ void TDocument::LoadLogo(TDIB &logo, const QString &path)
         try {
             logo.LoadFromFile(path);
         } catch (const EZettaroError &) {
-            QString text = DocumentTable.Format("ID_CANNOTOPENLOGOFILE", {TFormatArg(path)});
-            // A picture beyond the importer's limits says which limit; that is worth knowing.
-            if (!logo.LastLimitText().isEmpty())
-                text += QStringLiteral("\r\n") + logo.LastLimitText();
-            ShowError(text);
+            ShowError(logo.FailureText(
+                DocumentTable.Format("ID_CANNOTOPENLOGOFILE", {TFormatArg(path)})));
             logo.Clear();
         }
         return;

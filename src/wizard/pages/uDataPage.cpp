@@ -201,11 +201,8 @@ void TDataPage::InsertLogo(TDIB &logo)
     try {
         logo.LoadFromFile(fileName);
     } catch (const EZettaroError &error) {
-        // A picture refused for its size says which limit it broke, not just that it failed.
-        QString text = error.Message();
-        if (!logo.LastLimitText().isEmpty())
-            text += QStringLiteral("\r\n") + logo.LastLimitText();
-        MessageDlg(text, TMsgDlgType::mtError, QMessageBox::Ok, DialogParent());
+        MessageDlg(logo.FailureText(error.Message()), TMsgDlgType::mtError, QMessageBox::Ok,
+                   DialogParent());
         return;
     }
     emit LogoChanged();
