@@ -3,6 +3,7 @@
 #include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "printing/uCalibration.h"
+#include "wizard/uSettingsWrites.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -553,6 +554,7 @@ void TCalibrationDialog::Save()
 {
     if (!ReadingsUsable())
         return;
-    PrintPosition::Save(FPrinterKey, FResult);
+    // A store that refuses is reported; the position still applies in this run.
+    WriteSettings(this, [this] { PrintPosition::Save(FPrinterKey, FResult); });
     accept();
 }

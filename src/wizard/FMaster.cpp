@@ -451,6 +451,7 @@ void TMaster::SetTwoSided(bool twoSided)
     // Qt's Ctrl+Tab skips disabled tabs but not hidden ones.
     pcMain->setTabEnabled(PageRueckseite, twoSided);
     FLayout->ShowBackOptions(twoSided);
+    FPrint->ShowSides(twoSided);
 }
 
 // The layouts that suit the card's kind and sides, the current one applied again.

@@ -69,6 +69,12 @@ TEST_P(TabOrder, WalksThePageTopDownThenTheButtons)
     (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))
         ->click();
     ShowPage(row.page);
+    if (row.page == Page::PageDrucken) {
+        // The PDF file, whatever queues the machine has: it has no duplex unit to offer.
+        auto *printers = Find<QComboBox>("cbDrucker");
+        printers->setCurrentIndex(printers->count() - 1);
+        emit printers->activated(printers->currentIndex());
+    }
     if (row.positionOpen)
         Find<QPushButton>("BtnDruckpositionAnpassen")->click();
     const QStringList walked = Walk();
@@ -101,12 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Closed, the print-position group hides its offset buttons: Tab passes them by, so
         // no Space can move the print unseen.
         TabRow{"Print", Page::PageDrucken, false, false,
-               QStringList{"cbDrucker", "BtnEigenschaften", "seAnzahl", "BtnTestseiteDrucken",
-                           "BtnDruckpositionAnpassen"} +
+               QStringList{"cbDrucker", "BtnEigenschaften", "BtnKalibrieren", "seAnzahl",
+                           "BtnTestseiteDrucken", "BtnDruckpositionAnpassen"} +
                    Buttons},
         TabRow{"PrintPositionOpen", Page::PageDrucken, false, false,
-               QStringList{"cbDrucker", "BtnEigenschaften", "seAnzahl", "BtnTestseiteDrucken",
-                           "BtnDruckpositionAnpassen", "BtnDruckPosUp", "BtnDruckPosLeft",
+               QStringList{"cbDrucker", "BtnEigenschaften", "BtnKalibrieren", "seAnzahl",
+                           "BtnTestseiteDrucken", "BtnDruckpositionAnpassen", "BtnDruckPosUp",
+                           "BtnDruckPosLeft", "BtnDruckPosCenter", "BtnDruckPosRight",
+                           "BtnDruckPosDown"} +
+                   Buttons,
+               true},
+        // Two-sided, the side switch comes before the arrows it directs (Tab reaches the
+        // chosen side; the arrow keys the other). The duplex box is disabled and passed by.
+        TabRow{"PrintTwoSidedPositionOpen", Page::PageDrucken, false, true,
+               QStringList{"cbDrucker", "BtnEigenschaften", "BtnKalibrieren", "seAnzahl",
+                           "BtnTestseiteDrucken", "BtnDruckpositionAnpassen",
+                           "rbDruckPosVorderseite", "BtnDruckPosUp", "BtnDruckPosLeft",
                            "BtnDruckPosCenter", "BtnDruckPosRight", "BtnDruckPosDown"} +
                    Buttons,
                true}),

@@ -5,9 +5,12 @@
 
 #include "base/ZettaroError.h"
 #include "base/uFpu.h"
+#include "drawing/uCalibrationView.h"
+#include "drawing/uPrintGeometry.h"
 #include "drawing/uScaler.h"
 #include "windows/uLocalizerForm.h"
 #include "model/uDocument.h"
+#include "printing/uDuplexPrint.h"
 #include "printing/uPrintJob.h"
 #include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
@@ -18,12 +21,14 @@
 #include "wizard/uWizardControls.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPrinter>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSpinBox>
 #include <QTimer>
 #include <QToolButton>
@@ -51,6 +56,12 @@ QToolButton *NewArrowButton(QWidget *parent, const char *name, Qt::ArrowType arr
 
 // The print position moves by this many millimetres a click.
 constexpr float OffsetStep = 0.5f;
+
+// Heights of the print-position group: its two buttons only, open for the front's offsets, and
+// open for the back's as well.
+constexpr int PositionGroupClosed = 60;
+constexpr int PositionGroupOpen = 150;
+constexpr int PositionGroupOpenBothSides = 240;
 
 // Texts of the print page that no control's caption carries, with their German defaults.
 constexpr std::pair<const char *, const char *> PrintPageTexts[] = {
@@ -196,6 +207,9 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     lblOrt = NewLabel(gbDrucker, "lblOrt", QString(), QRect(90, 80, 235, 17));
     Label6 = NewLabel(gbDrucker, "Label6", QStringLiteral("Kommentar:"), QRect(10, 100, 76, 17));
     lblKommentar = NewLabel(gbDrucker, "lblKommentar", QString(), QRect(90, 100, 235, 17));
+    // The calibration belongs to the printer: beside its properties.
+    BtnKalibrieren = NewButton(gbDrucker, "BtnKalibrieren", QStringLiteral("Kalibrieren…"),
+                               QRect(210, 49, 115, 25));
 
     GroupBox1 =
         NewGroup(Panel(), "GroupBox1", QStringLiteral("Druckanzahl"), QRect(16, 145, 337, 97));
@@ -208,6 +222,10 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     Label8->setBuddy(seAnzahl);
     labAnzahl = NewLabel(GroupBox1, "labAnzahl", QStringLiteral("entspricht %d Visitenkarten"),
                          QRect(10, 58, 315, 17));
+    cbBeidseitigAutomatisch = new QCheckBox(QStringLiteral("Beidseitig automatisch"), GroupBox1);
+    cbBeidseitigAutomatisch->setObjectName(QStringLiteral("cbBeidseitigAutomatisch"));
+    cbBeidseitigAutomatisch->setGeometry(10, 76, 315, 19);
+    cbBeidseitigAutomatisch->hide();
 
     gbDruckbereich = NewGroup(Panel(), "gbDruckbereich", QStringLiteral("Druckposition"),
                               QRect(16, 250, 337, 60));
@@ -230,8 +248,20 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
                                       QStringLiteral("nach rechts verscheiben"), {283, 90});
     BtnDruckPosDown = NewArrowButton(gbDruckbereich, "BtnDruckPosDown", Qt::DownArrow,
                                      QStringLiteral("nach unten verschieben"), {259, 113});
+    // For two-sided cards: a switch above each side's offsets, the back's below the front's.
+    rbDruckPosVorderseite = new QRadioButton(QStringLiteral("Vorderseite"), gbDruckbereich);
+    rbDruckPosVorderseite->setObjectName(QStringLiteral("rbDruckPosVorderseite"));
+    rbDruckPosVorderseite->setGeometry(16, 52, 207, 20);
+    rbDruckPosVorderseite->setChecked(true);
+    rbDruckPosRueckseite = new QRadioButton(QStringLiteral("Rückseite"), gbDruckbereich);
+    rbDruckPosRueckseite->setObjectName(QStringLiteral("rbDruckPosRueckseite"));
+    rbDruckPosRueckseite->setGeometry(16, 142, 207, 20);
+    lblPosBackX = NewLabel(gbDruckbereich, "lblPosBackX", QString(), QRect(16, 164, 207, 28));
+    lblPosBackX->setWordWrap(true);
+    lblPosBackY = NewLabel(gbDruckbereich, "lblPosBackY", QString(), QRect(16, 199, 207, 28));
+    lblPosBackY->setWordWrap(true);
 
-    ShowOffsetControls(*gbDruckbereich);
+    LayoutPositionGroup();
 
     lblKeinDrucker = NewLabel(gbDrucker, "lblKeinDrucker", QString(), QRect(10, 80, 315, 17));
     lblKeinDrucker->hide();
@@ -250,6 +280,7 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     connect(BtnDruckPosLeft, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosLeftClick);
     connect(BtnDruckPosRight, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosRightClick);
     connect(BtnDruckPosCenter, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosCenterClick);
+    connect(BtnKalibrieren, &QPushButton::clicked, this, &TPrintPage::BtnKalibrierenClick);
 
     AddAdvert("imgWerbungDrucken");
 }
@@ -311,27 +342,27 @@ void TPrintPage::ShowOffsetLabels()
         const QString id = QString::fromLatin1(offset < 0 ? negative : positive);
         return FormatText(id, {double(std::fabs(offset))});
     };
-    lblPosX->setText(text(FOffsetX, "ID_DRUCKPOS1", "ID_DRUCKPOS2", "ID_DRUCKPOS3"));
-    lblPosY->setText(text(FOffsetY, "ID_DRUCKPOS4", "ID_DRUCKPOS5", "ID_DRUCKPOS6"));
+    lblPosX->setText(text(FPosition.FrontX, "ID_DRUCKPOS1", "ID_DRUCKPOS2", "ID_DRUCKPOS3"));
+    lblPosY->setText(text(FPosition.FrontY, "ID_DRUCKPOS4", "ID_DRUCKPOS5", "ID_DRUCKPOS6"));
+    lblPosBackX->setText(
+        text(FPosition.BackOffsetX(), "ID_DRUCKPOS1", "ID_DRUCKPOS2", "ID_DRUCKPOS3"));
+    lblPosBackY->setText(
+        text(FPosition.BackOffsetY(), "ID_DRUCKPOS4", "ID_DRUCKPOS5", "ID_DRUCKPOS6"));
     // Two lines of a larger system font need more than the design's height.
-    CaptionFit::FitWrappedHeight(lblPosX);
-    CaptionFit::FitWrappedHeight(lblPosY);
+    for (QLabel *label : {lblPosX, lblPosY, lblPosBackX, lblPosBackY})
+        CaptionFit::FitWrappedHeight(label);
     ApplyPrintPageTexts();
 }
 
 void TPrintPage::LoadPrintOffsets()
 {
-    const QString key = PrintPosition::SettingsSection(PrinterSupport().GetPrinterKey());
-    FOffsetX = float(Settings().ReadFloat(key, QStringLiteral("FOffsetX"), 0));
-    FOffsetY = float(Settings().ReadFloat(key, QStringLiteral("FOffsetY"), 0));
+    FPosition = PrintPosition::Load(PrinterSupport().GetPrinterKey());
     ShowOffsetLabels();
 }
 
 void TPrintPage::SavePrintOffsets()
 {
-    const QString key = PrintPosition::SettingsSection(PrinterSupport().GetPrinterKey());
-    Settings().WriteFloat(key, QStringLiteral("FOffsetX"), FOffsetX);
-    Settings().WriteFloat(key, QStringLiteral("FOffsetY"), FOffsetY);
+    PrintPosition::Save(PrinterSupport().GetPrinterKey(), FPosition);
 }
 
 void TPrintPage::seAnzahlChange()
@@ -356,18 +387,19 @@ void TPrintPage::EnableControls(bool enabled)
 {
     emit ControlsEnabled(enabled);
     for (QWidget *w : std::initializer_list<QWidget *>{
-             cbDrucker, BtnEigenschaften, seAnzahl, BtnTestseiteDrucken, BtnDruckpositionAnpassen,
-             BtnDruckPosUp, BtnDruckPosDown, BtnDruckPosLeft, BtnDruckPosRight, BtnDruckPosCenter})
+             cbDrucker, BtnEigenschaften, BtnKalibrieren, seAnzahl, BtnTestseiteDrucken,
+             BtnDruckpositionAnpassen, BtnDruckPosUp, BtnDruckPosDown, BtnDruckPosLeft,
+             BtnDruckPosRight, BtnDruckPosCenter, rbDruckPosVorderseite, rbDruckPosRueckseite})
         w->setEnabled(enabled);
+    if (enabled)
+        UpdateDuplexBox();
+    else
+        cbBeidseitigAutomatisch->setEnabled(false);
 }
 
 TPrintPosition TPrintPage::OffsetPosition() const
 {
-    // The page sets the front offsets; the back pass takes them as well.
-    TPrintPosition position;
-    position.FrontX = FOffsetX;
-    position.FrontY = FOffsetY;
-    return position;
+    return FPosition;
 }
 
 void TPrintPage::ShowPrintError(const QString &message)
@@ -411,6 +443,10 @@ void TPrintPage::PrintCards()
 
 void TPrintPage::RunPrintCards(int sheets)
 {
+    if (DuplexRun()) {
+        RunDuplex(sheets);
+        return;
+    }
     TPrinterSupport &support = PrinterSupport();
     TPrintJob job(Doc(), {sheets, OffsetPosition()}, support.GetMaxCopies());
     if (job.DriverCopies() > 0)
@@ -442,6 +478,41 @@ void TPrintPage::RunPrintCards(int sheets)
     support.SetCopies(1);
     FContext.HelpWindow->ShowPage(4);
     FContext.HelpWindow->ShowPage(6);
+}
+
+// Fronts and backs interleaved in one job with "sides=two-sided-long-edge": no pause and no
+// question, the duplex unit turns the sheets. Every sheet is a page of its own, since copies
+// made by the driver would repeat the pair of pages, not the sheet.
+void TPrintPage::RunDuplex(int sheets)
+{
+    TPrinterSupport &support = PrinterSupport();
+    TPrintJob job(Doc(), {sheets, OffsetPosition()});
+    support.SetCopies(1);
+    {
+        const TFpuAfterDocument fpu;
+        PrintLongEdgeDuplex(support, ApplicationTitle(*DialogParent()), sheets,
+                            Doc().Bogenlayout(), job.Geometry(0), job.Geometry(1),
+                            [&job](TScaleCanvas &canvas, std::uint8_t side) {
+                                job.DrawSheet(canvas, side);
+                            });
+    }
+    FContext.HelpWindow->ShowPage(4);
+    FContext.HelpWindow->ShowPage(6);
+}
+
+bool TPrintPage::DuplexRun() const
+{
+    return FTwoSided && HasDoc() && Doc().MitRueckseite() && cbBeidseitigAutomatisch->isChecked() &&
+           PrinterSupport().SupportsLongEdgeDuplex();
+}
+
+void TPrintPage::UpdateDuplexBox()
+{
+    const bool can = FTwoSided && !FPrinting && PrinterSupport().SupportsLongEdgeDuplex();
+    if (!can && !FPrinting)
+        cbBeidseitigAutomatisch->setChecked(false);
+    cbBeidseitigAutomatisch->setEnabled(can);
+    cbBeidseitigAutomatisch->setVisible(FTwoSided);
 }
 
 void TPrintPage::BtnTestseiteDruckenClick()
@@ -487,6 +558,9 @@ void TPrintPage::cbDruckerChange()
     }
     ShowPrinterInfo();
     LoadPrintOffsets();
+    // A choice made for one printer's duplex unit is no choice for another's.
+    cbBeidseitigAutomatisch->setChecked(false);
+    UpdateDuplexBox();
 }
 
 void TPrintPage::BtnEigenschaftenClick()
@@ -500,18 +574,55 @@ void TPrintPage::BtnEigenschaftenClick()
 
 void TPrintPage::BtnDruckpositionAnpassenClick()
 {
+    FExpanded = gbDruckbereich->height() == PositionGroupClosed;
+    LayoutPositionGroup();
+}
+
+void TPrintPage::LayoutPositionGroup()
+{
+    const bool both = FTwoSided && FExpanded;
+    const int height = !FExpanded ? PositionGroupClosed
+                       : both     ? PositionGroupOpenBothSides
+                                  : PositionGroupOpen;
     const QRect g = gbDruckbereich->geometry();
-    gbDruckbereich->setGeometry(g.x(), g.y(), g.width(), g.height() == 60 ? 150 : 60);
+    gbDruckbereich->setGeometry(g.x(), g.y(), g.width(), height);
     ShowOffsetControls(*gbDruckbereich);
+    for (QWidget *w : std::initializer_list<QWidget *>{rbDruckPosVorderseite, rbDruckPosRueckseite,
+                                                       lblPosBackX, lblPosBackY})
+        w->setVisible(both);
+    // Open for both sides the group reaches down over the advert, which gives way to it.
+    if (Advert())
+        Advert()->setVisible(HasAdvertPicture() && !both);
+}
+
+bool TPrintPage::MovesBack() const
+{
+    return FTwoSided && rbDruckPosRueckseite->isChecked();
+}
+
+void TPrintPage::ShowSides(bool twoSided)
+{
+    FTwoSided = twoSided;
+    LayoutPositionGroup();
+    UpdateDuplexBox();
 }
 
 void TPrintPage::ChangeOffsets(float dx, float dy)
 {
     // Only the offset a button moves is clamped: values read from the store stay as they are.
-    if (dx != 0.0f)
-        FOffsetX = PrintPosition::ClampOffset(FOffsetX + dx);
-    if (dy != 0.0f)
-        FOffsetY = PrintPosition::ClampOffset(FOffsetY + dy);
+    // The back's offsets are set one axis at a time: an axis never moved keeps following the
+    // front's.
+    if (MovesBack()) {
+        if (dx != 0.0f)
+            FPosition.BackX = PrintPosition::ClampOffset(FPosition.BackOffsetX() + dx);
+        if (dy != 0.0f)
+            FPosition.BackY = PrintPosition::ClampOffset(FPosition.BackOffsetY() + dy);
+    } else {
+        if (dx != 0.0f)
+            FPosition.FrontX = PrintPosition::ClampOffset(FPosition.FrontX + dx);
+        if (dy != 0.0f)
+            FPosition.FrontY = PrintPosition::ClampOffset(FPosition.FrontY + dy);
+    }
     // The print moves in this run even when the store refuses to keep the offsets.
     WriteSettings(DialogParent(), [this] { SavePrintOffsets(); });
     ShowOffsetLabels();
@@ -539,8 +650,13 @@ void TPrintPage::BtnDruckPosRightClick()
 
 void TPrintPage::BtnDruckPosCenterClick()
 {
-    FOffsetX = 0.0f;
-    FOffsetY = 0.0f;
+    if (MovesBack()) {
+        FPosition.BackX = 0.0f;
+        FPosition.BackY = 0.0f;
+    } else {
+        FPosition.FrontX = 0.0f;
+        FPosition.FrontY = 0.0f;
+    }
     WriteSettings(DialogParent(), [this] { SavePrintOffsets(); });
     ShowOffsetLabels();
 }
@@ -551,6 +667,8 @@ void TPrintPage::Activated()
     ShowOffsetLabels();
     LoadPrintOffsets();
     seAnzahlChange();
+    if (HasDoc())
+        ShowSides(Doc().MitRueckseite());
 }
 
 void TPrintPage::TextsApplied()
@@ -562,20 +680,112 @@ void TPrintPage::TextsApplied()
     CaptionFit::FitCaptionColumn({Label3, Label5, Label6}, 90);
     CaptionFit::FitCaptionColumn({Label8}, 104);
     CaptionFit::FitButtonRow(BtnTestseiteDrucken, BtnDruckpositionAnpassen, 11);
+    CaptionFit::FitButtonRow(BtnEigenschaften, BtnKalibrieren, 10);
 }
 
 QList<QWidget *> TPrintPage::TabOrder() const
 {
     // The offset buttons as they sit, the arrows in a cross round the centre.
-    return {cbDrucker,           BtnEigenschaften,         seAnzahl,
-            BtnTestseiteDrucken, BtnDruckpositionAnpassen, BtnDruckPosUp,
-            BtnDruckPosLeft,     BtnDruckPosCenter,        BtnDruckPosRight,
+    return {cbDrucker,
+            BtnEigenschaften,
+            BtnKalibrieren,
+            seAnzahl,
+            cbBeidseitigAutomatisch,
+            BtnTestseiteDrucken,
+            BtnDruckpositionAnpassen,
+            rbDruckPosVorderseite,
+            rbDruckPosRueckseite,
+            BtnDruckPosUp,
+            BtnDruckPosLeft,
+            BtnDruckPosCenter,
+            BtnDruckPosRight,
             BtnDruckPosDown};
 }
 
 void TPrintPage::SetOffsets(float x, float y)
 {
-    FOffsetX = x;
-    FOffsetY = y;
+    FPosition.FrontX = x;
+    FPosition.FrontY = y;
     ShowOffsetLabels();
+}
+
+void TPrintPage::BtnKalibrierenClick()
+{
+    if (FPrinting || !HasDoc())
+        return;
+    TCalibrationDialog dialog(
+        PrinterSupport().GetPrinterKey(), FPosition, Doc().Bogenlayout(), Doc().MitRueckseite(),
+        [this, &dialog](TCalibrationPrint what, const TPrintPosition &position) {
+            return PrintCalibration(&dialog, what, position);
+        },
+        DialogParent());
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    // The dialog stored the position; it applies in this run even where the store refused.
+    FPosition = dialog.Position();
+    ShowOffsetLabels();
+}
+
+bool TPrintPage::PrintCalibration(QWidget *parent, TCalibrationPrint what,
+                                  const TPrintPosition &position)
+{
+    if (FPrinting)
+        return false;
+    const auto ask = [parent](const QString &text) {
+        return MessageDlg(text, TMsgDlgType::mtInformation, QMessageBox::Ok | QMessageBox::Cancel,
+                          parent) == QMessageBox::Ok;
+    };
+    // The reading scales go on plain paper, as the test page; the registration print on card
+    // stock, with the questions of a run.
+    if (!ask(what == TCalibrationPrint::ReadingScales
+                 ? GetText(QStringLiteral("ID_TESTDRUCK1"))
+                 : FormatText(QStringLiteral("ID_DRUCK1"), {qlonglong(1)})))
+        return false;
+    const TBogenlayout sheet = Doc().Bogenlayout();
+    const QString title = ApplicationTitle(*DialogParent());
+    TPrinterSupport &support = PrinterSupport();
+    QString error;
+    bool printed = false;
+    {
+        const TPrintRunState state(*DialogParent(), FPrinting, {});
+        try {
+            support.SetCopies(1);
+            if (what == TCalibrationPrint::ReadingScales) {
+                printed = PrintDocument(parent, title, [&](TScaleCanvas &canvas, TPrintDocument &) {
+                    ResetForPass(canvas, position.FrontPass(), sheet);
+                    DrawReadingScales(canvas, sheet);
+                });
+            } else if (DuplexRun()) {
+                const TFpuAfterDocument fpu;
+                PrintLongEdgeDuplex(support, title, 1, sheet, position.FrontPass(),
+                                    position.BackPass(),
+                                    [&sheet](TScaleCanvas &canvas, std::uint8_t side) {
+                                        if (side == 0)
+                                            DrawRegistrationMain(canvas, sheet);
+                                        else
+                                            DrawRegistrationVernier(canvas, sheet);
+                                    });
+                printed = true;
+            } else if (PrintDocument(parent, title, [&](TScaleCanvas &canvas, TPrintDocument &) {
+                           ResetForPass(canvas, position.FrontPass(), sheet);
+                           DrawRegistrationMain(canvas, sheet);
+                       })) {
+                Pause(BackPassPauseMs);
+                printed = ask(GetText(QStringLiteral("ID_DRUCK2"))) &&
+                          PrintDocument(parent, title, [&](TScaleCanvas &canvas, TPrintDocument &) {
+                              ResetForPass(canvas, position.BackPass(), sheet);
+                              DrawRegistrationVernier(canvas, sheet);
+                          });
+            }
+        } catch (const EZettaroError &e) {
+            error = e.Message();
+        } catch (const std::exception &e) {
+            error = QString::fromLocal8Bit(e.what());
+        }
+    }
+    if (!error.isEmpty()) {
+        MessageDlg(error, TMsgDlgType::mtError, QMessageBox::Ok, parent);
+        return false;
+    }
+    return printed;
 }

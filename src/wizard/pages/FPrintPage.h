@@ -1,14 +1,17 @@
 #pragma once
 
+#include "printing/uPrintPosition.h"
+#include "wizard/FCalibrationDialog.h"
 #include "wizard/pages/uWizardPage.h"
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
 class QSpinBox;
+class QRadioButton;
 class QToolButton;
-struct TPrintPosition;
 
 // The print page: the printer, the number of sheets and the print position, the test page and
 // the print run. The run's rules are the print job's; the page asks the user's questions,
@@ -33,10 +36,15 @@ public:
     // Whether a print run is under way (from the first question's OK to its end).
     bool IsPrinting() const { return FPrinting; }
 
-    float OffsetX() const { return FOffsetX; }
-    float OffsetY() const { return FOffsetY; }
-    // Shows offsets as the current ones (not stored).
+    float OffsetX() const { return FPosition.FrontX; }
+    float OffsetY() const { return FPosition.FrontY; }
+    // Shows front offsets as the current ones (not stored).
     void SetOffsets(float x, float y);
+    // The current printer's position: the front's and the back's offsets and the scale.
+    const TPrintPosition &Position() const { return FPosition; }
+    // The card is printed on both sides, or on one: the back's offsets, the switch of the side
+    // the arrows move and automatic two-sided printing show only for two-sided cards.
+    void ShowSides(bool twoSided);
 
     void cbDruckerChange();
     void BtnEigenschaftenClick();
@@ -65,11 +73,32 @@ private:
     void BtnDruckPosLeftClick();
     void BtnDruckPosRightClick();
     void BtnDruckPosCenterClick();
+    void BtnKalibrierenClick();
+    // The position group's height and which of its controls show: collapsed, open for the
+    // front, or open for both sides.
+    void LayoutPositionGroup();
+    // Whether the arrows move the back's offsets.
+    bool MovesBack() const;
+    // Automatic two-sided printing: offered where the queue can, chosen for this run.
+    void UpdateDuplexBox();
+    bool DuplexRun() const;
+    void RunDuplex(int sheets);
+    // Sends a calibration print for the dialog over parent (see TCalibrationPrinter).
+    bool PrintCalibration(QWidget *parent, TCalibrationPrint what, const TPrintPosition &position);
 
     QGroupBox *gbDrucker = nullptr, *GroupBox1 = nullptr, *gbDruckbereich = nullptr;
     QComboBox *cbDrucker = nullptr;
     QPushButton *BtnEigenschaften = nullptr, *BtnTestseiteDrucken = nullptr,
-                *BtnDruckpositionAnpassen = nullptr;
+                *BtnDruckpositionAnpassen = nullptr, *BtnKalibrieren = nullptr;
+    // The back's offsets, in the same words as the front's.
+    QLabel *lblPosBackX = nullptr, *lblPosBackY = nullptr;
+    // Which side the arrows move.
+    QRadioButton *rbDruckPosVorderseite = nullptr, *rbDruckPosRueckseite = nullptr;
+    // One job through the duplex unit instead of two passes with the stack turned by hand. It
+    // is not stored: whether the stock in the tray goes through the duplex unit is a question
+    // of the run (plain paper for a test, card stock for the cards), and a duplex unit that
+    // jams on card stock costs a sheet.
+    QCheckBox *cbBeidseitigAutomatisch = nullptr;
     QLabel *Label3 = nullptr, *Label5 = nullptr, *Label6 = nullptr, *Label8 = nullptr, *lblOrt = nullptr, *lblKommentar = nullptr,
            *labAnzahl = nullptr, *lblPosX = nullptr, *lblPosY = nullptr;
     // Shown in place of the printer's location and comment when no printer is installed.
@@ -78,7 +107,8 @@ private:
     QToolButton *BtnDruckPosUp = nullptr, *BtnDruckPosDown = nullptr, *BtnDruckPosLeft = nullptr,
                 *BtnDruckPosRight = nullptr, *BtnDruckPosCenter = nullptr;
 
-    float FOffsetX = 0.0f;
-    float FOffsetY = 0.0f;
+    TPrintPosition FPosition;
+    bool FTwoSided = false;
+    bool FExpanded = false;
     bool FPrinting = false;
 };
