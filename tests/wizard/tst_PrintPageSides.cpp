@@ -1,0 +1,178 @@
+// The print page for two-sided cards: the back's offsets beside the front's, the switch of the
+// side the arrows move, and what each side's arrows store for the printer.
+
+#include "WizardTestSupport.h"
+
+#include "localisation/ulocalize.h"
+#include "printing/uPrintPosition.h"
+#include "printing/uPrinterSupport.h"
+#include "settings/uHMRegistry.h"
+#include "wizard/pages/FPrintPage.h"
+
+#include <QComboBox>
+#include <QToolButton>
+
+#include <ostream>
+
+namespace {
+
+using Page = TMaster::TPage;
+
+class PrintPageSides : public MasterFixture
+{
+protected:
+    void SetUp() override
+    {
+        MasterFixture::SetUp();
+        // The PDF file stands for a printer of its own, the same on every machine.
+        auto *printers = Find<QComboBox>("cbDrucker");
+        printers->setCurrentIndex(printers->count() - 1);
+        emit printers->activated(printers->currentIndex());
+        FKey = PrinterSupport().GetPrinterKey();
+    }
+
+    void ChooseSides(bool twoSided)
+    {
+        ShowPage(Page::PageKartentyp);
+        Find<QRadioButton>(twoSided ? "rbBeidseitig" : "rbEinseitig")->click();
+        ShowPage(Page::PageDrucken);
+    }
+    void Click(const char *button, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            Find<QAbstractButton>(button)->click();
+    }
+    bool Stored(const char *name) const
+    {
+        return Settings().ValueExists(PrintPosition::SettingsSection(FKey),
+                                      QString::fromLatin1(name));
+    }
+    float StoredValue(const char *name) const
+    {
+        return float(Settings().ReadFloat(PrintPosition::SettingsSection(FKey),
+                                          QString::fromLatin1(name), -99.0));
+    }
+    QString Text(const char *id, double value) const
+    {
+        return FMaster->FormatText(QString::fromLatin1(id), {value});
+    }
+
+    QString FKey;
+};
+
+struct SidesRow
+{
+    const char *Name;
+    bool TwoSided;
+    bool Open;
+    int GroupHeight;
+    bool BackShown;
+};
+
+void PrintTo(const SidesRow &row, std::ostream *os)
+{
+    *os << row.Name;
+}
+
+class PrintPageGroup : public PrintPageSides, public ::testing::WithParamInterface<SidesRow>
+{
+};
+
+// The front's labels and arrows stay where they are; the back's labels and the side switch
+// show only for two-sided cards with the group open, which grows by them.
+TEST_P(PrintPageGroup, ShowsTheBackOnlyForTwoSidedCards)
+{
+    const SidesRow &row = GetParam();
+    ChooseSides(row.TwoSided);
+    if (row.Open)
+        Click("BtnDruckpositionAnpassen");
+    auto *group = Find<QGroupBox>("gbDruckbereich");
+    EXPECT_EQ(group->height(), row.GroupHeight);
+    for (const char *name :
+         {"lblPosBackX", "lblPosBackY", "rbDruckPosVorderseite", "rbDruckPosRueckseite"})
+        EXPECT_EQ(Find<QWidget>(name)->isVisible(), row.BackShown) << name;
+    EXPECT_EQ(Find<QWidget>("lblPosX")->isVisible(), row.Open);
+    EXPECT_EQ(Find<QWidget>("lblPosX")->geometry().topLeft(), QPoint(16, 74));
+    EXPECT_EQ(Find<QWidget>("BtnDruckPosUp")->geometry().topLeft(), QPoint(259, 67));
+    EXPECT_EQ(Find<QWidget>("cbBeidseitigAutomatisch")->isVisible(), row.TwoSided);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, PrintPageGroup,
+                         ::testing::Values(SidesRow{"OneSidedClosed", false, false, 60, false},
+                                           SidesRow{"OneSidedOpen", false, true, 150, false},
+                                           SidesRow{"TwoSidedClosed", true, false, 60, false},
+                                           SidesRow{"TwoSidedOpen", true, true, 240, true}),
+                         [](const auto &info) { return std::string(info.param.Name); });
+
+// Turning a card one-sided with the group open closes the back's part of it; the arrows move
+// the front again, whichever side was chosen before.
+TEST_F(PrintPageSides, AOneSidedCardLeavesTheFrontToTheArrows)
+{
+    ChooseSides(true);
+    Click("BtnDruckpositionAnpassen");
+    Click("rbDruckPosRueckseite");
+    ChooseSides(false);
+    EXPECT_EQ(Find<QGroupBox>("gbDruckbereich")->height(), 150);
+    EXPECT_FALSE(Find<QWidget>("lblPosBackX")->isVisible());
+    Click("BtnDruckPosRight");
+    EXPECT_FLOAT_EQ(StoredValue("FOffsetX"), 0.5f);
+    EXPECT_FALSE(Stored("BOffsetX"));
+}
+
+// The switch chooses which side's offsets the five buttons move: the front's buttons store
+// the front's keys only (a printer set up before keeps printing its backs with the front's
+// offsets), the back's store the back's, one axis at a time; the back's labels say where the
+// back goes in the words of the front's.
+TEST_F(PrintPageSides, TheSwitchChoosesWhichOffsetTheButtonsMove)
+{
+    ChooseSides(true);
+    Click("BtnDruckpositionAnpassen");
+    Click("BtnDruckPosRight");
+    Click("BtnDruckPosUp", 2);
+    EXPECT_FLOAT_EQ(StoredValue("FOffsetX"), 0.5f);
+    EXPECT_FLOAT_EQ(StoredValue("FOffsetY"), -1.0f);
+    EXPECT_FALSE(Stored("BOffsetX"));
+    EXPECT_FALSE(Stored("BOffsetY"));
+    // Until it is set, the back follows the front, and says so.
+    EXPECT_EQ(Find<QLabel>("lblPosBackX")->text(), Text("ID_DRUCKPOS3", 0.5));
+    EXPECT_EQ(Find<QLabel>("lblPosBackY")->text(), Text("ID_DRUCKPOS5", 1.0));
+
+    Click("rbDruckPosRueckseite");
+    Click("BtnDruckPosLeft", 3);
+    EXPECT_FLOAT_EQ(StoredValue("BOffsetX"), -1.0f);
+    EXPECT_FALSE(Stored("BOffsetY")) << "the back's vertical offset was never moved";
+    EXPECT_FLOAT_EQ(StoredValue("FOffsetX"), 0.5f);
+    EXPECT_EQ(Find<QLabel>("lblPosBackX")->text(), Text("ID_DRUCKPOS2", 1.0));
+    EXPECT_EQ(Find<QLabel>("lblPosX")->text(), Text("ID_DRUCKPOS3", 0.5));
+
+    Click("BtnDruckPosCenter");
+    EXPECT_FLOAT_EQ(StoredValue("BOffsetX"), 0.0f);
+    EXPECT_FLOAT_EQ(StoredValue("BOffsetY"), 0.0f);
+    EXPECT_FLOAT_EQ(StoredValue("FOffsetY"), -1.0f);
+    EXPECT_EQ(Find<QLabel>("lblPosBackY")->text(),
+              FMaster->GetText(QStringLiteral("ID_DRUCKPOS4")));
+
+    Click("rbDruckPosVorderseite");
+    Click("BtnDruckPosDown");
+    EXPECT_FLOAT_EQ(StoredValue("FOffsetY"), -0.5f);
+    EXPECT_FLOAT_EQ(StoredValue("BOffsetY"), 0.0f);
+}
+
+// The back's stored offsets come back with the printer, and a print run takes them for its
+// back pass.
+TEST_F(PrintPageSides, TheBacksOffsetsComeBackWithThePrinter)
+{
+    TPrintPosition stored;
+    stored.FrontX = 1.0f;
+    stored.BackY = 2.5f;
+    PrintPosition::Save(FKey, stored);
+    ChooseSides(true);
+    Click("BtnDruckpositionAnpassen");
+    EXPECT_EQ(Find<QLabel>("lblPosBackX")->text(), Text("ID_DRUCKPOS3", 1.0));
+    EXPECT_EQ(Find<QLabel>("lblPosBackY")->text(), Text("ID_DRUCKPOS6", 2.5));
+    const TPrintPosition &position = Page<TPrintPage>().Position();
+    EXPECT_EQ(position, stored);
+    EXPECT_EQ(position.BackPass(), (TPassGeometry{1.0f, 2.5f, 1.0f, 1.0f}));
+}
+
+} // namespace
