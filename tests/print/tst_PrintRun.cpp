@@ -7,14 +7,18 @@
 #include "WizardTestSupport.h"
 
 #include "model/uDocument.h"
+#include "printing/uPrintPosition.h"
 #include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
 #include "windows/uMessageBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileDialog>
+#include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
@@ -563,6 +567,141 @@ TEST_F(SpoolerFixture, OffsetsAreKeptPerPrinter)
               QStringLiteral("Ausdruck nach oben verschieben"));
     EXPECT_EQ(Find<QToolButton>("BtnDruckPosCenter")->accessibleName(),
               QStringLiteral("Verschiebung auf 0 setzen"));
+}
+
+// Automatic two-sided printing: offered for two-sided cards where the queue reports a duplex
+// unit that turns on the long edge, off until ticked, and not carried to another printer.
+class DuplexSpooler : public SpoolerFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        SpoolerFixture::SetUpTestSuite();
+        if (SkipReason.isEmpty())
+            DuplexSkipReason = CupsTestQueue::EnsureDuplex();
+    }
+
+    void SetUp() override
+    {
+        SpoolerFixture::SetUp();
+        if (IsSkipped())
+            return;
+        if (!DuplexSkipReason.isEmpty())
+            GTEST_SKIP() << "duplex test queue unavailable: " << DuplexSkipReason.toStdString();
+        Page<TPrintPage>().FillPrinterList();
+    }
+
+    static inline QString DuplexSkipReason;
+};
+
+TEST_F(DuplexSpooler, TheBoxIsOfferedWhereTheQueueTurnsTheSheets)
+{
+    auto *box = Find<QCheckBox>("cbBeidseitigAutomatisch");
+    Find<QRadioButton>("rbBeidseitig")->click();
+    ShowPage(Page::PageDrucken);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_FALSE(box->isEnabled()) << "the plain cups-pdf queue has no duplex unit";
+
+    ChoosePrinter(CupsTestQueue::DuplexName);
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_FALSE(box->isChecked()) << "card stock often does not go through a duplex unit";
+    box->setChecked(true);
+    ChoosePrinter(CupsTestQueue::Name);
+    EXPECT_FALSE(box->isEnabled());
+    EXPECT_FALSE(box->isChecked());
+    ChoosePrinter(CupsTestQueue::DuplexName);
+    EXPECT_FALSE(box->isChecked()) << "the choice is the run's, not the printer's";
+
+    ShowPage(Page::PageKartentyp);
+    Find<QRadioButton>("rbEinseitig")->click();
+    ShowPage(Page::PageDrucken);
+    EXPECT_FALSE(box->isVisible());
+}
+
+// One job with fronts and backs interleaved and "sides=two-sided-long-edge": no pause, no
+// question before the backs.
+TEST_F(DuplexSpooler, ARunSendsOneInterleavedJob)
+{
+    Find<QRadioButton>("rbBeidseitig")->click();
+    ShowPage(Page::PageDrucken);
+    ChoosePrinter(CupsTestQueue::DuplexName);
+    Find<QCheckBox>("cbBeidseitigAutomatisch")->setChecked(true);
+    Find<QSpinBox>("seAnzahl")->setValue(2);
+    FAnswers = {QMessageBox::Ok};
+    const QPrinter::DuplexMode duplexBefore = PrinterSupport().Printer().duplex();
+    Find<QPushButton>("BtnWeiter")->click();
+
+    ASSERT_EQ(FBoxes.size(), 1u) << "no question before the backs";
+    EXPECT_EQ(FBoxes[0].Text, QStringLiteral("Bitte legen Sie 2 Visitenkartenbogen in den "
+                                             "Drucker ein"));
+    EXPECT_TRUE(Find<QPushButton>("BtnWeiter")->isEnabled());
+    ASSERT_TRUE(CupsTestQueue::WaitForJobs(FTitle, 1, 60000, CupsTestQueue::DuplexName));
+    const std::vector<CupsTestQueue::TJob> jobs =
+        CupsTestQueue::JobsTitled(FTitle, CupsTestQueue::DuplexName);
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].Sides, QStringLiteral("two-sided-long-edge"));
+    const QString output = CupsTestQueue::WaitForOutputNamed(FTitle);
+    ASSERT_FALSE(output.isEmpty());
+    EXPECT_EQ(PdfProbe::PageCount(output), 4) << "two sheets, front and back each";
+    EXPECT_EQ(PrinterSupport().Printer().duplex(), duplexBefore)
+        << "the printer's own duplex setting is left as it was";
+}
+
+// "Kalibrieren…" on the print page: the dialog's prints go to the chosen printer with the
+// questions of a test page and of a two-sided run, and what the user saves is the printer's
+// position from then on.
+TEST_F(PrintFixture, CalibrationPrintsAndStoresThroughThePage)
+{
+    QStringList files;
+    FDialogs.OnFileDialog = [this, &files](QFileDialog &) {
+        files << FDir.filePath(QStringLiteral("calibration%1.pdf").arg(files.size()));
+        return files.back();
+    };
+    ChoosePrinter(TPrinterSupport::PdfDeviceName());
+    Find<QRadioButton>("rbBeidseitig")->click();
+    ShowPage(Page::PageDrucken);
+    FAnswers = {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
+    bool driven = false;
+    QTimer::singleShot(0, FMaster.get(), [&driven] {
+        QWidget *dialog = QApplication::activeModalWidget();
+        ASSERT_NE(dialog, nullptr);
+        const auto find = [dialog](const char *name) {
+            return FindControl<QWidget>(*dialog, name);
+        };
+        static_cast<QPushButton *>(find("BtnSkalenDrucken"))->click();
+        static_cast<QDoubleSpinBox *>(find("seFrontX"))->setValue(1.0);
+        static_cast<QPushButton *>(find("BtnKalibWeiter"))->click();
+        static_cast<QPushButton *>(find("BtnPasserDrucken"))->click();
+        static_cast<QDoubleSpinBox *>(find("seHauptY"))->setValue(-1.0);
+        static_cast<QPushButton *>(find("BtnKalibWeiter"))->click();
+        static_cast<QPushButton *>(find("BtnKalibSpeichern"))->click();
+        driven = true;
+    });
+    Find<QPushButton>("BtnKalibrieren")->click();
+    ASSERT_TRUE(driven);
+
+    ASSERT_EQ(FBoxes.size(), 3u);
+    EXPECT_EQ(FBoxes[0].Text, FMaster->GetText(QStringLiteral("ID_TESTDRUCK1")));
+    EXPECT_EQ(FBoxes[1].Text, QStringLiteral("Bitte legen Sie 1 Visitenkartenbogen in den "
+                                             "Drucker ein"));
+    EXPECT_EQ(FBoxes[2].Text, FMaster->GetText(QStringLiteral("ID_DRUCK2")));
+    EXPECT_GE(FBoxes[2].At - FBoxes[1].At, TPrintPage::BackPassPauseMs);
+    ASSERT_EQ(files.size(), 3) << "scales, then the registration's front and back";
+    for (const QString &file : files)
+        EXPECT_EQ(PdfProbe::PageCount(file), 1) << file.toStdString();
+    // The scales' numbers are text on the page: the reading scales run from -5 to 5.
+    bool five = false;
+    for (const PdfProbe::TWord &word : PdfProbe::Words(files[0], 1))
+        five = five || word.Text == QStringLiteral("5");
+    EXPECT_TRUE(five);
+
+    const TPrintPosition &position = Page<TPrintPage>().Position();
+    EXPECT_FLOAT_EQ(position.FrontX, 1.0f);
+    ASSERT_TRUE(position.BackY.has_value());
+    EXPECT_FLOAT_EQ(*position.BackY, 1.0f) << "a back 1 mm high moves down by as much";
+    EXPECT_EQ(PrintPosition::Load(PrinterSupport().GetPrinterKey()), position);
+    EXPECT_EQ(Find<QLabel>("lblPosX")->text(),
+              FMaster->FormatText(QStringLiteral("ID_DRUCKPOS3"), {1.0}));
 }
 
 // Without any queue the list holds the PDF entry alone and the page says so. Only where the
