@@ -747,9 +747,16 @@ TEST_P(LanguageOnWizard, NoCaptionIsWiderThanItsControl)
          {Find<QRadioButton>("rbStandardkarte"), Find<QRadioButton>("rbKlappvisitenkarte")}) {
         kind->click();
         Find<QSpinBox>("seAnzahl")->setValue(Find<QSpinBox>("seAnzahl")->maximum());
-        for (const auto &o : offsets) {
-            Page<TPrintPage>().SetOffsets(o.x, o.y);
-            measure();
+        // The print-position group closed, and open with the offsets of both sides.
+        for (const bool open : {false, true}) {
+            if (open)
+                Find<QPushButton>("BtnDruckpositionAnpassen")->click();
+            for (const auto &o : offsets) {
+                Page<TPrintPage>().SetOffsets(o.x, o.y);
+                measure();
+            }
+            if (open)
+                Find<QPushButton>("BtnDruckpositionAnpassen")->click();
         }
     }
     EXPECT_TRUE(offenders.isEmpty())
