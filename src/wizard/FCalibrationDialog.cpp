@@ -189,6 +189,8 @@ TCalibrationDialog::TCalibrationDialog(const QString &printerKey, const TPrintPo
       FFront(position), FResult(position)
 {
     setObjectName(QStringLiteral("CalibrationDialog"));
+    // The wizard's font, as on its pages.
+    setAttribute(Qt::WA_WindowPropagation);
     RegisterTextTable(CalibrationTable);
     auto *layout = new QVBoxLayout(this);
     lblSchritt = new QLabel(this);
