@@ -704,6 +704,56 @@ TEST_F(PrintFixture, CalibrationPrintsAndStoresThroughThePage)
               FMaster->FormatText(QStringLiteral("ID_DRUCKPOS3"), {1.0}));
 }
 
+// The back pass prints with the back's own offsets once they are set, and with the front's
+// before: moving the back moves every word of the back pages by exactly as much, and the
+// fronts not at all.
+TEST_F(PrintFixture, TheBackPassTakesTheBacksOwnOffsets)
+{
+    QStringList files;
+    FDialogs.OnFileDialog = [this, &files](QFileDialog &) {
+        files << FDir.filePath(QStringLiteral("run%1.pdf").arg(files.size()));
+        return files.back();
+    };
+    ChoosePrinter(TPrinterSupport::PdfDeviceName());
+    Find<QRadioButton>("rbBeidseitig")->click();
+    Find<QLineEdit>("edName")->setText(FrontWord);
+    Find<QPlainTextEdit>("meTextfeld1")->setPlainText(BackWord);
+    ShowPage(Page::PageDrucken);
+    ShiftPrint();
+    FAnswers = {QMessageBox::Ok, QMessageBox::Ok};
+    Find<QPushButton>("BtnWeiter")->click();
+    ASSERT_EQ(files.size(), 2);
+
+    Find<QPushButton>("BtnDruckpositionAnpassen")->click();
+    Find<QRadioButton>("rbDruckPosRueckseite")->click();
+    for (int i = 0; i < 2; ++i)
+        Find<QToolButton>("BtnDruckPosLeft")->click();
+    Find<QToolButton>("BtnDruckPosDown")->click();
+    FBoxes.clear();
+    Find<QPushButton>("BtnWeiter")->click();
+    ASSERT_EQ(files.size(), 4);
+
+    const auto boxes = [](const QString &pdf, const QString &word) {
+        std::vector<QRectF> found;
+        for (const PdfProbe::TWord &w : PdfProbe::Words(pdf, 1))
+            if (w.Text == word)
+                found.push_back(w.Box);
+        return found;
+    };
+    const std::vector<QRectF> frontBefore = boxes(files[0], FrontWord);
+    const std::vector<QRectF> frontAfter = boxes(files[2], FrontWord);
+    const std::vector<QRectF> backBefore = boxes(files[1], BackWord);
+    const std::vector<QRectF> backAfter = boxes(files[3], BackWord);
+    ASSERT_EQ(frontBefore.size(), 10u);
+    ASSERT_EQ(frontAfter.size(), 10u);
+    ASSERT_EQ(backBefore.size(), 10u);
+    ASSERT_EQ(backAfter.size(), 10u);
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_TRUE(BoxesNear(frontAfter[i], frontBefore[i])) << "front " << i;
+        EXPECT_TRUE(BoxesNear(backAfter[i], backBefore[i].translated(-1.0, 0.5))) << "back " << i;
+    }
+}
+
 // Without any queue the list holds the PDF entry alone and the page says so. Only where the
 // test queue is the one queue there is, since the test takes it away for a moment.
 TEST_F(SpoolerFixture, WithoutPrintersOnlyThePdfEntryRemains)

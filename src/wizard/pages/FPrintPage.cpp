@@ -9,6 +9,7 @@
 #include "drawing/uPrintGeometry.h"
 #include "drawing/uScaler.h"
 #include "windows/uLocalizerForm.h"
+#include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "printing/uDuplexPrint.h"
 #include "printing/uPrintJob.h"
@@ -225,6 +226,9 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     cbBeidseitigAutomatisch = new QCheckBox(QStringLiteral("Beidseitig automatisch"), GroupBox1);
     cbBeidseitigAutomatisch->setObjectName(QStringLiteral("cbBeidseitigAutomatisch"));
     cbBeidseitigAutomatisch->setGeometry(10, 76, 315, 19);
+    cbBeidseitigAutomatisch->setToolTip(
+        QStringLiteral("Beide Seiten in einem Durchgang durch die Duplexeinheit des Druckers "
+                       "(nicht jede nimmt Karton)"));
     cbBeidseitigAutomatisch->hide();
 
     gbDruckbereich = NewGroup(Panel(), "gbDruckbereich", QStringLiteral("Druckposition"),
@@ -267,6 +271,8 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     lblKeinDrucker->hide();
     for (const auto &[id, def] : PrintPageTexts)
         FContext.Form.RegisterText(QString::fromLatin1(id), QString::fromUtf8(def));
+    // Known from the start, so that the translators' text file carries the dialog's texts.
+    RegisterTextTable(TCalibrationDialog::Texts());
 
     connect(cbDrucker, &QComboBox::activated, this, &TPrintPage::cbDruckerChange);
     connect(BtnEigenschaften, &QPushButton::clicked, this, &TPrintPage::BtnEigenschaftenClick);
