@@ -184,7 +184,7 @@ const TTextTable &TCalibrationDialog::Texts()
 TCalibrationDialog::TCalibrationDialog(const QString &printerKey, const TPrintPosition &position,
                                        const TBogenlayout &sheet, bool twoSided,
                                        TCalibrationPrinter printer, QWidget *parent)
-    : QDialog(parent), FPrinterKey(printerKey), FInitial(position), FSheet(sheet),
+    : QDialog(parent), FPrinterKey(printerKey), FSheet(sheet),
       FTwoSided(twoSided), FPrinter(std::move(printer)), FScalesPrinted(position),
       FFront(position), FResult(position)
 {

@@ -74,7 +74,6 @@ private:
     QString OffsetsText(const char *key, float x, float y) const;
 
     QString FPrinterKey;
-    TPrintPosition FInitial;
     TBogenlayout FSheet;
     bool FTwoSided;
     TCalibrationPrinter FPrinter;

@@ -635,6 +635,8 @@ TEST_F(DuplexSpooler, ARunSendsOneInterleavedJob)
     EXPECT_EQ(FBoxes[0].Text, QStringLiteral("Bitte legen Sie 2 Visitenkartenbogen in den "
                                              "Drucker ein"));
     EXPECT_TRUE(Find<QPushButton>("BtnWeiter")->isEnabled());
+    EXPECT_TRUE(Find<QCheckBox>("cbBeidseitigAutomatisch")->isEnabled()) << "back after the run";
+    EXPECT_TRUE(Find<QCheckBox>("cbBeidseitigAutomatisch")->isChecked());
     ASSERT_TRUE(CupsTestQueue::WaitForJobs(FTitle, 1, 60000, CupsTestQueue::DuplexName));
     const std::vector<CupsTestQueue::TJob> jobs =
         CupsTestQueue::JobsTitled(FTitle, CupsTestQueue::DuplexName);

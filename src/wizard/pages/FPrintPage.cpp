@@ -514,8 +514,8 @@ bool TPrintPage::DuplexRun() const
 
 void TPrintPage::UpdateDuplexBox()
 {
-    const bool can = FTwoSided && !FPrinting && PrinterSupport().SupportsLongEdgeDuplex();
-    if (!can && !FPrinting)
+    const bool can = FTwoSided && PrinterSupport().SupportsLongEdgeDuplex();
+    if (!can)
         cbBeidseitigAutomatisch->setChecked(false);
     cbBeidseitigAutomatisch->setEnabled(can);
     cbBeidseitigAutomatisch->setVisible(FTwoSided);
