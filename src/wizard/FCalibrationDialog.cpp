@@ -159,19 +159,42 @@ QPushButton *NewDialogButton(QWidget *parent, const char *name)
     return button;
 }
 
-// A step's page: its picture on the left, the column of its texts and controls on the right.
-QVBoxLayout *NewStepPage(QStackedWidget *stack, const char *name, QLabel *picture)
+QLabel *NewCaption(QWidget *parent, const char *name)
 {
-    auto *page = new QWidget(stack);
-    page->setObjectName(QString::fromLatin1(name));
-    auto *row = new QHBoxLayout(page);
+    auto *label = new QLabel(parent);
+    label->setObjectName(QString::fromLatin1(name));
+    return label;
+}
+
+// A step's page: its picture on the left; on the right a column that starts with the step's
+// explanation and the button that prints its sheet.
+struct TStepPage
+{
+    QWidget *Page;
+    QVBoxLayout *Column;
+    QLabel *Picture;
+    QLabel *Help;
+    QPushButton *Print;
+};
+
+TStepPage NewStepPage(QStackedWidget *stack, const char *name, const char *pictureName,
+                      int picture, const char *helpName, const char *printName)
+{
+    TStepPage step;
+    step.Page = new QWidget(stack);
+    step.Page->setObjectName(QString::fromLatin1(name));
+    auto *row = new QHBoxLayout(step.Page);
     row->setContentsMargins(0, 0, 0, 0);
-    picture->setParent(page);
-    row->addWidget(picture, 0, Qt::AlignTop);
-    auto *column = new QVBoxLayout;
-    row->addLayout(column, 1);
-    stack->addWidget(page);
-    return column;
+    step.Picture = NewPicture(step.Page, pictureName, picture);
+    row->addWidget(step.Picture, 0, Qt::AlignTop);
+    step.Column = new QVBoxLayout;
+    row->addLayout(step.Column, 1);
+    step.Help = NewTextLabel(step.Page, helpName);
+    step.Column->addWidget(step.Help);
+    step.Print = NewDialogButton(step.Page, printName);
+    step.Column->addWidget(step.Print, 0, Qt::AlignLeft);
+    stack->addWidget(step.Page);
+    return step;
 }
 
 } // namespace
@@ -193,8 +216,7 @@ TCalibrationDialog::TCalibrationDialog(const QString &printerKey, const TPrintPo
     setAttribute(Qt::WA_WindowPropagation);
     RegisterTextTable(CalibrationTable);
     auto *layout = new QVBoxLayout(this);
-    lblSchritt = new QLabel(this);
-    lblSchritt->setObjectName(QStringLiteral("lblSchritt"));
+    lblSchritt = NewCaption(this, "lblSchritt");
     QFont bold = lblSchritt->font();
     bold.setBold(true);
     lblSchritt->setFont(bold);
@@ -235,23 +257,19 @@ TCalibrationDialog::~TCalibrationDialog() = default;
 
 void TCalibrationDialog::BuildFrontStep()
 {
-    imgKalibVorderseite = NewPicture(this, "imgKalibVorderseite", 1);
-    QVBoxLayout *column = NewStepPage(pcKalibrierung, "tsKalibVorderseite", imgKalibVorderseite);
-    QWidget *page = pcKalibrierung->widget(pcKalibrierung->count() - 1);
-    lblKalibVorderseite = NewTextLabel(page, "lblKalibVorderseite");
-    column->addWidget(lblKalibVorderseite);
-    BtnSkalenDrucken = NewDialogButton(page, "BtnSkalenDrucken");
-    column->addWidget(BtnSkalenDrucken, 0, Qt::AlignLeft);
+    const TStepPage step = NewStepPage(pcKalibrierung, "tsKalibVorderseite", "imgKalibVorderseite",
+                                       1, "lblKalibVorderseite", "BtnSkalenDrucken");
+    QWidget *page = step.Page;
+    QVBoxLayout *column = step.Column;
+    imgKalibVorderseite = step.Picture;
+    lblKalibVorderseite = step.Help;
+    BtnSkalenDrucken = step.Print;
 
     auto *grid = new QGridLayout;
-    lblWaagrecht = new QLabel(page);
-    lblWaagrecht->setObjectName(QStringLiteral("lblWaagrecht"));
-    lblSenkrecht = new QLabel(page);
-    lblSenkrecht->setObjectName(QStringLiteral("lblSenkrecht"));
-    lblObenLinks = new QLabel(page);
-    lblObenLinks->setObjectName(QStringLiteral("lblObenLinks"));
-    lblUntenRechts = new QLabel(page);
-    lblUntenRechts->setObjectName(QStringLiteral("lblUntenRechts"));
+    lblWaagrecht = NewCaption(page, "lblWaagrecht");
+    lblSenkrecht = NewCaption(page, "lblSenkrecht");
+    lblObenLinks = NewCaption(page, "lblObenLinks");
+    lblUntenRechts = NewCaption(page, "lblUntenRechts");
     const auto reading = [page](const char *name) {
         auto *spin = new TReadingSpinBox(page, name, Calibration::ReadingRange,
                                          Calibration::ReadingStep, 2, true);
@@ -292,24 +310,19 @@ void TCalibrationDialog::BuildFrontStep()
 
 void TCalibrationDialog::BuildBackStep()
 {
-    imgKalibRueckseite = NewPicture(this, "imgKalibRueckseite", 2);
-    QVBoxLayout *column = NewStepPage(pcKalibrierung, "tsKalibRueckseite", imgKalibRueckseite);
-    QWidget *page = pcKalibrierung->widget(pcKalibrierung->count() - 1);
-    lblKalibRueckseite = NewTextLabel(page, "lblKalibRueckseite");
-    column->addWidget(lblKalibRueckseite);
-    BtnPasserDrucken = NewDialogButton(page, "BtnPasserDrucken");
-    column->addWidget(BtnPasserDrucken, 0, Qt::AlignLeft);
+    const TStepPage step = NewStepPage(pcKalibrierung, "tsKalibRueckseite", "imgKalibRueckseite",
+                                       2, "lblKalibRueckseite", "BtnPasserDrucken");
+    QWidget *page = step.Page;
+    QVBoxLayout *column = step.Column;
+    imgKalibRueckseite = step.Picture;
+    lblKalibRueckseite = step.Help;
+    BtnPasserDrucken = step.Print;
 
     auto *grid = new QGridLayout;
-    const auto label = [page](const char *name) {
-        auto *l = new QLabel(page);
-        l->setObjectName(QString::fromLatin1(name));
-        return l;
-    };
-    lblHauptlinie = label("lblHauptlinie");
-    lblNoniuslinie = label("lblNoniuslinie");
-    lblPasserX = label("lblPasserX");
-    lblPasserY = label("lblPasserY");
+    lblHauptlinie = NewCaption(page, "lblHauptlinie");
+    lblNoniuslinie = NewCaption(page, "lblNoniuslinie");
+    lblPasserX = NewCaption(page, "lblPasserX");
+    lblPasserY = NewCaption(page, "lblPasserY");
     const auto line = [page](const char *name, double limit, bool beyond) {
         return new TReadingSpinBox(page, name, limit, 1.0, 0, beyond);
     };
@@ -338,13 +351,13 @@ void TCalibrationDialog::BuildBackStep()
 
 void TCalibrationDialog::BuildCheckStep()
 {
-    imgKalibPruefen = NewPicture(this, "imgKalibPruefen", 3);
-    QVBoxLayout *column = NewStepPage(pcKalibrierung, "tsKalibPruefen", imgKalibPruefen);
-    QWidget *page = pcKalibrierung->widget(pcKalibrierung->count() - 1);
-    lblKalibPruefen = NewTextLabel(page, "lblKalibPruefen");
-    column->addWidget(lblKalibPruefen);
-    BtnPruefSkalen = NewDialogButton(page, "BtnPruefSkalen");
-    column->addWidget(BtnPruefSkalen, 0, Qt::AlignLeft);
+    const TStepPage step = NewStepPage(pcKalibrierung, "tsKalibPruefen", "imgKalibPruefen", 3,
+                                       "lblKalibPruefen", "BtnPruefSkalen");
+    QWidget *page = step.Page;
+    QVBoxLayout *column = step.Column;
+    imgKalibPruefen = step.Picture;
+    lblKalibPruefen = step.Help;
+    BtnPruefSkalen = step.Print;
     BtnPruefPasser = NewDialogButton(page, "BtnPruefPasser");
     BtnPruefPasser->setVisible(FTwoSided);
     column->addWidget(BtnPruefPasser, 0, Qt::AlignLeft);
