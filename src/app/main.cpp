@@ -11,6 +11,7 @@
 #include "windows/uUserDialogs.h"
 #include "wizard/FMaster.h"
 #include "wizard/uCardFileCommands.h"
+#include "wizard/uQRCodeOption.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -44,6 +45,7 @@ int main(int argc, char *argv[])
     TDIB::RegisterDefaults();
     TDocument::RegisterDefaults();
     CardFileCommands::RegisterDefaults();
+    TQRCodeOption::RegisterDefaults();
     // The core and the wizard reach the user through the dialogs from here on.
     TUserDialogs dialogs;
     const TUserInteractionScope interaction(&dialogs);
