@@ -1,11 +1,9 @@
 #include "app/uBatch.h"
-#include "base/ZettaroError.h"
+#include "app/uStartup.h"
 #include "base/uFpu.h"
 #include "base/udebug.h"
-#include "images/uDIB.h"
-#include "localisation/ulocalize.h"
-#include "model/uDocument.h"
-#include "settings/uHMRegistry.h"
+#include "printing/uPrinterSupport.h"
+#include "windows/uDebugViewer.h"
 #include "windows/uLocalizerForm.h"
 #include "windows/uStartbildInfoFenster.h"
 #include "windows/uUserDialogs.h"
@@ -15,8 +13,6 @@
 
 #include <QApplication>
 #include <QIcon>
-
-#include <cstdio>
 
 int main(int argc, char *argv[])
 {
@@ -28,25 +24,21 @@ int main(int argc, char *argv[])
         return BatchMain(argc, argv);
 
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(QStringLiteral("Velto"));
-    QApplication::setApplicationName(QStringLiteral("Zettaro"));
+    // The debug client finds its viewer's window through the window system's connection.
+    SetViewerFinder(FindViewerWindow);
+    StartModules();
     // The desktop matches windows to zettaro.desktop by this name; the icon theme's icon
     // wins over the one built in, so that a packager's icon shows everywhere alike.
     QGuiApplication::setDesktopFileName(QStringLiteral("zettaro"));
     QApplication::setWindowIcon(
         QIcon::fromTheme(QStringLiteral("zettaro"), QIcon(QStringLiteral(":/icons/zettaro.svg"))));
 
-    // The modules in their start order: the debug client, settings (writes "InstallDir"), the
-    // localiser (reads "/RESWRITE"), then the units that register their German texts.
-    Debug();
-    Settings();
-    Localizer();
-    EnsureLocalizerUi();
-    TDIB::RegisterDefaults();
-    TDocument::RegisterDefaults();
+    // The wizard's own texts and windows, and its dialogs through which the core and the
+    // wizard reach the user from here on.
+    TPrinterSupport::RegisterDefaults();
     CardFileCommands::RegisterDefaults();
     TQRCodeOption::RegisterDefaults();
-    // The core and the wizard reach the user through the dialogs from here on.
+    EnsureLocalizerUi();
     TUserDialogs dialogs;
     const TUserInteractionScope interaction(&dialogs);
 
@@ -61,12 +53,7 @@ int main(int argc, char *argv[])
             OpenCardFile(window, card);
         result = app.exec();
     }
-
-    try {
-        FinalizeLocalizer();
-    } catch (const EZettaroError &error) {
-        std::fprintf(stderr, "%s\n", error.Message().toLocal8Bit().constData());
-        result = result ? result : 1;
-    }
+    if (!StopModules() && result == 0)
+        result = 1;
     return result;
 }

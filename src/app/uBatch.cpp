@@ -1,6 +1,7 @@
 #include "app/uBatch.h"
 
 #include "ZettaroVersion.h"
+#include "app/uStartup.h"
 #include "base/ZettaroError.h"
 #include "base/uFormat.h"
 #include "base/uUserInteraction.h"
@@ -23,12 +24,12 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPrinter>
-#include <QTemporaryFile>
+#include <QPdfWriter>
+#include <QSaveFile>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cmath>
-#include <sys/stat.h>
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
@@ -111,6 +112,16 @@ const QColor PreviewBackground(187, 227, 194);
 const char *const BatchOptionNames[] = {
     "pdf",   "test-page",   "preview",          "vcard",       "sheets", "offset",
     "width", "back-offset", "calibration-page", "registration"};
+
+// Qt's own options, which the application object takes out of the command line before the
+// program reads it (written with one dash or two); the first kind takes a value, after "=" or
+// as the next argument.
+const char *const QtOptionsWithValue[] = {
+    "platform",    "platformpluginpath", "platformtheme", "plugin", "qwindowgeometry",
+    "qwindowicon", "qwindowtitle",       "session",       "style",  "stylesheet",
+    "display",     "geometry",           "title",         "icon",   "name",
+    "visual",      "qmljsdebugger"};
+const char *const QtFlags[] = {"reverse", "widgetcount", "nograb", "dograb", "sync", "testability"};
 
 enum class TMode
 {
@@ -270,62 +281,51 @@ TRequest ReadRequest(const QCommandLineParser &parser)
     return request;
 }
 
-// A file beside the target that is moved into place when complete and removed otherwise.
-class TPendingOutput
+// The export's file: written beside the target under a name of its own and put in its place,
+// replacing the target in one step, only when complete (QSaveFile). Not committed (an error on
+// the way) it is removed and the target stays as it was.
+class TExportFile
 {
 public:
-    explicit TPendingOutput(const QString &target) : FTarget(QFileInfo(target).absoluteFilePath())
+    explicit TExportFile(const QString &target) : FFile(QFileInfo(target).absoluteFilePath())
     {
-        const QFileInfo info(FTarget);
-        FTemp.setFileTemplate(info.absolutePath() + QStringLiteral("/.") + info.fileName() +
-                              QStringLiteral(".XXXXXX"));
-        if (!FTemp.open())
-            throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(FTarget)}),
-                              BatchWriteError);
-        FTemp.close();
+        if (!FFile.open(QIODevice::WriteOnly))
+            throw Failure();
     }
-    QString Path() const { return FTemp.fileName(); }
+    QSaveFile &File() { return FFile; }
     void Commit()
     {
-        // rename() replaces an existing target in one step.
-        if (std::rename(QFile::encodeName(Path()).constData(),
-                        QFile::encodeName(FTarget).constData()) != 0)
-            throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(FTarget)}),
-                              BatchWriteError);
-        FTemp.setAutoRemove(false);
-        // The temporary file was private; the export gets the permissions of a new file.
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        ::chmod(QFile::encodeName(FTarget).constData(), 0666 & ~mask);
+        if (!FFile.commit())
+            throw Failure();
     }
-    QString Target() const { return FTarget; }
+    TBatchError Failure() const
+    {
+        return TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(FFile.fileName())}),
+                           BatchWriteError);
+    }
 
 private:
-    QString FTarget;
-    QTemporaryFile FTemp;
+    QSaveFile FFile;
 };
 
 void WritePdf(const TRequest &request, const TDocument &document)
 {
-    TPendingOutput output(request.Output);
+    TExportFile output(request.Output);
     {
-        QPrinter printer(QPrinter::HighResolution);
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(output.Path());
+        // The PDF engine of a PDF printer, writing into the export's file: A4 at 1200 dpi, the
+        // page from the paper's edge.
+        QPdfWriter printer(&output.File());
         printer.setResolution(PrinterDpi);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        printer.setPageOrientation(QPageLayout::Portrait);
-        printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
-        printer.setFullPage(true);
-        printer.setDocName(QStringLiteral("Zettaro"));
+        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                          QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
+        printer.setTitle(QStringLiteral("Zettaro"));
         printer.setCreator(QStringLiteral("Zettaro " ZETTARO_VERSION_STRING));
 
         bool ok = true;
         {
             TScaleCanvas canvas(static_cast<QPaintDevice *>(&printer));
             if (!canvas.DeviceCanvas() || !canvas.DeviceCanvas()->isActive())
-                throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(output.Target())}),
-                                  BatchWriteError);
+                throw output.Failure();
             const TBogenlayout &sheet = document.Bogenlayout();
             const TPassGeometry front{request.OffsetX, request.OffsetY};
             const TPassGeometry back{request.BackOffsetX.value_or(request.OffsetX),
@@ -356,9 +356,8 @@ void WritePdf(const TRequest &request, const TDocument &document)
                 }
             }
         }
-        if (!ok || printer.printerState() == QPrinter::Error)
-            throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(output.Target())}),
-                              BatchWriteError);
+        if (!ok)
+            throw output.Failure();
     }
     output.Commit();
 }
@@ -374,12 +373,11 @@ void WriteVCard(const TRequest &request, const TDocument &document)
 
 void WritePreview(const TRequest &request, const TDocument &document)
 {
-    TPendingOutput output(request.Output);
+    TExportFile output(request.Output);
     TMainView view;
     const QImage image = RenderPreviewImage(document, view, request.Width);
-    if (image.isNull() || !image.save(output.Path(), "PNG"))
-        throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(output.Target())}),
-                          BatchWriteError);
+    if (image.isNull() || !image.save(&output.File(), "PNG"))
+        throw output.Failure();
     output.Commit();
 }
 
@@ -421,18 +419,36 @@ void RegisterBatchTexts()
 
 bool IsBatchCommandLine(const QStringList &arguments)
 {
+    const auto named = [](QStringView name, const auto &names) {
+        return std::any_of(std::begin(names), std::end(names),
+                           [name](const char *known) { return name == QLatin1String(known); });
+    };
     for (qsizetype i = 1; i < arguments.size(); ++i) {
         const QString &arg = arguments[i];
         if (arg == QLatin1String("-h") || arg == QLatin1String("--help") ||
             arg == QLatin1String("-?") || arg == QLatin1String("-v") ||
             arg == QLatin1String("--version"))
             return true;
-        if (!arg.startsWith(QLatin1String("--")))
+        // After "--" come only file names; a lone "-" is one too.
+        if (arg == QLatin1String("--"))
+            return false;
+        if (!arg.startsWith(u'-') || arg.size() == 1)
             continue;
-        const QStringView name = QStringView(arg).mid(2).split(u'=').front();
-        for (const char *option : BatchOptionNames)
-            if (name == QLatin1String(option))
-                return true;
+        const QStringView option =
+            QStringView(arg).mid(arg.startsWith(QLatin1String("--")) ? 2 : 1);
+        const QStringView name = option.split(u'=').front();
+        if (named(name, BatchOptionNames))
+            return true;
+        if (named(name, QtOptionsWithValue)) {
+            if (!option.contains(u'='))
+                ++i;
+            continue;
+        }
+        if (named(name, QtFlags))
+            continue;
+        // An option nobody here knows: the command line reports it, rather than the wizard
+        // starting in its place (and waiting for a user a script does not have).
+        return true;
     }
     return false;
 }
@@ -502,13 +518,16 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
                                  QStringLiteral("[CARD.ztr]"));
     parser.setApplicationDescription(Text(TxtDescription));
     const bool parsed = parser.parse(arguments);
+    // The help option also brings "--help-all", which the parser knows by that name.
+    const bool helpAsked =
+        parsed && (parser.isSet(help) || parser.isSet(QStringLiteral("help-all")));
 
     // The stored card is loaded before the user's language, as the wizard does, so a first
     // start shows the same sample card. Its messages are held back and, if there were any, the
     // card is read again once the language is chosen, to report them in that language.
     TDocument document;
-    const bool useStored = parsed && parser.positionalArguments().isEmpty() &&
-                           !parser.isSet(help) && !parser.isSet(version);
+    const bool useStored =
+        parsed && parser.positionalArguments().isEmpty() && !helpAsked && !parser.isSet(version);
     bool storedHadMessages = false;
     if (useStored) {
         const TBatchInteraction hold(
@@ -518,11 +537,12 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
     Localizer().SelectStartLanguage();
 
     if (!parsed) {
-        err << program << ": " << parser.errorText() << '\n';
+        // What was wrong, then how it is used.
+        err << program << ": " << parser.errorText() << '\n' << parser.helpText();
         err.flush();
         return BatchUsageError;
     }
-    if (parser.isSet(help)) {
+    if (helpAsked) {
         out << parser.helpText();
         out.flush();
         return BatchOk;
@@ -589,15 +609,8 @@ int BatchMain(int argc, char **argv)
     // No window opens and no display is needed.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    QGuiApplication::setOrganizationName(QStringLiteral("Velto"));
-    QGuiApplication::setApplicationName(QStringLiteral("Zettaro"));
     QGuiApplication::setApplicationVersion(QStringLiteral(ZETTARO_VERSION_STRING));
-
-    // The modules in the program's start order.
-    Settings();
-    Localizer();
-    TDIB::RegisterDefaults();
-    TDocument::RegisterDefaults();
+    StartModules();
     RegisterBatchTexts();
 
     int result = BatchOk;
@@ -606,11 +619,7 @@ int BatchMain(int argc, char **argv)
         QTextStream err(stderr);
         result = RunBatch(QCoreApplication::arguments(), out, err);
     }
-    try {
-        FinalizeLocalizer();
-    } catch (const EZettaroError &error) {
-        std::fprintf(stderr, "%s\n", error.Message().toLocal8Bit().constData());
-        result = result ? result : BatchWriteError;
-    }
+    if (!StopModules() && result == BatchOk)
+        result = BatchWriteError;
     return result;
 }

@@ -33,8 +33,10 @@ inline constexpr int BatchUsageError = 2;
 // Writing failed after the arguments were accepted (disk full, device error).
 inline constexpr int BatchWriteError = 3;
 
-// True when the arguments ask for a batch run (an export, --help or --version); the wizard's
-// own switches (such as "/RESWRITE") are not batch arguments.
+// True when the arguments ask for a batch run (an export, --help or --version) or hold an
+// option the program does not know, which the batch run reports (with the usage, exit status
+// 2). A card file, the wizard's own switches (such as "/RESWRITE") and Qt's own options start
+// the wizard.
 bool IsBatchCommandLine(int argc, char **argv);
 bool IsBatchCommandLine(const QStringList &arguments);
 

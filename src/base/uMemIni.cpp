@@ -1,6 +1,7 @@
 #include "uMemIni.h"
 
 #include "base/ZettaroError.h"
+#include "base/uFormat.h"
 #include "base/uNumberText.h"
 #include "base/uTextCodec.h"
 
@@ -16,6 +17,67 @@
 #include <unistd.h>
 
 namespace {
+
+using TText = TDefaultText;
+
+constexpr TText TxtTooManyLines{"ID_TEXTTOOMANYLINES",
+                                "Der Text hat zu viele Zeilen (höchstens %d)."};
+constexpr TText TxtTextTooLarge{"ID_TEXTTOOLARGE", "Der Text ist zu groß (höchstens %d MB)."};
+constexpr TText TxtStreamUnreadable{"ID_STREAMUNREADABLE",
+                                    "Der Datenstrom kann nicht gelesen werden."};
+constexpr TText TxtStreamReadError{"ID_STREAMREADERROR",
+                                   "Der Datenstrom kann nicht gelesen werden: %s"};
+constexpr TText TxtFileUnreadable{"ID_FILEUNREADABLE",
+                                  "Die Datei \"%s\" kann nicht gelesen werden: %s"};
+constexpr TText TxtNotAFile{"ID_NOTAFILE", "\"%s\" ist keine Datei."};
+constexpr TText TxtFileTooLarge{"ID_FILETOOLARGE", "Die Datei \"%s\" ist zu groß."};
+constexpr TText TxtWriteError{"ID_WRITEERROR", "Schreibfehler: %s"};
+constexpr TText TxtFileNotCreated{"ID_FILENOTCREATED",
+                                  "Die Datei \"%s\" kann nicht angelegt werden: %s"};
+constexpr TText TxtFileNotWritten{"ID_FILENOTWRITTEN",
+                                  "Die Datei \"%s\" kann nicht geschrieben werden: %s"};
+
+constexpr TText AllTexts[] = {
+    TxtTooManyLines, TxtTextTooLarge, TxtStreamUnreadable, TxtStreamReadError, TxtFileUnreadable,
+    TxtNotAFile,     TxtFileTooLarge, TxtWriteError,       TxtFileNotCreated,  TxtFileNotWritten};
+
+EZettaroError failure(const TText &text, const TFormatArgs &args = {})
+{
+    return EZettaroError(TextFormat::SafeFormat(UnitTexts::Text(text), args));
+}
+
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+// A line as the platform's INI functions see it (TIniSyntax::Trimmed): a header without blanks
+// around the line or its name, a key line without blanks before the line and around the key.
+QString trimmedLine(const QString &line)
+{
+    qsizetype start = 0;
+    while (start < line.size() && isBlank(line[start]))
+        ++start;
+    const QStringView rest = QStringView(line).mid(start);
+    if (rest.startsWith(u'[')) {
+        qsizetype end = rest.size();
+        while (end > 0 && isBlank(rest[end - 1]))
+            --end;
+        if (end >= 2 && rest[end - 1] == u']')
+            return u'[' + rest.mid(1, end - 2).trimmed().toString() + u']';
+    }
+    const qsizetype eq = rest.indexOf(u'=');
+    if (eq < 0)
+        return rest.toString();
+    qsizetype keyEnd = eq;
+    while (keyEnd > 0 && isBlank(rest[keyEnd - 1]))
+        --keyEnd;
+    qsizetype valueStart = eq + 1;
+    if (keyEnd < eq)
+        while (valueStart < rest.size() && isBlank(rest[valueStart]))
+            ++valueStart;
+    return rest.left(keyEnd).toString() + u'=' + rest.mid(valueStart).toString();
+}
 
 // Whether the line's key (the text before its first "=") is key; a line without "=" has the
 // empty key. Compares in place: the lookups run once per line and must not allocate.
@@ -45,8 +107,7 @@ bool isLineBreak(char16_t c)
 void appendLine(QStringList &lines, QString line)
 {
     if (lines.size() >= TMyMemIniFile::MaxTextLines)
-        throw EZettaroError(QStringLiteral("Der Text hat zu viele Zeilen (höchstens %1).")
-                                .arg(TMyMemIniFile::MaxTextLines));
+        throw failure(TxtTooManyLines, {qlonglong(TMyMemIniFile::MaxTextLines)});
     lines.append(std::move(line));
 }
 
@@ -103,16 +164,15 @@ QString decodeIniBytes(const QByteArray &bytes)
     return text;
 }
 
-QString tooLargeText()
+EZettaroError tooLargeError()
 {
-    return QStringLiteral("Der Text ist zu groß (höchstens %1 MB).")
-        .arg(TMyMemIniFile::MaxTextBytes / (1024 * 1024));
+    return failure(TxtTextTooLarge, {qlonglong(TMyMemIniFile::MaxTextBytes / (1024 * 1024))});
 }
 
 QByteArray readAllChecked(QIODevice &stream)
 {
     if (!stream.isReadable())
-        throw EZettaroError(QStringLiteral("Der Datenstrom kann nicht gelesen werden."));
+        throw failure(TxtStreamUnreadable);
     // Read chunk by chunk: readAll() hides a failure behind whatever it got before it, and a
     // text cut short must not pass for a whole one.
     QByteArray bytes;
@@ -120,12 +180,11 @@ QByteArray readAllChecked(QIODevice &stream)
     for (;;) {
         const qint64 n = stream.read(chunk, sizeof chunk);
         if (n < 0)
-            throw EZettaroError(QStringLiteral("Der Datenstrom kann nicht gelesen werden: %1")
-                                    .arg(stream.errorString()));
+            throw failure(TxtStreamReadError, {stream.errorString()});
         if (n == 0)
             break;
         if (bytes.size() + n > TMyMemIniFile::MaxTextBytes)
-            throw EZettaroError(tooLargeText());
+            throw tooLargeError();
         bytes.append(chunk, n);
     }
     return bytes;
@@ -176,7 +235,15 @@ bool parseInteger(const QString &text, int &value)
 
 } // namespace
 
-TMyMemIniFile::TMyMemIniFile(const QString &fileName) : FFileName(fileName) {}
+TMyMemIniFile::TMyMemIniFile(const QString &fileName, TIniSyntax syntax)
+    : FFileName(fileName), FSyntax(syntax)
+{
+}
+
+std::span<const TDefaultText> TMyMemIniFile::Texts()
+{
+    return AllTexts;
+}
 
 void TMyMemIniFile::Clear()
 {
@@ -208,15 +275,14 @@ void TMyMemIniFile::LoadFromStream(QIODevice &stream)
 void TMyMemIniFile::LoadFromBytes(const QByteArray &bytes)
 {
     if (bytes.size() > MaxTextBytes)
-        throw EZettaroError(tooLargeText());
+        throw tooLargeError();
     SetStrings(splitLines(decodeIniBytes(bytes), true));
 }
 
 void TMyMemIniFile::LoadFromFile(const QString &path)
 {
     auto cannotRead = [&path](const QString &reason) {
-        return EZettaroError(
-            QStringLiteral("Die Datei \"%1\" kann nicht gelesen werden: %2").arg(path, reason));
+        return failure(TxtFileUnreadable, {path, reason});
     };
     // Opened without waiting (a FIFO would wait for a writer) and checked on the open file, so
     // that nothing can be swapped in between: only regular files are read.
@@ -237,9 +303,9 @@ void TMyMemIniFile::LoadFromFile(const QString &path)
     }
     struct stat status;
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
-        throw EZettaroError(QStringLiteral("\"%1\" ist keine Datei.").arg(path));
+        throw failure(TxtNotAFile, {path});
     if (status.st_size > MaxTextBytes)
-        throw EZettaroError(QStringLiteral("Die Datei \"%1\" ist zu groß.").arg(path));
+        throw failure(TxtFileTooLarge, {path});
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags == -1 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) == -1)
         throw cannotRead(QString::fromLocal8Bit(std::strerror(errno)));
@@ -269,7 +335,8 @@ void TMyMemIniFile::SetStrings(const QStringList &lines)
     Clear();
     // Indices, not pointers: appending sections may move the vector.
     qsizetype current = -1;
-    for (const QString &line : lines) {
+    for (const QString &raw : lines) {
+        const QString line = FSyntax == TIniSyntax::Trimmed ? trimmedLine(raw) : raw;
         if (line.isEmpty() || line.startsWith(u';'))
             continue;
         if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
@@ -302,7 +369,7 @@ void TMyMemIniFile::SaveToStream(QIODevice &stream) const
         bytes += "\r\n";
     }
     if (stream.write(bytes) != bytes.size())
-        throw EZettaroError(QStringLiteral("Schreibfehler: %1").arg(stream.errorString()));
+        throw failure(TxtWriteError, {stream.errorString()});
 }
 
 void TMyMemIniFile::SaveToFile(const QString &path) const
@@ -310,12 +377,10 @@ void TMyMemIniFile::SaveToFile(const QString &path) const
     // Written beside the target and moved into place, so a failed write never leaves half a file.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        throw EZettaroError(QStringLiteral("Die Datei \"%1\" kann nicht angelegt werden: %2")
-                                .arg(path, file.errorString()));
+        throw failure(TxtFileNotCreated, {path, file.errorString()});
     SaveToStream(file);
     if (!file.commit())
-        throw EZettaroError(QStringLiteral("Die Datei \"%1\" kann nicht geschrieben werden: %2")
-                                .arg(path, file.errorString()));
+        throw failure(TxtFileNotWritten, {path, file.errorString()});
 }
 
 QString TMyMemIniFile::ReadString(const QString &section, const QString &key,

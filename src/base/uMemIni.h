@@ -1,11 +1,25 @@
 #pragma once
 
+#include "base/uUnitTexts.h"
+
 #include <QHash>
 #include <QIODevice>
 #include <QString>
 #include <QStringList>
 
+#include <span>
 #include <vector>
+
+// How lines are read. Literal: exactly as written, nothing trimmed (templates, language texts).
+// Trimmed: as the platform's INI functions read a hand-edited file; blanks before a line, around
+// a section's name and around a key do not count, and neither do blanks after "=" when "=" had
+// blanks before it. Blanks at the end of a value stay, so a value written by the program reads
+// back as it was.
+enum class TIniSyntax
+{
+    Literal,
+    Trimmed
+};
 
 // The program's INI store: INI text held in memory as an ordered list of sections, each an
 // ordered list of raw lines, answering reads and writes by section and key. Templates and
@@ -21,7 +35,11 @@ public:
     static constexpr qint64 MaxTextBytes = 16 * 1024 * 1024;
     static constexpr qsizetype MaxTextLines = 500'000;
 
-    explicit TMyMemIniFile(const QString &fileName = QString());
+    explicit TMyMemIniFile(const QString &fileName = QString(),
+                           TIniSyntax syntax = TIniSyntax::Literal);
+
+    // The messages of the store's file and stream errors, for the localiser to register.
+    static std::span<const TDefaultText> Texts();
 
     // Kept as given and only reported; the store never opens it by itself.
     const QString &FileName() const { return FFileName; }
@@ -72,6 +90,7 @@ private:
     qsizetype IndexOfSection(const QString &section) const;
 
     QString FFileName;
+    TIniSyntax FSyntax;
     std::vector<TSection> FSections;
     QHash<QString, qsizetype> FSectionIndex;
 };

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QSettings>
 
+#include <memory>
+
 Q_LOGGING_CATEGORY(lcDebugWin, "zettaro.debugwin", QtWarningMsg)
 
 namespace {
@@ -31,28 +33,46 @@ void EnsureKeyExists(QSettings &store)
 
 } // namespace
 
+static TDebug::TFinder &viewerFinder()
+{
+    static TDebug::TFinder finder;
+    return finder;
+}
+
+void SetViewerFinder(TDebug::TFinder finder)
+{
+    viewerFinder() = std::move(finder);
+}
+
 TDebug::TDebug()
 {
     QSettings store(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Ferrox"),
                     QStringLiteral("DebugWin32"));
-    Create(store, StartDetached);
+    Create(store, StartDetached, viewerFinder());
 }
 
-TDebug::TDebug(QSettings &store, TLauncher launcher)
+TDebug::TDebug(QSettings &store, TLauncher launcher, TFinder finder)
 {
-    Create(store, launcher ? launcher : TLauncher(StartDetached));
+    Create(store, launcher ? launcher : TLauncher(StartDetached), finder);
 }
 
 TDebug::~TDebug() = default;
 
-void TDebug::Create(QSettings &store, const TLauncher &launcher)
+void TDebug::Create(QSettings &store, const TLauncher &launcher, const TFinder &finder)
 {
+    const auto find = [&finder] { return finder && finder(); };
+    FHasViewerWindow = find();
+    if (FHasViewerWindow)
+        return;
     EnsureKeyExists(store);
     const QVariant value = store.value(PathValue);
     // A value that is not text (a group of the same name, a list) counts as no path.
     FViewerPath = value.typeId() == QMetaType::QString ? value.toString().trimmed() : QString();
-    if (!FViewerPath.isEmpty())
-        FViewerStarted = launcher(FViewerPath);
+    if (FViewerPath.isEmpty())
+        return;
+    FViewerStarted = launcher(FViewerPath);
+    for (int poll = 0; FViewerStarted && !FHasViewerWindow && poll < ViewerPolls; ++poll)
+        FHasViewerWindow = find();
 }
 
 void TDebug::Write(const QString &Text) const

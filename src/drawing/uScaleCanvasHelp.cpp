@@ -46,7 +46,7 @@ template <typename F> void ForEachCodePoint(QStringView s, F &&f)
 // Design-unit metrics per family and style. The outline font is opened once at a pixel size of
 // one em, where its unhinted advances and outlines are the design values; every point size then
 // follows by plain scaling, and each character is measured once for the life of the program.
-class TFaceCache
+class TFaceCache : public TFontDataCache
 {
 public:
     struct TFace
@@ -120,22 +120,9 @@ public:
     }
 
 private:
-    void Attach()
-    {
-        if (FAttached || !qGuiApp)
-            return;
-        FAttached = true;
-        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
-                         [] { Instance().FFaces.clear(); });
-        // Raw fonts must go before the application's font database does.
-        qAddPostRoutine([] {
-            Instance().FFaces.clear();
-            Instance().FAttached = false;
-        });
-    }
+    void Clear() override { FFaces.clear(); }
 
     QHash<QString, std::shared_ptr<TFace>> FFaces;
-    bool FAttached = false;
 };
 
 // The reference canvas of one operation: the canvas's logical font (name, style) at its size in

@@ -13,6 +13,8 @@
 #include <climits>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 // ---------------------------------------------------------------------------------------------
 // Points and rounding
@@ -389,7 +391,7 @@ size_t qHash(const TRawFontKey &key, size_t seed = 0)
     return qHashMulti(seed, key.Family, key.Flags, key.Size64, key.Hinting);
 }
 
-class TRawFontCache
+class TRawFontCache : public TFontDataCache
 {
 public:
     static TRawFontCache &Instance()
@@ -422,28 +424,39 @@ public:
         return raw;
     }
 
-    void Clear() { FFonts.clear(); }
-
 private:
-    void Attach()
-    {
-        if (FAttached || !qGuiApp)
-            return;
-        FAttached = true;
-        QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp,
-                         [] { Instance().Clear(); });
-        // Font engines belong to the application's font database: let go of them before the
-        // application object goes, not at static destruction.
-        qAddPostRoutine([] {
-            Instance().Clear();
-            Instance().FAttached = false;
-        });
-    }
+    void Clear() override { FFonts.clear(); }
 
     QHash<TRawFontKey, QRawFont> FFonts;
-    bool FAttached = false;
 };
+
+std::vector<TFontDataCache *> &attachedFontCaches()
+{
+    static std::vector<TFontDataCache *> caches;
+    return caches;
+}
 } // namespace
+
+void TFontDataCache::AttachToApplication()
+{
+    if (!qGuiApp)
+        return;
+    FAttached = true;
+    // The caches are program-wide statics: they outlive the application and its connection.
+    QObject::connect(qGuiApp, &QGuiApplication::fontDatabaseChanged, qGuiApp, [this] { Clear(); });
+    std::vector<TFontDataCache *> &caches = attachedFontCaches();
+    if (caches.empty())
+        qAddPostRoutine(&TFontDataCache::ReleaseAll);
+    caches.push_back(this);
+}
+
+void TFontDataCache::ReleaseAll()
+{
+    for (TFontDataCache *cache : std::exchange(attachedFontCaches(), {})) {
+        cache->Clear();
+        cache->FAttached = false;
+    }
+}
 
 QRawFont CachedRawFont(const QString &family, TFontStyles styles, double pixelSize,
                        QFont::HintingPreference hinting)

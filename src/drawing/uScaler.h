@@ -242,6 +242,30 @@ struct TDeviceFont
     double PixelsPerInch = 96.0;
 };
 
+// A program-wide cache of font data. Font engines belong to the application's font database,
+// so a cache lets go of its fonts when the installed fonts change and before the application
+// object goes, not at static destruction. A cache calls Attach before each use; the first call
+// after the application exists ties Clear to it.
+class TFontDataCache
+{
+public:
+    virtual ~TFontDataCache() = default;
+
+protected:
+    void Attach()
+    {
+        if (!FAttached)
+            AttachToApplication();
+    }
+    virtual void Clear() = 0;
+
+private:
+    void AttachToApplication();
+    static void ReleaseAll();
+
+    bool FAttached = false;
+};
+
 // Outline fonts by family, style and pixel size, shared by every canvas and the text helper.
 // Opening a font is costly (family matching, file loading), so each is made once; the cache
 // empties itself when the installed fonts change and when the application object goes away.

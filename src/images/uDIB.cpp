@@ -62,6 +62,14 @@ void TDIB::LoadFromFile(const QString &name)
     Changed();
 }
 
+QString TDIB::FailureText(const QString &message) const
+{
+    // A picture refused for its size says which limit it broke, not just that it failed.
+    if (FLastLimitText.isEmpty())
+        return message;
+    return message + QStringLiteral("\r\n") + FLastLimitText;
+}
+
 void TDIB::Assign(const TDIB &source)
 {
     if (&source == this) {

@@ -30,6 +30,9 @@ public:
     // After LoadFromFile: the localised text naming the size limit that refused the file
     // ("IDS_PICTFILETOOLARGE", "IDS_PICTTOOLARGE"), or empty.
     const QString &LastLimitText() const { return FLastLimitText; }
+    // The message about a failed LoadFromFile as the user sees it: message, and on a line of its
+    // own the limit that refused the picture, when one did.
+    QString FailureText(const QString &message) const;
     // Becomes an independent copy of source (empty when source is), then notifies.
     void Assign(const TDIB &source);
     // Takes ownership of handle (null empties the bitmap), then notifies.

@@ -2,85 +2,18 @@
 
 #include "base/uResources.h"
 
+#include <QByteArrayView>
+
 #include <algorithm>
 #include <cmath>
-#include <csetjmp>
-#include <cstdio>
-
-#include <jpeglib.h>
 
 namespace {
 
 const QString BrandAdvertPage = QStringLiteral("https://www.velto.example/visitenkarten");
 
-struct TJpegErrors
-{
-    jpeg_error_mgr Manager; // first: libjpeg hands back a pointer to it
-    std::jmp_buf Jump;
-};
-
-[[noreturn]] void FailJpeg(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<TJpegErrors *>(cinfo->err)->Jump, 1);
-}
-
-void IgnoreJpegOutput(j_common_ptr) {}
-
-// Our own pictures are well formed; a warning means damaged data (libjpeg would go on with
-// grey blocks), so it fails the picture.
-void OnJpegMessage(j_common_ptr cinfo, int level)
-{
-    if (level < 0)
-        FailJpeg(cinfo);
-}
-
-// Built-in pictures are small; anything larger is not one of ours.
-constexpr JDIMENSION MaxSide = 4096;
-
-// libjpeg leaves through longjmp to this frame; nothing with a destructor lives between
-// setjmp and a jump (the QImage is the caller's and is reset there).
-bool DecodeInto(const QByteArray &bytes, jpeg_decompress_struct &info, TJpegErrors &errors,
-                QImage &out)
-{
-    info.err = jpeg_std_error(&errors.Manager);
-    errors.Manager.error_exit = FailJpeg;
-    errors.Manager.output_message = IgnoreJpegOutput;
-    errors.Manager.emit_message = OnJpegMessage;
-    if (setjmp(errors.Jump)) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, reinterpret_cast<const unsigned char *>(bytes.constData()),
-                 static_cast<unsigned long>(bytes.size()));
-    jpeg_read_header(&info, TRUE);
-    if (info.image_width == 0 || info.image_height == 0 || info.image_width > MaxSide ||
-        info.image_height > MaxSide) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    info.out_color_space = JCS_RGB;
-    jpeg_start_decompress(&info);
-    if (info.output_components != 3) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    out = QImage(int(info.output_width), int(info.output_height), QImage::Format_RGB888);
-    if (out.isNull()) {
-        jpeg_destroy_decompress(&info);
-        return false;
-    }
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = out.scanLine(int(info.output_scanline));
-        if (jpeg_read_scanlines(&info, &row, 1) != 1) {
-            jpeg_destroy_decompress(&info);
-            return false;
-        }
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-    return true;
-}
+// Every JPEG file ends with the end-of-image marker. A picture cut short has none, and Qt's
+// reader would fill its missing rows with grey instead of failing.
+const QByteArrayView JpegEndMarker("\xFF\xD9", 2);
 
 } // namespace
 
@@ -91,14 +24,9 @@ QString AdvertAddress(const QString &)
 
 QImage DecodeJpegPicture(const QByteArray &bytes)
 {
-    if (bytes.isEmpty())
+    if (!bytes.endsWith(JpegEndMarker))
         return {};
-    jpeg_decompress_struct info{};
-    TJpegErrors errors{};
-    QImage picture;
-    if (!DecodeInto(bytes, info, errors, picture))
-        return {};
-    return picture;
+    return QImage::fromData(bytes, "JPEG");
 }
 
 QImage PictureAtRatio(QImage picture, int scale, qreal ratio)
@@ -114,8 +42,7 @@ QImage PictureAtRatio(QImage picture, int scale, qreal ratio)
     const QSizeF logical = QSizeF(picture.size()) / scale;
     const QSize device(std::max(1, int(std::lround(logical.width() * ratio))),
                        std::max(1, int(std::lround(logical.height() * ratio))));
-    QImage resampled =
-        picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    QImage resampled = picture.scaled(device, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     resampled.setDevicePixelRatio(ratio);
     return resampled;
 }

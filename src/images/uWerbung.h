@@ -18,7 +18,9 @@ inline constexpr int PageAdvertId = 300 + AdvertVariant;      // 333 x 198, on t
 // The page of the brand's web site that every advert opens, whatever the key.
 QString AdvertAddress(const QString &Key);
 
-// Decodes a JPEG picture held in memory (a built-in resource) with libjpeg. Null on any error.
+// Decodes a JPEG picture held in memory (a built-in resource) with Qt's reader; null for
+// anything that is not a whole JPEG picture. (Logos the user imports go through the importer of
+// images/ImageImport.h, which enforces the limits a file from outside needs.)
 QImage DecodeJpegPicture(const QByteArray &bytes);
 
 // The built-in JPEG picture ":/type/id" for a screen of the given device pixel ratio; null

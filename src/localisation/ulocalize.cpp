@@ -2,6 +2,7 @@
 
 #include "base/ZettaroError.h"
 #include "base/uResources.h"
+#include "base/uUnitTexts.h"
 #include "base/uUserInteraction.h"
 #include "settings/uHMRegistry.h"
 
@@ -151,6 +152,9 @@ void TLocalizer::registerOwnDefaults()
         RegisterText(DefaultSection, QLatin1String(t.Key), QString::fromUtf8(t.German));
     RegisterText(LocalizerSection, QStringLiteral("NoLanguageFile"),
                  QStringLiteral("Die Sprache wird nicht unterstützt"));
+    // The messages of the stores this localiser is built on.
+    RegisterTexts({"Default", TMyMemIniFile::Texts()});
+    RegisterTexts({"Default", THMRegIniFile::Texts()});
 }
 
 const QStringList &TLocalizer::TranslatedProperties()
@@ -364,14 +368,27 @@ std::unique_ptr<TLocalizer> &globalLocalizer()
     static std::unique_ptr<TLocalizer> instance;
     return instance;
 }
+
+// How the units below the localiser find their texts (which every localiser registers when it
+// is made): in the localiser of the run while there is one, else the German default. It never
+// makes a localiser: the one ending must not be brought back by its last words.
+QString unitText(const TDefaultText &text)
+{
+    const std::unique_ptr<TLocalizer> &instance = globalLocalizer();
+    if (!instance)
+        return QString::fromUtf8(text.German);
+    return instance->GetText(DefaultSection, QString::fromUtf8(text.Key));
+}
 } // namespace
 
 TLocalizer &Localizer()
 {
     std::unique_ptr<TLocalizer> &instance = globalLocalizer();
-    if (!instance)
+    if (!instance) {
         instance = std::make_unique<TLocalizer>(
             QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList());
+        UnitTexts::SetLookup(unitText);
+    }
     return *instance;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/uFormat.h"
 #include "base/uMemIni.h"
+#include "base/uUnitTexts.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -41,13 +42,6 @@ struct TLanguageSource
     std::function<std::optional<QByteArray>(int resourceId)> Read;
 
     static TLanguageSource BuiltIn();
-};
-
-// One text of a unit: its key and its German default (UTF-8).
-struct TDefaultText
-{
-    const char *Key;
-    const char *German;
 };
 
 // A unit's texts: a fixed table of German defaults in one section of the language texts. The

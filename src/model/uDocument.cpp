@@ -14,8 +14,11 @@
 #include <QHash>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -38,6 +41,8 @@ constexpr TDefaultText DocumentTexts[] = {
     {"ID_NOLOGOFILE", "Die Logodatei %s konnte nicht gefunden werden."},
     {"ID_CANNOTOPENLOGOFILE", "Die Logodatei %s konnte nicht geöffnet werden"},
     {"ID_CARDFILETOOLARGE", "Die Datei %s ist zu groß für eine Kartendatei (höchstens %d KB)."},
+    {"ID_LINEBREAKINVALUE",
+     "Die Angabe \"%s\" enthält einen Zeilenumbruch, den eine Kartendatei nicht aufnehmen kann."},
 };
 const TTextTable DocumentTable{"Default", DocumentTexts};
 
@@ -45,11 +50,80 @@ const QString NoEntry = QStringLiteral("##NOENTRY##");
 const QString SecDaten = QStringLiteral("Daten");
 const QString SecQRCode = QStringLiteral("QRCode");
 
-// One key per line, numbered from 0 without gaps; an empty list writes nothing.
-void writeLines(TMyMemIniFile &ini, const QString &keyFormat, const QStringList &lines)
+// The characters at which the card file's reader ends a line (or, NUL, the whole text).
+bool endsLine(QChar c)
 {
-    for (qsizetype i = 0; i < lines.size(); ++i)
-        ini.WriteString(SecDaten, keyFormat.arg(i), lines[i]);
+    switch (c.unicode()) {
+    case u'\0':
+    case u'\n':
+    case u'\v':
+    case u'\f':
+    case u'\r':
+    case 0x2028:
+    case 0x2029:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool hasLineEnd(const QString &value)
+{
+    return std::any_of(value.begin(), value.end(), endsLine);
+}
+
+QStringList singleLines(const QStringList &lines)
+{
+    QStringList result;
+    result.reserve(lines.size());
+    for (const QString &line : lines)
+        result.append(TDocument::SingleLine(line));
+    return result;
+}
+
+// The card file under construction. A value that holds a line end would come back as another
+// value, or not at all; the first such value is kept, and the file is not written.
+class TCardWriter
+{
+public:
+    void Put(const QString &section, const QString &key, const QString &value)
+    {
+        if (Refused.isEmpty() && hasLineEnd(value))
+            Refused = value;
+        Ini.WriteString(section, key, value);
+    }
+    // One key per line, numbered from 0 without gaps; an empty list writes nothing.
+    void PutLines(const QString &keyFormat, const QStringList &lines)
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            Put(SecDaten, keyFormat.arg(i), lines[i]);
+    }
+    void PutBool(const QString &section, const QString &key, bool value)
+    {
+        Ini.WriteBool(section, key, value);
+    }
+
+    TMyMemIniFile Ini;
+    // The first value that a card file cannot hold; empty when every value fits.
+    QString Refused;
+};
+
+bool sameInode(const struct stat &a, const struct stat &b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether the backup path is the card itself: the same path, the same entry under another
+// spelling (a file system that ignores case), or the file a linked card resolves to. Such a
+// card gets no backup; removing "the old backup" would remove the card.
+bool backupIsTheCard(const QString &path, const QString &backup)
+{
+    struct stat old, entry, target;
+    const QByteArray backupName = QFile::encodeName(backup), pathName = QFile::encodeName(path);
+    if (::lstat(backupName.constData(), &old) != 0)
+        return false;
+    return (::lstat(pathName.constData(), &entry) == 0 && sameInode(entry, old)) ||
+           (::stat(pathName.constData(), &target) == 0 && sameInode(target, old));
 }
 
 // The [Daten] values of a card file by case-folded key, the first occurrence of a key winning
@@ -146,59 +220,62 @@ void TDocument::RegisterDefaults()
 {
     RegisterTextTable(SampleCardTable);
     RegisterTextTable(DocumentTable);
+    // The messages of the templates the document holds.
+    RegisterTextTable(FigureTexts());
+    RegisterTextTable(KartenlayoutTexts());
 }
 
 void TDocument::SetTitel(const QString &value)
 {
-    FTitel = value;
+    FTitel = SingleLine(value);
     FModified = true;
 }
 
 void TDocument::SetName(const QString &value)
 {
-    FName = value;
+    FName = SingleLine(value);
     FModified = true;
 }
 
 void TDocument::SetBeruf(const QStringList &lines)
 {
-    FBeruf = lines;
+    FBeruf = singleLines(lines);
     FModified = true;
 }
 
 void TDocument::SetAdresse(const QStringList &lines)
 {
-    FAdresse = lines;
+    FAdresse = singleLines(lines);
     FModified = true;
 }
 
 void TDocument::SetTelefonFax(const QStringList &lines)
 {
-    FTelefonFax = lines;
+    FTelefonFax = singleLines(lines);
     FModified = true;
 }
 
 void TDocument::SetBackText1(const QStringList &lines)
 {
-    FBackText1 = lines;
+    FBackText1 = singleLines(lines);
     FModified = true;
 }
 
 void TDocument::SetBackText2(const QStringList &lines)
 {
-    FBackText2 = lines;
+    FBackText2 = singleLines(lines);
     FModified = true;
 }
 
 void TDocument::SetKlappTextInnen(const QStringList &lines)
 {
-    FKlappTextInnen = lines;
+    FKlappTextInnen = singleLines(lines);
     FModified = true;
 }
 
 void TDocument::SetKlappTextAussen(const QStringList &lines)
 {
-    FKlappTextAussen = lines;
+    FKlappTextAussen = singleLines(lines);
     FModified = true;
 }
 
@@ -313,6 +390,24 @@ void TDocument::UpdateWatermark(const TDIB &logo, TDIB &watermark)
     ApplyLookupTable(watermark, WatermarkTable());
 }
 
+QString TDocument::SingleLine(const QString &text)
+{
+    if (!hasLineEnd(text))
+        return text;
+    QString line;
+    line.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!endsLine(text[i])) {
+            line.append(text[i]);
+            continue;
+        }
+        line.append(u' ');
+        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+            ++i;
+    }
+    return line;
+}
+
 QString TDocument::BackupPath(const QString &path)
 {
     const qsizetype slash = path.lastIndexOf(u'/');
@@ -327,41 +422,47 @@ bool TDocument::WriteToFile(const QString &path)
     FFileName = path;
     FLastWriteError.clear();
 
-    TMyMemIniFile ini;
-    ini.WriteString(SecDaten, QStringLiteral("Name"), FName);
-    ini.WriteString(SecDaten, QStringLiteral("Titel"), FTitel);
-    ini.WriteString(SecDaten, QStringLiteral("Firma"), FFirma);
-    writeLines(ini, QStringLiteral("Beruf%1"), FBeruf);
-    writeLines(ini, QStringLiteral("Adresse%1"), FAdresse);
-    writeLines(ini, QStringLiteral("TelefonFaxEMail%1"), FTelefonFax);
-    ini.WriteBool(SecDaten, QStringLiteral("MitRueckseite"), FMitRueckseite);
-    ini.WriteInteger(SecDaten, QStringLiteral("Kartentyp"), FKartentyp);
-    writeLines(ini, QStringLiteral("BackText1_%1"), FBackText1);
-    writeLines(ini, QStringLiteral("BackText2_%1"), FBackText2);
-    writeLines(ini, QStringLiteral("KlappVisitenkartenTextInnen%1"), FKlappTextInnen);
-    writeLines(ini, QStringLiteral("KlappVisitenkartenTextAussen%1"), FKlappTextAussen);
-    ini.WriteString(QStringLiteral("Layout"), QStringLiteral("Name"), FKartenlayout.Name);
+    TCardWriter card;
+    card.Put(SecDaten, QStringLiteral("Name"), FName);
+    card.Put(SecDaten, QStringLiteral("Titel"), FTitel);
+    card.Put(SecDaten, QStringLiteral("Firma"), FFirma);
+    card.PutLines(QStringLiteral("Beruf%1"), FBeruf);
+    card.PutLines(QStringLiteral("Adresse%1"), FAdresse);
+    card.PutLines(QStringLiteral("TelefonFaxEMail%1"), FTelefonFax);
+    card.PutBool(SecDaten, QStringLiteral("MitRueckseite"), FMitRueckseite);
+    card.Ini.WriteInteger(SecDaten, QStringLiteral("Kartentyp"), FKartentyp);
+    card.PutLines(QStringLiteral("BackText1_%1"), FBackText1);
+    card.PutLines(QStringLiteral("BackText2_%1"), FBackText2);
+    card.PutLines(QStringLiteral("KlappVisitenkartenTextInnen%1"), FKlappTextInnen);
+    card.PutLines(QStringLiteral("KlappVisitenkartenTextAussen%1"), FKlappTextAussen);
+    card.Put(QStringLiteral("Layout"), QStringLiteral("Name"), FKartenlayout.Name);
     if (!Fontname.isEmpty())
-        ini.WriteString(QStringLiteral("Font"), QStringLiteral("Name"), Fontname);
-    ini.WriteBool(QStringLiteral("Linien"), QStringLiteral("Anzeigen"), LinienAnzeigen);
-    ini.WriteBool(QStringLiteral("Rückseite"), QStringLiteral("TextZentrierenRückseite"),
-                  TextZentrierenRueckseite);
+        card.Put(QStringLiteral("Font"), QStringLiteral("Name"), Fontname);
+    card.PutBool(QStringLiteral("Linien"), QStringLiteral("Anzeigen"), LinienAnzeigen);
+    card.PutBool(QStringLiteral("Rückseite"), QStringLiteral("TextZentrierenRückseite"),
+                 TextZentrierenRueckseite);
     if (!FLogo->FileName().isEmpty())
-        ini.WriteString(SecDaten, QStringLiteral("Logodatei"), FLogo->FileName());
+        card.Put(SecDaten, QStringLiteral("Logodatei"), FLogo->FileName());
     if (!FLogoRueckseite->FileName().isEmpty())
-        ini.WriteString(SecDaten, QStringLiteral("LogodateiRückseite"),
-                        FLogoRueckseite->FileName());
-    ini.WriteBool(SecQRCode, QStringLiteral("Vorderseite"), FQRCodeVorderseite);
-    ini.WriteBool(SecQRCode, QStringLiteral("Rueckseite"), FQRCodeRueckseite);
+        card.Put(SecDaten, QStringLiteral("LogodateiRückseite"), FLogoRueckseite->FileName());
+    card.PutBool(SecQRCode, QStringLiteral("Vorderseite"), FQRCodeVorderseite);
+    card.PutBool(SecQRCode, QStringLiteral("Rueckseite"), FQRCodeRueckseite);
+    // A file that would read back as another card is not written (a logo path with a line
+    // feed, which no text field holds).
+    if (!card.Refused.isEmpty()) {
+        FLastWriteError = DocumentTable.Format("ID_LINEBREAKINVALUE", {TFormatArg(card.Refused)});
+        return false;
+    }
 
     QByteArray bytes;
     {
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
-        ini.SaveToStream(buffer);
+        card.Ini.SaveToStream(buffer);
     }
 
-    // The new card is complete on disk before the old one is touched.
+    // The new card is complete on disk before the old one is touched. A card reached through a
+    // symbolic link is written where the link points; the link stays.
     QSaveFile file(path);
     file.setDirectWriteFallback(false);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
@@ -369,14 +470,14 @@ bool TDocument::WriteToFile(const QString &path)
         file.cancelWriting();
         return false;
     }
-    // The previous version becomes the backup. A hard link keeps the user's file at its path
-    // until the new one replaces it in one step; where links are impossible, a copy serves.
+    // The previous version becomes the backup: a hard link to the file the path resolves to
+    // keeps the user's card at its path until the new one replaces it in one step; where links
+    // are impossible, a copy of it serves.
     const QString backup = BackupPath(path);
-    if (QFileInfo::exists(path)) {
-        if (QFileInfo::exists(backup))
-            QFile::remove(backup);
+    if (QFileInfo::exists(path) && !backupIsTheCard(path, backup)) {
+        QFile::remove(backup);
         const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(backup);
-        if (::link(from.constData(), to.constData()) != 0)
+        if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) != 0)
             QFile::copy(path, backup);
     }
     if (!file.commit()) {
@@ -396,36 +497,34 @@ void TDocument::SelectLayoutByName(const QString &name)
 
 void TDocument::LoadLogo(TDIB &logo, const QString &path)
 {
-    if (!path.isEmpty() && QFileInfo::exists(path)) {
+    // A folder is no logo file: it is reported as not found, like a path that names nothing.
+    const QFileInfo info(path);
+    if (!path.isEmpty() && info.exists() && !info.isDir()) {
         try {
             logo.LoadFromFile(path);
         } catch (const EZettaroError &) {
-            QString text =
-                DocumentTable.Format("ID_CANNOTOPENLOGOFILE", {TFormatArg(path)});
-            // A picture beyond the importer's limits says which limit; that is worth knowing.
-            if (!logo.LastLimitText().isEmpty())
-                text += QStringLiteral("\r\n") + logo.LastLimitText();
-            ShowError(text);
+            ShowError(logo.FailureText(
+                DocumentTable.Format("ID_CANNOTOPENLOGOFILE", {TFormatArg(path)})));
             logo.Clear();
         }
         return;
     }
     logo.Clear();
     if (!path.isEmpty())
-        ShowError(
-            DocumentTable.Format("ID_NOLOGOFILE", {TFormatArg(path)}));
+        ShowError(DocumentTable.Format("ID_NOLOGOFILE", {TFormatArg(path)}));
 }
 
 bool TDocument::ReadFromFile(const QString &path)
 {
     const QFileInfo info(path);
     if (info.isFile() && info.size() > MaxCardFileBytes) {
-        ShowError(
-            DocumentTable.Format("ID_CARDFILETOOLARGE",
-                                 {TFormatArg(path), TFormatArg(qlonglong(MaxCardFileBytes / 1024))}));
+        ShowError(DocumentTable.Format(
+            "ID_CARDFILETOOLARGE",
+            {TFormatArg(path), TFormatArg(qlonglong(MaxCardFileBytes / 1024))}));
         return false;
     }
-    TMyMemIniFile ini;
+    // Hand-edited cards may have blanks around "=" and in section headers.
+    TMyMemIniFile ini(QString(), TIniSyntax::Trimmed);
     try {
         // The store refuses a FIFO or a device before it reads, and bounds what it reads.
         ini.LoadFromFile(path);
@@ -494,20 +593,25 @@ void TDocument::LoadFromRegistry(const QString &slot)
         FModified = false;
         return;
     }
-    FAdresse = splitLines(s.ReadString(sec, QStringLiteral("Adresse"), QString()));
-    FTelefonFax = splitLines(s.ReadString(sec, QStringLiteral("TelefonFax"), QString()));
-    FTitel = s.ReadString(sec, QStringLiteral("Titel"), QString());
-    FFirma = s.ReadString(sec, QStringLiteral("Firma"), QString());
-    FBeruf = splitLines(s.ReadString(sec, QStringLiteral("Beruf"), QString()));
-    FName = name;
+    // Stored by an earlier run, possibly by hand: kept to single lines as the setters keep them.
+    const auto text = [&s, &sec](const char16_t *value) {
+        return SingleLine(s.ReadString(sec, QString::fromUtf16(value), QString()));
+    };
+    const auto lines = [&s, &sec](const char16_t *value) {
+        return singleLines(splitLines(s.ReadString(sec, QString::fromUtf16(value), QString())));
+    };
+    FAdresse = lines(u"Adresse");
+    FTelefonFax = lines(u"TelefonFax");
+    FTitel = text(u"Titel");
+    FFirma = text(u"Firma");
+    FBeruf = lines(u"Beruf");
+    FName = SingleLine(name);
     FMitRueckseite = s.ReadBool(sec, QStringLiteral("MitRueckseite"), false);
-    FBackText1 = splitLines(s.ReadString(sec, QStringLiteral("BackText1"), QString()));
-    FBackText2 = splitLines(s.ReadString(sec, QStringLiteral("BackText2"), QString()));
+    FBackText1 = lines(u"BackText1");
+    FBackText2 = lines(u"BackText2");
     FKartentyp = static_cast<quint8>(s.ReadInteger(sec, QStringLiteral("Kartentyp"), FKartentyp));
-    FKlappTextInnen =
-        splitLines(s.ReadString(sec, QStringLiteral("KlappVisitenkartenTextInnen"), QString()));
-    FKlappTextAussen =
-        splitLines(s.ReadString(sec, QStringLiteral("KlappVisitenkartenTextAussen"), QString()));
+    FKlappTextInnen = lines(u"KlappVisitenkartenTextInnen");
+    FKlappTextAussen = lines(u"KlappVisitenkartenTextAussen");
     SelectLayoutByName(s.ReadString(sec, QStringLiteral("Kartenlayout"), QString()));
     LoadLogo(*FLogo, s.ReadString(sec, QStringLiteral("Logodatei"), QString()));
     LoadLogo(*FLogoRueckseite, s.ReadString(sec, QStringLiteral("LogodateiRückseite"), QString()));

@@ -40,7 +40,9 @@ public:
     bool Modified() const { return FModified; }
     const QString &FileName() const { return FFileName; }
 
-    // Setters of the typed data mark the card modified.
+    // Setters of the typed data mark the card modified. A single-line field, and every line of
+    // a multi-line one, is kept without line breaks (SingleLine): a card file holds one line
+    // per value.
     void SetTitel(const QString &value);
     void SetName(const QString &value);
     void SetBeruf(const QStringList &lines);
@@ -105,6 +107,10 @@ public:
     bool ReadFromFile(const QString &path);
     const QString &LastWriteError() const { return FLastWriteError; }
     static QString BackupPath(const QString &path);
+    // The text with every character that would end a line of a card file (CR, LF, vertical
+    // tab, form feed, the Unicode line and paragraph separators, NUL) made a blank; CR LF
+    // becomes one blank.
+    static QString SingleLine(const QString &text);
 
     // The card stored in the settings under "Daten\" + slot.
     void LoadFromRegistry(const QString &slot);

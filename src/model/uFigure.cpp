@@ -2,17 +2,23 @@
 
 #include "base/ZettaroError.h"
 #include "base/uMemIni.h"
+#include "localisation/ulocalize.h"
 
 namespace {
 
-// User-visible texts of this unit, kept together until the localiser takes them over.
+constexpr TDefaultText FigureTextList[] = {
+    {"ID_LISTINDEX", "Listenindex überschreitet das Maximum (%d)"},
+    {"ID_NOFIGURE", "Es wurde keine Figur übergeben."},
+};
+const TTextTable FigureTable{"Default", FigureTextList};
+
 QString listIndexErrorText(int index)
 {
-    return QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(index);
+    return FigureTable.Format("ID_LISTINDEX", {qlonglong(index)});
 }
 QString nullFigureErrorText()
 {
-    return QStringLiteral("Es wurde keine Figur übergeben.");
+    return FigureTable.Text("ID_NOFIGURE");
 }
 
 // Marks the end of the numbered data fields of a text figure.
@@ -31,6 +37,11 @@ quint8 readByte(const TMyMemIniFile &ini, const QString &section, const QString 
 }
 
 } // namespace
+
+const TTextTable &FigureTexts()
+{
+    return FigureTable;
+}
 
 // --- TFigure ------------------------------------------------------------------------------
 

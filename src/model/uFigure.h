@@ -8,6 +8,11 @@
 
 class TMyMemIniFile;
 
+struct TTextTable;
+// The messages of figure lists ("ID_LISTINDEX", "ID_NOFIGURE"), in the section "Default"; the
+// list of layouts shares the index message.
+const TTextTable &FigureTexts();
+
 // The typeface of a text figure as the template states it. The renderers turn it into a QFont;
 // everything not listed here stays at the drawing layer's defaults.
 struct TFontDesc

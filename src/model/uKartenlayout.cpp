@@ -1,24 +1,30 @@
 #include "uKartenlayout.h"
 
 #include "base/ZettaroError.h"
-#include "base/uResources.h"
 #include "base/uMemIni.h"
+#include "base/uResources.h"
+#include "localisation/ulocalize.h"
 
 namespace {
 
-// User-visible texts of this unit, kept together until the localiser takes them over.
+constexpr TDefaultText LayoutTextList[] = {
+    {"ID_NOCARDLAYOUT", "Es wurde kein Kartenlayout übergeben."},
+    // What the system says when an executable holds no resource of a type.
+    {"ID_NORESOURCETYPE", "Der angegebene Ressourcentyp wurde in der Imagedatei nicht gefunden."},
+};
+const TTextTable LayoutTable{"Default", LayoutTextList};
+
 QString listIndexErrorText(int index)
 {
-    return QStringLiteral("Listenindex überschreitet das Maximum (%1)").arg(index);
+    return FigureTexts().Format("ID_LISTINDEX", {qlonglong(index)});
 }
 QString nullLayoutErrorText()
 {
-    return QStringLiteral("Es wurde kein Kartenlayout übergeben.");
+    return LayoutTable.Text("ID_NOCARDLAYOUT");
 }
-// What the system says when an executable holds no resource of a type.
 QString resourceTypeNotFoundText()
 {
-    return QStringLiteral("Der angegebene Ressourcentyp wurde in der Imagedatei nicht gefunden.");
+    return LayoutTable.Text("ID_NORESOURCETYPE");
 }
 
 const QString KarteSection = QStringLiteral("Karte");
@@ -69,6 +75,11 @@ void cloneInto(TFigureList &target, const TFigureList &source)
 }
 
 } // namespace
+
+const TTextTable &KartenlayoutTexts()
+{
+    return LayoutTable;
+}
 
 // --- TKartenlayout ------------------------------------------------------------------------
 

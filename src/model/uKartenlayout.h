@@ -9,6 +9,9 @@
 
 class TMyMemIniFile;
 
+// The messages of this unit ("ID_NOCARDLAYOUT", "ID_NORESOURCETYPE"), in the section "Default".
+const TTextTable &KartenlayoutTexts();
+
 // One card design: the figures of each side in design millimetres. Landscape designs are
 // 85 x 55 mm, portrait designs 55 x 85 mm. A layout owns its four lists; copies are deep.
 class TKartenlayout

@@ -324,7 +324,15 @@ int TPrinterSupport::Resolution() const
 
 QPoint TPrinterSupport::DeviceShift() const
 {
-    return {0, 0};
+    return FPrinter->pageLayout().paintRectPixels(FPrinter->resolution()).topLeft();
+}
+
+TCopiesPlan PlanCopies(int sheets, int maxCopies)
+{
+    // Strictly below: a driver at its limit might not take the count.
+    if (sheets < maxCopies)
+        return {sheets, 1};
+    return {0, sheets};
 }
 
 QPoint TPrinterSupport::PrintableOffset() const

@@ -29,6 +29,17 @@ struct TPrinterInfo
     QString Parameters;
 };
 
+// How a run of sheets goes to a driver that takes up to maxCopies copies (-1 when it cannot
+// tell): below that limit the driver makes the copies of one page per pass, otherwise every
+// sheet is a page of its own and the copy count is left as it is.
+struct TCopiesPlan
+{
+    int Copies; // the copy count handed to the driver; 0: left as it is
+    int Pages;  // pages sent per pass
+    friend bool operator==(const TCopiesPlan &, const TCopiesPlan &) = default;
+};
+TCopiesPlan PlanCopies(int sheets, int maxCopies);
+
 // What the wizard needs of the current printer beyond QPrinter itself: description, copy count,
 // settings reset, properties dialog and the key for the per-printer print offsets. It holds the
 // program's one current printer (a QPrinter on a CUPS queue, or the PDF file pseudo-printer) in
@@ -83,8 +94,8 @@ public:
 
     // Device resolution of the current printer in dots per inch (both axes are equal in Qt).
     int Resolution() const;
-    // Distance from the paper's edge to the painter's origin, in device pixels: zero, as the
-    // printer is in full-page mode.
+    // Distance from the paper's edge to the painter's origin, in device pixels: zero in
+    // full-page mode, in which every printer is handed out, else the page margins.
     QPoint DeviceShift() const;
     // Distance from the paper's edge to the printable area, in device pixels.
     QPoint PrintableOffset() const;

@@ -3,6 +3,7 @@
 #include "base/uNumberText.h"
 
 #include "base/ZettaroError.h"
+#include "base/uFormat.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,6 +21,10 @@
 namespace {
 
 const QString ProductKey = QStringLiteral("Software\\Velto\\Zettaro");
+
+constexpr TDefaultText TxtNotSaved{"ID_SETTINGSNOTSAVED",
+                                   "Die Einstellungen können nicht gespeichert werden: %s"};
+constexpr TDefaultText AllTexts[] = {TxtNotSaved};
 
 // The settings file holds a few hundred values; one far larger is not ours.
 constexpr qint64 MaxStoreFileBytes = 16 * 1024 * 1024;
@@ -131,6 +136,11 @@ THMRegIniFile::THMRegIniFile(const QString &iniFileName)
 
 THMRegIniFile::~THMRegIniFile() = default;
 
+std::span<const TDefaultText> THMRegIniFile::Texts()
+{
+    return AllTexts;
+}
+
 QString THMRegIniFile::KeyPath(const QString &section)
 {
     return section.isEmpty() ? ProductKey : ProductKey + u'\\' + section;
@@ -146,12 +156,24 @@ QString THMRegIniFile::storeKey(const QString &section, const QString &name)
     return levels.isEmpty() ? name : levels.join(u'/') + u'/' + name;
 }
 
-void THMRegIniFile::checkWritten() const
+void THMRegIniFile::checkWritten()
 {
     FStore->sync();
-    if (FStore->status() == QSettings::AccessError)
-        throw EZettaroError(QStringLiteral("Die Einstellungen können nicht gespeichert werden: %1")
-                                .arg(FStore->fileName()));
+    if (FStore->status() != QSettings::AccessError)
+        return;
+    FRefused = true;
+    throw EZettaroError(TextFormat::SafeFormat(UnitTexts::Text(TxtNotSaved), {FStore->fileName()}));
+}
+
+void THMRegIniFile::renewAfterRefusal()
+{
+    if (!FRefused)
+        return;
+    FRefused = false;
+    // QSettings keeps its first error for good: a store made anew tells the outcome of this
+    // write by itself. Made before the old one goes, it shares Qt's cache of the file, where
+    // what could not be written before waits and goes with this write.
+    FStore = std::make_unique<QSettings>(FStore->fileName(), QSettings::IniFormat);
 }
 
 QString THMRegIniFile::ReadString(const QString &section, const QString &name,
@@ -189,6 +211,7 @@ double THMRegIniFile::ReadFloat(const QString &section, const QString &name, dou
 
 void THMRegIniFile::WriteString(const QString &section, const QString &name, const QString &value)
 {
+    renewAfterRefusal();
     FStore->setValue(storeKey(section, name), value);
     checkWritten();
 }
@@ -215,6 +238,7 @@ bool THMRegIniFile::ValueExists(const QString &section, const QString &name) con
 
 void THMRegIniFile::DeleteValue(const QString &section, const QString &name)
 {
+    renewAfterRefusal();
     FStore->remove(storeKey(section, name));
     checkWritten();
 }

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "base/uUnitTexts.h"
+
 #include <QChar>
 #include <QSettings>
 #include <QString>
 
 #include <memory>
+#include <span>
 
 // The per-user settings store, addressed like an INI file: a section names a key below the
 // product key "Software\Velto\Zettaro" (a "\" inside a section is one more level), a name
@@ -24,6 +27,9 @@ public:
     THMRegIniFile &operator=(const THMRegIniFile &) = delete;
 
     static QString KeyPath(const QString &section);
+
+    // The message of a write the store refuses, for the localiser to register.
+    static std::span<const TDefaultText> Texts();
 
     bool ReadBool(const QString &section, const QString &name, bool def) const;
     double ReadFloat(const QString &section, const QString &name, double def) const;
@@ -45,9 +51,13 @@ public:
 
 private:
     static QString storeKey(const QString &section, const QString &name);
-    void checkWritten() const;
+    // Raises the error of a write the store refused.
+    void checkWritten();
+    // Before a write that follows a refused one: a store that reports this write's outcome.
+    void renewAfterRefusal();
 
     std::unique_ptr<QSettings> FStore;
+    bool FRefused = false;
 };
 
 // The one store of the run; created (with the start-up write) on first use.

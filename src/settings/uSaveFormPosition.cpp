@@ -1,5 +1,7 @@
 #include "uSaveFormPosition.h"
 
+#include <algorithm>
+
 namespace FormPlacement {
 
 TBounds FirstStartBounds(const QRect &workArea)
@@ -28,6 +30,21 @@ TBounds ClampToScreen(TBounds b, const QSize &screen)
         b.Left = 0;
     if (b.Top < 0)
         b.Top = 0;
+    return b;
+}
+
+TBounds InsideWorkArea(TBounds b, const QMargins &frame, const QRect &workArea)
+{
+    const int frameWidth = frame.left() + frame.right();
+    const int frameHeight = frame.top() + frame.bottom();
+    b.Width = std::min(b.Width, workArea.width() - frameWidth);
+    b.Height = std::min(b.Height, workArea.height() - frameHeight);
+    // The far edges first, then the near ones: a window as large as the work area ends at its
+    // left and top edge.
+    b.Left = std::min(b.Left, workArea.left() + workArea.width() - (b.Width + frameWidth));
+    b.Top = std::min(b.Top, workArea.top() + workArea.height() - (b.Height + frameHeight));
+    b.Left = std::max(b.Left, workArea.left());
+    b.Top = std::max(b.Top, workArea.top());
     return b;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QRect>
 #include <QSize>
 
@@ -26,4 +27,8 @@ TBounds FirstStartBounds(const QRect &workArea);
 // size, a far edge at or past the screen's edge moves the window back, then negative left or
 // top becomes 0.
 TBounds ClampToScreen(TBounds bounds, const QSize &screen);
+// Bounds (Left, Top of the frame, Width, Height of the window inside it) moved so that window
+// and frame lie in the work area, the size first cut to the work area less the frame. Where
+// the work area has room, the window keeps its place.
+TBounds InsideWorkArea(TBounds bounds, const QMargins &frame, const QRect &workArea);
 } // namespace FormPlacement

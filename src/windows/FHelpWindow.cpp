@@ -1,5 +1,6 @@
 #include "FHelpWindow.h"
 
+#include "base/ZettaroError.h"
 #include "base/uUserInteraction.h"
 #include "base/udebug.h"
 #include "images/uWerbung.h"
@@ -101,6 +102,20 @@ void THelpWindow::FormCreate()
 
 void THelpWindow::FormDestroy()
 {
+    if (FStoredAtClose)
+        return;
+    // Runs in the destructor, where nothing may be thrown: a store that refuses the value loses
+    // it, and the program ends normally.
+    try {
+        StoreDontShowAgain();
+    } catch (const EZettaroError &error) {
+        qWarning("%s", qPrintable(error.Message()));
+    }
+}
+
+void THelpWindow::StoreDontShowAgain()
+{
+    FStoredAtClose = true;
     Settings().WriteBool(SettingsSection, DontShowKey, chDontShowAgain->isChecked());
 }
 
@@ -206,9 +221,12 @@ void THelpWindow::ShowNear(QWidget *mainWindow)
     if (PlatformPlacesWindows()) {
         const QScreen *screen = mainWindow->screen();
         const QRect workArea = screen ? screen->availableGeometry() : mainWindow->frameGeometry();
-        // Before the first show the frame is not known yet; the client size stands in for it.
-        const QSize own = frameGeometry().size().expandedTo(size());
-        move(AssistantPlacement(workArea, mainWindow->frameGeometry(), own));
+        // Placed by its outer size. Before its first showing the window system has not framed
+        // it yet; the main window's frame stands in for its own (a tool window's is no larger).
+        QMargins frame = FrameMargins(*this);
+        if (frame.isNull())
+            frame = FrameMargins(*mainWindow);
+        move(AssistantPlacement(workArea, mainWindow->frameGeometry(), size().grownBy(frame)));
     }
     FKeepActive = QApplication::activeWindow();
     show();

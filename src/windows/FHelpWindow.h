@@ -42,6 +42,10 @@ public:
     bool DontShowAgain() const;
     // Sets the check box and stores the value at once.
     void SetDontShowAgain(bool value);
+    // Stores the check box now, as the window does when it is destroyed; a store that refuses
+    // it raises the error. The main window calls it when it closes, to report such a store;
+    // the window then stores nothing more when it is destroyed.
+    void StoreDontShowAgain();
 
     // Shows the picture of a page (0 to 5 hints, 6 the advert); a missing picture leaves the
     // one shown before, and a missing welcome picture falls back to page 1.
@@ -78,6 +82,7 @@ private:
     void SetPicture(const QImage &picture);
 
     quint8 FCurrentPage = 0;
+    bool FStoredAtClose = false;
     // The device pixel ratio the shown picture was chosen for.
     qreal FPictureRatio = 1.0;
     // The window that had the focus when ShowNear showed the assistant: a window system that

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 #include <QRawFont>
+#include <QScopedValueRollback>
 #include <QSet>
 #include <QSignalBlocker>
 #include <QStyleOptionFocusRect>
@@ -51,17 +52,6 @@ QPixmap makeMark(const QColor &shadow, const QColor &letter)
     return QPixmap::fromImage(image);
 }
 
-// TrueType and OpenType fonts are sfnt files, which always carry a "head" table; Type 1 and
-// bitmap faces do not. The face found must also be the family itself: Qt answers its generic
-// names ("Sans Serif", "Monospace") with some other family.
-bool isSfntFamily(const QString &family)
-{
-    QFont font(family);
-    font.setPixelSize(20);
-    const QRawFont raw = QRawFont::fromFont(font);
-    return raw.isValid() && raw.familyName() == family && !raw.fontTable("head").isEmpty();
-}
-
 // Qt tells apart a family offered by several foundries as "Name [Foundry]"; the card stores
 // the plain family name, under which the font system finds it.
 QString withoutFoundry(const QString &family)
@@ -70,6 +60,18 @@ QString withoutFoundry(const QString &family)
     if (bracket > 0 && family.endsWith(u']'))
         return family.left(bracket);
     return family;
+}
+
+// TrueType and OpenType fonts are sfnt files, which always carry a "head" table; Type 1 and
+// bitmap faces do not. The face found must also be the family itself: Qt answers its generic
+// names ("Sans Serif", "Monospace") with some other family.
+bool isSfntFamily(const QString &family)
+{
+    QFont font(family);
+    font.setPixelSize(20);
+    const QRawFont raw = QRawFont::fromFont(font);
+    return raw.isValid() && IsFaceOfFamily(raw.familyName(), family) &&
+           !raw.fontTable("head").isEmpty();
 }
 
 int itemHeightFor(const QFontMetrics &metrics)
@@ -208,7 +210,11 @@ void TFontComboBox::RefillFonts()
     FFontList.clear();
     EnumTrueTypeFonts(FFontList);
     FFontList.sort(Qt::CaseInsensitive);
-    replaceItems(SelectedFontName());
+    {
+        const QScopedValueRollback refilling(FRefilling, true);
+        replaceItems(SelectedFontName());
+    }
+    emit FontsRefilled();
 }
 
 void TFontComboBox::replaceItems(const QString &selectName)
@@ -333,6 +339,11 @@ void TFontComboBox::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
         makeMarks();
     TComboBoxEx::changeEvent(event);
+}
+
+bool IsFaceOfFamily(const QString &faceFamily, const QString &listedFamily)
+{
+    return faceFamily == listedFamily || faceFamily == withoutFoundry(listedFamily);
 }
 
 void EnumTrueTypeFonts(QStringList &list)

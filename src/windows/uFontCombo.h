@@ -75,8 +75,11 @@ public:
     void SelectFontName(const QString &name);
 
     // Lists the fonts again and keeps the selection, or takes the first font when it is gone.
-    // Runs by itself when the installed fonts change.
+    // Runs by itself when the installed fonts change; FontsRefilled follows.
     void RefillFonts();
+    // True while RefillFonts announces a selection that moved because its font went away:
+    // that is no choice of the user's.
+    bool Refilling() const { return FRefilling; }
 
     // Draws one entry (or the closed field) the way the list does; index -1 fills only.
     void PaintItem(QPainter &painter, const QRect &rect, int index, bool selected,
@@ -84,6 +87,9 @@ public:
 
     void showPopup() override;
     void hidePopup() override;
+
+signals:
+    void FontsRefilled();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -102,7 +108,13 @@ private:
     // The two-T mark, once in its normal colours and once greyed.
     QPixmap FMark;
     QPixmap FMarkDisabled;
+    bool FRefilling = false;
 };
+
+// Whether a face that names its family faceFamily is the family the font system lists as
+// listedFamily; a family offered by several foundries is listed as "Name [Foundry]", and its
+// face may name itself either way.
+bool IsFaceOfFamily(const QString &faceFamily, const QString &listedFamily);
 
 // Fills list with the installed scalable outline families, one entry per family (unsorted).
 void EnumTrueTypeFonts(QStringList &list);

@@ -408,7 +408,8 @@ void TMMWindow::paintEvent(QPaintEvent *event)
     // A ratio that changed without a screen change being announced (a compositor that tells
     // the scale after the first frame) is taken up after this paint.
     if (devicePixelRatioF() != FRatio)
-        QMetaObject::invokeMethod(this, [this] { ApplyScreenResolution(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { ApplyScreenResolution(); }, Qt::QueuedConnection);
     EnsureBackBuffer(QSize(ClientWidth(), ClientHeight()));
     const QRect rect = DeviceRect(event->rect(), FRatio).intersected(FBackBuffer.rect());
     if (rect.isEmpty())
@@ -425,9 +426,9 @@ void TMMWindow::paintEvent(QPaintEvent *event)
     // The buffer carries the ratio: the logical target is exactly the device rectangle, so the
     // pixels land one to one.
     QPainter window(viewport());
-    window.drawImage(QRectF(rect.x() / FRatio, rect.y() / FRatio, rect.width() / FRatio,
-                            rect.height() / FRatio),
-                     FBackBuffer, rect);
+    window.drawImage(
+        QRectF(rect.x() / FRatio, rect.y() / FRatio, rect.width() / FRatio, rect.height() / FRatio),
+        FBackBuffer, rect);
 }
 
 void TMMWindow::resizeEvent(QResizeEvent *event)

@@ -100,8 +100,8 @@ void PrepareMessageBox(QMessageBox &box, const QString &text, TMsgDlgType type,
 QMessageBox::StandardButton MessageDlg(const QString &text, TMsgDlgType type,
                                        QMessageBox::StandardButtons buttons, QWidget *parent)
 {
-    return QMessageBox::StandardButton(UserInteraction().ShowMessage(
-        text, type, TMsgButtons::fromInt(buttons.toInt()), parent));
+    return QMessageBox::StandardButton(
+        UserInteraction().ShowMessage(text, type, TMsgButtons::fromInt(buttons.toInt()), parent));
 }
 
 void ShowMessage(const QString &text, QWidget *parent)

@@ -36,7 +36,7 @@ bool PlatformPlacesWindows()
 {
     // "wayland", "wayland-egl", "wayland-xcomposite-glx" ...
     return !QGuiApplication::platformName().startsWith(QLatin1String("wayland"),
-                                                        Qt::CaseInsensitive);
+                                                       Qt::CaseInsensitive);
 }
 
 void SaveFormPosition(QWidget *form, const QString &section)
@@ -68,7 +68,7 @@ void SaveFormPosition(QWidget *form, const QString &section)
     settings.WriteInteger(section, QStringLiteral("Height"), form->height());
 }
 
-void RestoreFormPosition(QWidget *form, const QString &section)
+bool RestoreFormPosition(QWidget *form, const QString &section)
 {
     using namespace FormPlacement;
     THMRegIniFile &settings = Settings();
@@ -80,14 +80,14 @@ void RestoreFormPosition(QWidget *form, const QString &section)
         if (PlatformPlacesWindows())
             form->move(b.Left, b.Top);
         form->resize(b.Width, b.Height);
-        return;
+        return true;
     }
 
     const int state = settings.ReadInteger(section, QStringLiteral("WindowState"),
                                            stateCode(form->windowState()));
     form->setWindowState(stateFromCode(state));
     if (stateFromCode(state) != Qt::WindowNoState)
-        return;
+        return false;
 
     TBounds b;
     b.Left = settings.ReadInteger(section, QStringLiteral("Left"), form->x());
@@ -99,4 +99,33 @@ void RestoreFormPosition(QWidget *form, const QString &section)
     if (PlatformPlacesWindows())
         form->move(b.Left, b.Top);
     form->resize(b.Width, b.Height);
+    return false;
+}
+
+void KeepInsideWorkArea(QWidget *form)
+{
+    const QScreen *screen = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!screen || form->isMaximized() || form->isFullScreen())
+        return;
+    const QRect inner = form->geometry();
+    const QRect outer = form->frameGeometry();
+    const QMargins frame = FrameMargins(*form);
+    using FormPlacement::TBounds;
+    // The frame geometry is where move() puts a window.
+    const TBounds before{outer.left(), outer.top(), inner.width(), inner.height()};
+    const TBounds after = FormPlacement::InsideWorkArea(before, frame, screen->availableGeometry());
+    if (after == before)
+        return;
+    form->setMinimumSize(form->minimumSize().boundedTo(QSize(after.Width, after.Height)));
+    form->resize(after.Width, after.Height);
+    if (PlatformPlacesWindows())
+        form->move(after.Left, after.Top);
+}
+
+QMargins FrameMargins(const QWidget &window)
+{
+    const QRect inner = window.geometry();
+    const QRect outer = window.frameGeometry();
+    return {inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+            outer.bottom() - inner.bottom()};
 }

@@ -2,6 +2,8 @@
 
 #include "FMasterPrivate.h"
 
+#include "base/ZettaroError.h"
+#include "base/uUserInteraction.h"
 #include "drawing/uDefaultView.h"
 #include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
@@ -11,6 +13,7 @@
 #include "windows/FHelpWindow.h"
 #include "windows/uFontCombo.h"
 #include "windows/uMMWindow.h"
+#include "windows/uMessageBox.h"
 #include "windows/uSaveFormPositionWidget.h"
 
 #include <QAction>
@@ -25,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
+#include <QScopedValueRollback>
 #include <QSpinBox>
 #include <QTabBar>
 #include <QTabWidget>
@@ -84,6 +88,14 @@ void SetCaptionBuddies(TMaster &m)
     }
 }
 
+// "Weiter >>", and on the print page, where the button prints, "Drucken".
+QString ForwardCaption(const TMaster &m)
+{
+    if (m.pcMain->currentIndex() == TMaster::PageDrucken)
+        return m.GetText(QStringLiteral("Drucken"));
+    return m.GetText(QStringLiteral("Weiter")) + QStringLiteral(" >>");
+}
+
 // Controls without a caption of their own are named for screen readers, in the language.
 void NameUncaptionedControls(TMaster &m)
 {
@@ -139,6 +151,10 @@ void TMaster::TextsApplied()
     ShowOffsetLabels();
     UpdateMenuVisibility();
     NameUncaptionedControls(*this);
+    // The language's own "BtnWeiter.Caption" is the caption of the other pages.
+    BtnWeiter->setText(ForwardCaption(*this));
+    if (FDoc)
+        ArrangeDataPages(*this);
     FitCaptionsToFont();
 }
 
@@ -280,7 +296,12 @@ void TMaster::FormCreate()
     // The application's title (print jobs are named after it). Not the display name, which
     // Qt would append to every window caption.
     qApp->setProperty("ApplicationTitle", windowTitle());
-    RestoreFormPosition(this, QStringLiteral("Position"));
+    // The first-start size with the minimum height may not fit a small screen; the window,
+    // frame included, is brought into the work area (here as far as it is known before the
+    // window is shown, at the first activation with its frame).
+    FFirstPlacement = RestoreFormPosition(this, QStringLiteral("Position"));
+    if (FFirstPlacement)
+        KeepInsideWorkArea(this);
 
     FHelpWindow = std::make_unique<THelpWindow>(this);
     mnuAssistentBeimStartAnzeigen->setChecked(!FHelpWindow->DontShowAgain());
@@ -322,6 +343,14 @@ void TMaster::CreateRuntimeControls()
     cbFont->setObjectName(QStringLiteral("cbFont"));
     cbFont->setGeometry(shcbFont->geometry());
     connect(cbFont, &QComboBox::currentIndexChanged, this, &TMaster::cbSchriftartChange);
+    // A font that went away is no choice of the user's: the card keeps its font name (and is
+    // drawn in a substitute), and the picker shows what the card is drawn in.
+    connect(cbFont, &TFontComboBox::FontsRefilled, this, [this] {
+        if (!FDoc)
+            return;
+        const QScopedValueRollback updating(FUpdating, true);
+        ShowDocumentFont(*cbFont, FDoc->Fontname);
+    });
     cbFont->show();
     // cbFont comes first in the tab order of its group.
     SetKeyboardOrder(*this);
@@ -344,12 +373,24 @@ void TMaster::FormDestroy()
         dgLayouts->OnDrawCell = nullptr;
     if (MMWin)
         MMWin->OnPaint = nullptr;
+    // What the window keeps for the next run goes to the settings store; a store that refuses
+    // it is reported once for all of it, and nothing leaves the destructor this runs in.
+    QString refused;
+    const auto store = [&refused](const std::function<void()> &writes) {
+        const QString failure = TrySettingsWrites(writes);
+        if (refused.isEmpty())
+            refused = failure;
+    };
+    if (FHelpWindow)
+        store([this] { FHelpWindow->StoreDontShowAgain(); });
     FHelpWindow.reset();
     FView.reset();
     if (FDoc)
-        FDoc->SaveDefault();
+        store([this] { FDoc->SaveDefault(); });
     FDoc.reset();
-    SaveFormPosition(this, QStringLiteral("Position"));
+    store([this] { SaveFormPosition(this, QStringLiteral("Position")); });
+    if (!refused.isEmpty())
+        MessageDlg(refused, TMsgDlgType::mtError, QMessageBox::Ok);
 }
 
 int TMaster::VisibleTabPosition(int index) const
@@ -377,23 +418,19 @@ void TMaster::pcMainChange()
     if (!FDoc)
         return;
     MovePreviewContainer();
-    BtnWeiter->setText(GetText(QStringLiteral("Weiter")) + QStringLiteral(" >>"));
+    BtnWeiter->setText(ForwardCaption(*this));
     BtnZurueck->setEnabled(VisibleTabPosition(pcMain->currentIndex()) > 0);
 
     switch (pcMain->currentIndex()) {
     case PageEigeneDaten:
         FHelpWindow->ShowPage(1);
         edTitel->setFocus();
-        gbExtraText->setVisible(FDoc->Kartentyp() == 1);
-        imgWerbung->setVisible(!imgWerbung->pixmap().isNull() && gbExtraText->isHidden() &&
-                               Localizer().LanguageIndex() == 0);
-        StackGroupBoxes(gbPersDaten, {gbExtraText, gbFirmendaten});
+        ArrangeDataPages(*this);
         gbFirmendaten->update();
         break;
     case PageRueckseite:
         FHelpWindow->ShowPage(1);
-        gbExtraTextRueckseite->setVisible(FDoc->Kartentyp() == 1);
-        StackGroupBoxes(gbRueckseite, {gbExtraTextRueckseite, gbLogoRueckseite});
+        ArrangeDataPages(*this);
         break;
     case PageLayout:
         FHelpWindow->ShowPage(2);
@@ -407,7 +444,6 @@ void TMaster::pcMainChange()
         ShowPrinterInfo();
         ShowOffsetLabels();
         LoadPrintOffsets();
-        BtnWeiter->setText(GetText(QStringLiteral("Drucken")));
         seAnzahlChange();
         break;
     default:
@@ -474,6 +510,8 @@ void TMaster::FormActivate()
     if (!FFirstActivate)
         return;
     FFirstActivate = false;
+    if (FFirstPlacement)
+        KeepInsideWorkArea(this);
     QCoreApplication::postEvent(this, new QEvent(ShowAssistantEvent));
 }
 
@@ -545,7 +583,8 @@ void TMaster::PlacePageChildren(QWidget *page)
 
 void TMaster::imgWerbungClick()
 {
-    // The advert's link is opened by the advert unit, which is not part of this window yet.
+    // OpenDocument ignores an empty address and reports no failure.
+    OpenDocument(AdvertAddress(QString()));
 }
 
 void TMaster::LoadAdvertPicture(bool show)
@@ -568,4 +607,34 @@ void TMaster::RefreshViews()
     dgLayouts->viewport()->update();
     if (MMWin)
         MMWin->viewport()->update();
+}
+
+void ArrangeDataPages(TMaster &m)
+{
+    const bool folded = m.Doc().Kartentyp() == 1;
+    m.gbExtraText->setVisible(folded);
+    m.imgWerbung->setVisible(!m.imgWerbung->pixmap().isNull() &&
+                             OwnDataAdvertVisible(folded, Localizer().LanguageIndex()));
+    TMaster::StackGroupBoxes(m.gbPersDaten, {m.gbExtraText, m.gbFirmendaten});
+    m.gbExtraTextRueckseite->setVisible(folded);
+    TMaster::StackGroupBoxes(m.gbRueckseite, {m.gbExtraTextRueckseite, m.gbLogoRueckseite});
+}
+
+QString TrySettingsWrites(const std::function<void()> &writes)
+{
+    try {
+        writes();
+    } catch (const EZettaroError &error) {
+        return error.Message();
+    }
+    return QString();
+}
+
+bool WriteSettings(QWidget *parent, const std::function<void()> &writes)
+{
+    const QString refused = TrySettingsWrites(writes);
+    if (refused.isEmpty())
+        return true;
+    MessageDlg(refused, TMsgDlgType::mtError, QMessageBox::Ok, parent);
+    return false;
 }

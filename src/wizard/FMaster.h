@@ -288,6 +288,9 @@ private:
     QWidget *FCentral = nullptr;
     bool FDestroyed = false;
     bool FPrinting = false;
+    // Placed as on a first start (nothing stored): brought into the work area once the window
+    // system has given the window its frame.
+    bool FFirstPlacement = false;
 };
 
 // Shortens a path with an ellipsis in its middle until it fits width pixels in the font

@@ -27,6 +27,7 @@
 #include <QScopeGuard>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QValidator>
 
 namespace {
 
@@ -94,6 +95,29 @@ void SetEditText(QLineEdit *edit, const QString &text)
         edit->setText(text);
 }
 
+// Keeps a one-line edit to one line: a line break pasted or typed into it becomes a blank, as a
+// card holds the field on one line.
+class TSingleLineValidator : public QValidator
+{
+public:
+    using QValidator::QValidator;
+
+    State validate(QString &input, int &) const override
+    {
+        input = TDocument::SingleLine(input);
+        return Acceptable;
+    }
+};
+
+QLineEdit *NewSingleLineEdit(QWidget *parent, const char *name, QRect bounds)
+{
+    auto *edit = new QLineEdit(parent);
+    edit->setObjectName(QString::fromLatin1(name));
+    edit->setGeometry(bounds);
+    edit->setValidator(new TSingleLineValidator(edit));
+    return edit;
+}
+
 // Column of the captions and of the edits inside the data groups.
 constexpr int CaptionLeft = 8;
 constexpr int CaptionWidth = 106;
@@ -149,14 +173,10 @@ void TMaster::CreateOwnDataPage()
                  QRect(GroupLeft, 12, GroupWidth, 259));
     NewLabel(gbPersDaten, "Label10", QStringLiteral("Titel:"),
              QRect(CaptionLeft, 23, CaptionWidth, 17));
-    edTitel = new QLineEdit(gbPersDaten);
-    edTitel->setObjectName(QStringLiteral("edTitel"));
-    edTitel->setGeometry(EditLeft, 20, EditWidth, 22);
+    edTitel = NewSingleLineEdit(gbPersDaten, "edTitel", QRect(EditLeft, 20, EditWidth, 22));
     NewLabel(gbPersDaten, "laName", QStringLiteral("Name:"),
              QRect(CaptionLeft, 49, CaptionWidth, 17));
-    edName = new QLineEdit(gbPersDaten);
-    edName->setObjectName(QStringLiteral("edName"));
-    edName->setGeometry(EditLeft, 46, EditWidth, 22);
+    edName = NewSingleLineEdit(gbPersDaten, "edName", QRect(EditLeft, 46, EditWidth, 22));
     NewLabel(gbPersDaten, "laBeruf", QStringLiteral("Berufsbezeichnung:"),
              QRect(CaptionLeft, 75, CaptionWidth, 17));
     meBeruf = NewMemo(gbPersDaten, "meBeruf", QRect(EditLeft, 72, EditWidth, 46));
@@ -312,11 +332,7 @@ void TMaster::LoadLogo(bool back)
     try {
         logo.LoadFromFile(fileName);
     } catch (const EZettaroError &error) {
-        // A picture refused for its size says which limit it broke, not just that it failed.
-        QString text = error.Message();
-        if (!logo.LastLimitText().isEmpty())
-            text += QStringLiteral("\r\n") + logo.LastLimitText();
-        MessageDlg(text, TMsgDlgType::mtError, QMessageBox::Ok, this);
+        MessageDlg(logo.FailureText(error.Message()), TMsgDlgType::mtError, QMessageBox::Ok, this);
         return;
     }
     UpdateControls();
@@ -379,6 +395,8 @@ void TMaster::SetTwoSided(bool twoSided)
 {
     FDoc->SetMitRueckseite(twoSided);
     pcMain->setTabVisible(PageRueckseite, twoSided);
+    // Qt's Ctrl+Tab skips disabled tabs but not hidden ones.
+    pcMain->setTabEnabled(PageRueckseite, twoSided);
     cbTextZentrierenRueckseite->setVisible(twoSided);
 }
 
@@ -455,13 +473,20 @@ void TMaster::UpdateControls()
         caption += QStringLiteral(" - ") + QFileInfo(FDoc->FileName()).fileName();
     setWindowTitle(caption);
 
-    const QString fontName = FDoc->Fontname.isEmpty() ? QStringLiteral("Arial") : FDoc->Fontname;
-    cbFont->SelectFontName(fontName);
-    // Where the family is not installed under its own name (Arial on most Linux desktops),
-    // show the family the system draws in its place.
-    if (cbFont->SelectedFontName().isEmpty())
-        cbFont->SelectFontName(QFontInfo(QFont(fontName)).family());
+    ShowDocumentFont(*cbFont, FDoc->Fontname);
     chLinien->setChecked(FDoc->LinienAnzeigen);
+    cbTextZentrierenRueckseite->setChecked(FDoc->TextZentrierenRueckseite);
+    // A card of another kind, or another language, changes what the data pages show even
+    // while one of them is the page in front.
+    ArrangeDataPages(*this);
+}
+
+void ShowDocumentFont(TFontComboBox &picker, const QString &fontName)
+{
+    const QString name = fontName.isEmpty() ? QStringLiteral("Arial") : fontName;
+    picker.SelectFontName(name);
+    if (picker.SelectedFontName().isEmpty())
+        picker.SelectFontName(QFontInfo(QFont(name)).family());
 }
 
 QString EllipsizePath(const QString &path, const QFontMetrics &metrics, int width)

@@ -232,7 +232,8 @@ bool TMaster::dgLayoutsKeyDown(int key)
 
 void TMaster::cbSchriftartChange()
 {
-    if (FUpdating || !FDoc)
+    // A picker that moved because the chosen font went away leaves the card's font alone.
+    if (FUpdating || !FDoc || cbFont->Refilling())
         return;
     FDoc->Fontname = cbFont->SelectedFontName();
     RefreshViews();

@@ -3,6 +3,8 @@
 
 #include "FMaster.h"
 
+#include "FMasterPrivate.h"
+
 #include "base/ZettaroError.h"
 #include "base/uUserInteraction.h"
 #include "localisation/ulocalize.h"
@@ -355,7 +357,9 @@ void TMaster::mnuSpracheClick(QObject *sender)
         return;
     }
     item->setChecked(true);
-    Settings().WriteInteger(QString(), QStringLiteral("Sprache"), tag);
+    // The language is in use even when the store refuses to keep it for the next start.
+    WriteSettings(this,
+                  [tag] { Settings().WriteInteger(QString(), QStringLiteral("Sprache"), tag); });
     UpdateControls();
 }
 
@@ -370,12 +374,10 @@ void TMaster::mnuHilfeClick()
 void TMaster::mnuAssistentBeimStartAnzeigenClick()
 {
     // A checkable action has toggled itself before this runs.
-    if (mnuAssistentBeimStartAnzeigen->isChecked()) {
-        FHelpWindow->SetDontShowAgain(false);
+    const bool show = mnuAssistentBeimStartAnzeigen->isChecked();
+    WriteSettings(this, [this, show] { FHelpWindow->SetDontShowAgain(!show); });
+    if (show)
         FHelpWindow->ShowNear(this);
-    } else {
-        FHelpWindow->SetDontShowAgain(true);
-    }
 }
 
 void TMaster::mnuAssistentanzeigenClick()

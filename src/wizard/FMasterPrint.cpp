@@ -30,6 +30,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
 #include <functional>
@@ -68,6 +69,32 @@ constexpr std::pair<const char *, const char *> PrintPageTexts[] = {
     {"ID_DRUCKPOSRECHTS", "Ausdruck nach rechts verschieben"},
     {"ID_DRUCKPOSNULL", "Verschiebung auf 0 setzen"},
 };
+
+// The number of sheets: a text that is not a whole number counts as 1, and a number outside
+// 1 to 99 is brought into range, when the field is left and when the run reads it.
+class TSheetCountEdit : public QSpinBox
+{
+public:
+    using QSpinBox::QSpinBox;
+
+    void fixup(QString &input) const override
+    {
+        bool number = false;
+        const int value = input.trimmed().toInt(&number);
+        input = QString::number(number ? std::clamp(value, minimum(), maximum()) : 1);
+    }
+};
+
+// The offset buttons and labels show, and take the focus, only where the print-position group
+// is open far enough to show them: clipped out of sight they must not be reached with Tab.
+void ShowOffsetControls(QGroupBox &group)
+{
+    const QRect inside = group.rect();
+    for (QWidget *control : group.findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        if (qobject_cast<QToolButton *>(control) || qobject_cast<QLabel *>(control))
+            control->setVisible(inside.contains(control->geometry()));
+    }
+}
 
 float ClampOffset(float v)
 {
@@ -200,7 +227,7 @@ void TMaster::CreatePrintPage()
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
     GroupBox1->setGeometry(16, 145, 337, 97);
     NewPrintLabel(GroupBox1, "Label8", QStringLiteral("Anzahl Bögen:"), QRect(10, 28, 90, 17));
-    seAnzahl = new QSpinBox(GroupBox1);
+    seAnzahl = new TSheetCountEdit(GroupBox1);
     seAnzahl->setObjectName(QStringLiteral("seAnzahl"));
     seAnzahl->setRange(1, 99);
     seAnzahl->setValue(1);
@@ -232,6 +259,8 @@ void TMaster::CreatePrintPage()
                                       QStringLiteral("nach rechts verscheiben"), {283, 90});
     BtnDruckPosDown = NewArrowButton(gbDruckbereich, "BtnDruckPosDown", Qt::DownArrow,
                                      QStringLiteral("nach unten verschieben"), {259, 113});
+
+    ShowOffsetControls(*gbDruckbereich);
 
     lblKeinDrucker = NewPrintLabel(gbDrucker, "lblKeinDrucker", QString(), QRect(10, 80, 315, 17));
     lblKeinDrucker->hide();
@@ -374,6 +403,8 @@ void TMaster::PrintCards()
     // The shortcut of the print item still works during the pause before the back pass.
     if (FPrinting || !FDoc)
         return;
+    // Ctrl+P may come while the field is still being typed in.
+    seAnzahl->interpretText();
     const int sheets = seAnzahl->value();
     if (MessageDlg(FormatText(QStringLiteral("ID_DRUCK1"), {qlonglong(sheets)}),
                    TMsgDlgType::mtInformation, QMessageBox::Ok | QMessageBox::Cancel,
@@ -405,11 +436,10 @@ void TMaster::RunPrintCards(int sheets)
     TPrinterSupport &support = PrinterSupport();
     TPrintView view;
     // The driver makes the copies where it can take them; each pass then sends one page.
-    int pages = sheets;
-    if (sheets < support.GetMaxCopies()) {
-        support.SetCopies(qint16(sheets));
-        pages = 1;
-    }
+    const TCopiesPlan plan = PlanCopies(sheets, support.GetMaxCopies());
+    if (plan.Copies > 0)
+        support.SetCopies(qint16(plan.Copies));
+    const int pages = plan.Pages;
     const QString title = ApplicationTitle(*this);
     const auto sheet = [this, &view](std::uint8_t side) {
         return [this, &view, side](TScaleCanvas &canvas) { view.DrawSheet(canvas, *FDoc, side); };
@@ -488,6 +518,7 @@ void TMaster::BtnDruckpositionAnpassenClick()
 {
     const QRect g = gbDruckbereich->geometry();
     gbDruckbereich->setGeometry(g.x(), g.y(), g.width(), g.height() == 60 ? 150 : 60);
+    ShowOffsetControls(*gbDruckbereich);
 }
 
 void TMaster::ChangeOffsets(float dx, float dy)
@@ -497,7 +528,8 @@ void TMaster::ChangeOffsets(float dx, float dy)
         FOffsetX = ClampOffset(FOffsetX + dx);
     if (dy != 0.0f)
         FOffsetY = ClampOffset(FOffsetY + dy);
-    SavePrintOffsets();
+    // The print moves in this run even when the store refuses to keep the offsets.
+    WriteSettings(this, [this] { SavePrintOffsets(); });
     ShowOffsetLabels();
 }
 
@@ -525,6 +557,6 @@ void TMaster::BtnDruckPosCenterClick()
 {
     FOffsetX = 0.0f;
     FOffsetY = 0.0f;
-    SavePrintOffsets();
+    WriteSettings(this, [this] { SavePrintOffsets(); });
     ShowOffsetLabels();
 }

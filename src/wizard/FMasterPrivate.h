@@ -5,7 +5,13 @@
 #include <QColor>
 #include <QImage>
 #include <QPalette>
+#include <QString>
 #include <QWidget>
+
+#include <functional>
+
+class TFontComboBox;
+class TMaster;
 
 namespace MasterDesign {
 // Width of the left panel of every page.
@@ -29,4 +35,18 @@ inline void SetBackgroundColor(QWidget *w, const QColor &color)
     w->setAutoFillBackground(true);
 }
 
-// The advert picture of the program's resources; false when it is not there or unreadable.
+// Runs writes to the settings store. A store that refuses one (a folder that is not writable,
+// a full disk) is reported in one error box over parent and the rest of writes is skipped; the
+// program goes on. False when a write was refused.
+bool WriteSettings(QWidget *parent, const std::function<void()> &writes);
+// The message of the first write the store refused, or an empty string; nothing is shown.
+QString TrySettingsWrites(const std::function<void()> &writes);
+
+// The document's font in the picker: the family of that name, or the one the system draws in
+// its place when it is not installed under its own name (Arial on most Linux desktops, or a
+// font that was removed); "Arial" stands for an empty name.
+void ShowDocumentFont(TFontComboBox &picker, const QString &fontName);
+
+// What the own-data and back pages show for the card kind and the language: the extra-text
+// groups, the groups below them, and the own-data page's advert.
+void ArrangeDataPages(TMaster &master);

@@ -5,6 +5,7 @@
 #include "model/uDocument.h"
 #include "model/uVCard.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace CardFileCommands {
@@ -65,7 +66,13 @@ void RegisterDefaults()
 bool IsWritableChoice(const QString &path)
 {
     const QFileInfo info(path);
-    return !info.exists() || (info.isFile() && info.isWritable());
+    if (!info.exists())
+        return true;
+    // A file without any write permission was protected on purpose; root, who could write it
+    // anyway, is not to overwrite it either.
+    constexpr QFile::Permissions anyWrite =
+        QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
+    return info.isFile() && info.isWritable() && info.permissions().testAnyFlags(anyWrite);
 }
 
 bool Open(TDocument &document, QObject *over)

@@ -195,15 +195,17 @@ void TDrawGrid::keyPressEvent(QKeyEvent *event)
     case Qt::Key_PageDown:
         MoveCurrent(FCol, FRow + VisibleRowCount());
         break;
+    // Home and End go to the row's first and last cell, with Ctrl to the grid's first and
+    // last cell (which the owner may refuse when it is empty).
     case Qt::Key_Home:
         if (ctrl)
-            MoveCurrent(FCol, 0);
+            MoveCurrent(0, 0);
         else
             MoveCurrent(0, FRow);
         break;
     case Qt::Key_End:
         if (ctrl)
-            MoveCurrent(FCol, FRowCount - 1);
+            MoveCurrent(FColCount - 1, FRowCount - 1);
         else
             MoveCurrent(FColCount - 1, FRow);
         break;

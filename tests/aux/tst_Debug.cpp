@@ -49,22 +49,28 @@ protected:
         FIni = FDir.filePath(QStringLiteral("Ferrox/DebugWin32.ini"));
     }
 
-    std::unique_ptr<TDebug> Create(std::optional<QString> pfad = std::nullopt, bool startOk = true)
+    // A client whose finder answers "found" from its foundAt-th look on (0: never).
+    std::unique_ptr<TDebug> Create(std::optional<QString> pfad = std::nullopt, bool startOk = true,
+                                   int foundAt = 0)
     {
         if (pfad) {
             QSettings writer(FIni, QSettings::IniFormat);
             writer.setValue(QStringLiteral("Pfad"), *pfad);
         }
         QSettings store(FIni, QSettings::IniFormat);
-        return std::make_unique<TDebug>(store, [this, startOk](const QString &program) {
-            FLaunched.push_back(program);
-            return startOk;
-        });
+        return std::make_unique<TDebug>(
+            store,
+            [this, startOk](const QString &program) {
+                FLaunched.push_back(program);
+                return startOk;
+            },
+            [this, foundAt] { return ++FLooks == foundAt; });
     }
 
     QTemporaryDir FDir;
     QString FIni;
     std::vector<QString> FLaunched;
+    int FLooks = 0;
 };
 
 TEST_F(DebugClient, CreatesTheEmptyKeyAndStartsNothing)
@@ -148,5 +154,48 @@ TEST(DebugOutput, TheRunsClientUsesTheFerroxKeyOfTheUsersStore)
             .filePath(QStringLiteral("Ferrox/DebugWin32.ini"));
     EXPECT_TRUE(QFile::exists(ini)) << ini.toStdString();
 }
+
+// How the client looks for its viewer: once at start, and after starting it again and again,
+// up to the limit, until the viewer's window is there.
+struct LookRow
+{
+    const char *name;
+    bool pfad;
+    bool startOk;
+    int foundAt;
+    std::size_t launched;
+    int looks;
+    bool found;
+};
+
+void PrintTo(const LookRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ViewerLookup : public DebugClient, public ::testing::WithParamInterface<LookRow>
+{
+};
+
+TEST_P(ViewerLookup, StartsTheViewerOnlyWhenItIsNotRunning)
+{
+    const LookRow &row = GetParam();
+    const auto client =
+        Create(row.pfad ? std::optional(QStringLiteral("/opt/ferrox/debugwin")) : std::nullopt,
+               row.startOk, row.foundAt);
+    EXPECT_EQ(FLaunched.size(), row.launched);
+    EXPECT_EQ(FLooks, row.looks);
+    EXPECT_EQ(client->HasViewerWindow(), row.found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ViewerLookup,
+    ::testing::Values(LookRow{"RunningViewerIsNotStartedAgain", true, true, 1, 0, 1, true},
+                      LookRow{"StartedViewerFoundOnItsThirdLook", true, true, 4, 1, 4, true},
+                      LookRow{"StartedViewerThatNeverShows", true, true, 0, 1,
+                              1 + TDebug::ViewerPolls, false},
+                      LookRow{"ViewerThatFailsToStartIsNotLookedFor", true, false, 0, 1, 1, false},
+                      LookRow{"NoPathLooksOnce", false, true, 0, 0, 1, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -13,6 +13,9 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <functional>
+#include <ostream>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -27,6 +30,16 @@ protected:
     void SetUp() override { ASSERT_TRUE(Dir.isValid()); }
 
     QString Path(const QString &name) const { return Dir.filePath(name); }
+
+    // A 4 x 3 logo picture in the test's folder.
+    QString WriteLogo(const QString &name) const
+    {
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        const QString path = Path(name);
+        EXPECT_TRUE(image.save(path, "BMP"));
+        return path;
+    }
 
     void FillFullCard(TDocument &doc)
     {
@@ -272,10 +285,7 @@ TEST_F(CardFileTest, LogoMessagesForMissingAndUnreadableLogo)
 
 TEST_F(CardFileTest, LogoPathRoundTripsThroughFile)
 {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    const QString logo = Path(u"logo.bmp"_qs);
-    ASSERT_TRUE(image.save(logo, "BMP"));
+    const QString logo = WriteLogo(u"logo.bmp"_qs);
     TDocument doc;
     doc.Logo().LoadFromFile(logo);
     ASSERT_TRUE(doc.WriteToFile(Path(u"k.ztr"_qs)));
@@ -290,6 +300,11 @@ TEST_F(CardFileTest, ClearAfterTwoSidedFoldedCardKeepsOptions)
 {
     TDocument doc;
     FillFullCard(doc);
+    const QString logo = WriteLogo(u"logo.bmp"_qs);
+    doc.Logo().LoadFromFile(logo);
+    doc.LogoRueckseite().LoadFromFile(logo);
+    ASSERT_EQ(doc.Logo().Width(), 4);
+    ASSERT_EQ(doc.LogoRueckseiteWatermark().Width(), 4);
     ASSERT_TRUE(doc.WriteToFile(Path(u"k.ztr"_qs)));
     doc.Clear();
     EXPECT_TRUE(doc.MitRueckseite());
@@ -301,6 +316,11 @@ TEST_F(CardFileTest, ClearAfterTwoSidedFoldedCardKeepsOptions)
     EXPECT_TRUE(doc.KlappTextInnen().isEmpty());
     EXPECT_TRUE(doc.FileName().isEmpty());
     EXPECT_EQ(doc.Logo().Width(), 0);
+    EXPECT_TRUE(doc.Logo().FileName().isEmpty());
+    EXPECT_EQ(doc.LogoRueckseite().Width(), 0);
+    EXPECT_TRUE(doc.LogoRueckseite().FileName().isEmpty());
+    EXPECT_EQ(doc.LogoWatermark().Width(), 0);
+    EXPECT_EQ(doc.LogoRueckseiteWatermark().Width(), 0);
     EXPECT_FALSE(doc.Modified());
 }
 
@@ -323,6 +343,307 @@ TEST_F(CardFileTest, StoredCardRoundTripsThroughSettings)
     EXPECT_FALSE(read.LinienAnzeigen);
     EXPECT_TRUE(read.TextZentrierenRueckseite);
 }
+
+// --- Line ends inside values -------------------------------------------------------------
+
+// A value typed or pasted with a line end in it, and where it ends up.
+struct LineEndRow
+{
+    const char *name;
+    std::function<void(TDocument &, const QString &)> set;
+    std::function<QString(const TDocument &)> get;
+    QString typed;
+    QString kept;
+};
+
+void PrintTo(const LineEndRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class LineEndTest : public CardFileTest, public ::testing::WithParamInterface<LineEndRow>
+{
+};
+
+// Every line end the file's reader knows would split the value into another key (or, NUL,
+// end the file): the card keeps the value on one line, and the file reads back as written.
+TEST_P(LineEndTest, ValueStaysOneLineAndReadsBackUnchanged)
+{
+    const LineEndRow &row = GetParam();
+    TDocument doc;
+    doc.SetName(u"Anna"_qs);
+    doc.SetAdresse({u"Weg 1"_qs, u"12345 Ort"_qs});
+    row.set(doc, row.typed);
+    EXPECT_EQ(row.get(doc), row.kept);
+
+    const QString path = Path(u"k.ztr"_qs);
+    ASSERT_TRUE(doc.WriteToFile(path)) << doc.LastWriteError().toStdString();
+    TDocument read;
+    ASSERT_TRUE(read.ReadFromFile(path));
+    EXPECT_EQ(row.get(read), row.kept);
+    EXPECT_EQ(read.Name(), doc.Name());
+    EXPECT_EQ(read.Titel(), doc.Titel());
+    EXPECT_EQ(read.Beruf(), doc.Beruf());
+    EXPECT_EQ(read.Adresse(), doc.Adresse());
+    EXPECT_EQ(read.TelefonFax(), doc.TelefonFax());
+}
+
+const auto SetTitel = [](TDocument &d, const QString &v) { d.SetTitel(v); };
+const auto GetTitel = [](const TDocument &d) { return d.Titel(); };
+const auto SetName = [](TDocument &d, const QString &v) { d.SetName(v); };
+const auto GetName = [](const TDocument &d) { return d.Name(); };
+const auto SetBerufLine = [](TDocument &d, const QString &v) { d.SetBeruf({u"Arzt"_qs, v}); };
+const auto GetBerufLines = [](const TDocument &d) { return d.Beruf().join(u'|'); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, LineEndTest,
+    ::testing::Values(
+        LineEndRow{"TitleWithLineFeed", SetTitel, GetTitel, u"Dr.\nmed."_qs, u"Dr. med."_qs},
+        LineEndRow{"TitleWithCrLf", SetTitel, GetTitel, u"Dr.\r\nmed."_qs, u"Dr. med."_qs},
+        LineEndRow{"NameWithCarriageReturn", SetName, GetName, u"Anna\rBerg"_qs, u"Anna Berg"_qs},
+        LineEndRow{"NameWithNul", SetName, GetName, u"Anna"_qs + QChar(0) + u"Berg"_qs,
+                   u"Anna Berg"_qs},
+        LineEndRow{"NameWithLineSeparator", SetName, GetName, u"Anna\u2028Berg"_qs,
+                   u"Anna Berg"_qs},
+        LineEndRow{"ProfessionLineWithFormFeed", SetBerufLine, GetBerufLines,
+                   u"Gutachter\fStatiker"_qs, u"Arzt|Gutachter Statiker"_qs},
+        LineEndRow{"ProfessionLineWithVerticalTab", SetBerufLine, GetBerufLines,
+                   u"Gutachter\vStatiker"_qs, u"Arzt|Gutachter Statiker"_qs},
+        LineEndRow{"ProfessionLineWithParagraphSeparator", SetBerufLine, GetBerufLines,
+                   u"Gutachter\u2029Statiker"_qs, u"Arzt|Gutachter Statiker"_qs}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A picture file may have a line feed in its name; the card cannot hold that path, so it is not
+// written at all rather than read back as another card.
+TEST_F(CardFileTest, LogoPathWithLineFeedIsRefusedAndTheOldCardKept)
+{
+    const QString path = Path(u"k.ztr"_qs);
+    TDocument doc;
+    doc.SetName(u"Alt"_qs);
+    ASSERT_TRUE(doc.WriteToFile(path));
+    const QByteArray before = TestSupport::ReadFile(path);
+
+    const QString logo = WriteLogo(u"Logo\nneu.bmp"_qs);
+    doc.LogoRueckseite().LoadFromFile(logo);
+    ASSERT_EQ(doc.LogoRueckseite().FileName(), logo);
+    doc.SetName(u"Neu"_qs);
+
+    EXPECT_FALSE(doc.WriteToFile(path));
+    EXPECT_TRUE(doc.LastWriteError().contains(logo)) << doc.LastWriteError().toStdString();
+    EXPECT_TRUE(doc.LastWriteError().contains(u"Zeilenumbruch"_qs));
+    EXPECT_EQ(TestSupport::ReadFile(path), before);
+    EXPECT_TRUE(doc.Modified());
+}
+
+// --- The backup of a card reached through a link, or named like its own backup -----------
+
+struct LinkedCardRow
+{
+    const char *name;
+    const char16_t *link;   // the path the card is saved under
+    const char16_t *target; // where the link points
+    const char16_t *backup; // where the previous version is kept
+};
+
+void PrintTo(const LinkedCardRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class LinkedCardTest : public CardFileTest, public ::testing::WithParamInterface<LinkedCardRow>
+{
+};
+
+TEST_P(LinkedCardTest, BackupHoldsThePreviousCardAndTheLinkStays)
+{
+    const LinkedCardRow &row = GetParam();
+    const QString link = Path(QString::fromUtf16(row.link));
+    const QString target = Path(QString::fromUtf16(row.target));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(link).path()));
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(target).path()));
+    TDocument doc;
+    doc.SetName(u"Erste"_qs);
+    ASSERT_TRUE(doc.WriteToFile(target));
+    ASSERT_TRUE(QFile::link(target, link));
+
+    doc.SetName(u"Zweite"_qs);
+    ASSERT_TRUE(doc.WriteToFile(link)) << doc.LastWriteError().toStdString();
+
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(QFileInfo(link).symLinkTarget(), QFileInfo(target).absoluteFilePath());
+    const QString backup = Path(QString::fromUtf16(row.backup));
+    EXPECT_FALSE(QFileInfo(backup).isSymLink());
+    TDocument previous, current;
+    ASSERT_TRUE(previous.ReadFromFile(backup));
+    ASSERT_TRUE(current.ReadFromFile(target));
+    EXPECT_EQ(previous.Name(), u"Erste"_qs);
+    EXPECT_EQ(current.Name(), u"Zweite"_qs);
+
+    // Saved once more, the backup follows: it is a copy, not the card under another name.
+    doc.SetName(u"Dritte"_qs);
+    ASSERT_TRUE(doc.WriteToFile(link));
+    ASSERT_TRUE(previous.ReadFromFile(backup));
+    EXPECT_EQ(previous.Name(), u"Zweite"_qs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkedCardTest,
+                         ::testing::Values(LinkedCardRow{"SameFolder", u"karte.ztr", u"echt.ztr",
+                                                         u"karte.bak"},
+                                           LinkedCardRow{"OtherFolder", u"hier/karte.ztr",
+                                                         u"dort/echt.ztr", u"hier/karte.bak"}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// What happens to the directory's entries while a card is saved, as the file system reports it.
+class DirectoryWatch
+{
+public:
+    explicit DirectoryWatch(const QString &folder) : FFd(::inotify_init1(IN_NONBLOCK))
+    {
+        if (FFd >= 0)
+            ::inotify_add_watch(FFd, QFile::encodeName(folder).constData(), IN_DELETE);
+    }
+    ~DirectoryWatch()
+    {
+        if (FFd >= 0)
+            ::close(FFd);
+    }
+    DirectoryWatch(const DirectoryWatch &) = delete;
+    DirectoryWatch &operator=(const DirectoryWatch &) = delete;
+
+    bool Valid() const { return FFd >= 0; }
+    // The names deleted since the watch began.
+    QStringList Deleted()
+    {
+        QStringList names;
+        alignas(inotify_event) char buffer[4096];
+        for (;;) {
+            const ssize_t n = ::read(FFd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            for (ssize_t at = 0; at < n;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if (event->len > 0)
+                    names << QFile::decodeName(event->name);
+                at += ssize_t(sizeof(inotify_event) + event->len);
+            }
+        }
+        return names;
+    }
+
+private:
+    int FFd;
+};
+
+// A card whose name ends in ".bak" is its own backup path: it is replaced in one step, never
+// deleted first (a failing write would then leave nothing).
+TEST_F(CardFileTest, CardNamedLikeItsBackupIsNeverDeleted)
+{
+    const QString path = Path(u"karte.bak"_qs);
+    ASSERT_EQ(TDocument::BackupPath(path), path);
+    TDocument doc;
+    doc.SetName(u"Erste"_qs);
+    ASSERT_TRUE(doc.WriteToFile(path));
+
+    DirectoryWatch watch(Dir.path());
+    ASSERT_TRUE(watch.Valid());
+    doc.SetName(u"Zweite"_qs);
+    ASSERT_TRUE(doc.WriteToFile(path)) << doc.LastWriteError().toStdString();
+    EXPECT_FALSE(watch.Deleted().contains(u"karte.bak"_qs));
+    TDocument read;
+    ASSERT_TRUE(read.ReadFromFile(path));
+    EXPECT_EQ(read.Name(), u"Zweite"_qs);
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files), QStringList{u"karte.bak"_qs});
+}
+
+// --- Files edited by hand ---------------------------------------------------------------------
+
+struct HandEditRow
+{
+    const char *name;
+    QByteArray text;
+    QString expectedName;
+    QString expectedTitle;
+};
+
+void PrintTo(const HandEditRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class HandEditedCard : public CardFileTest, public ::testing::WithParamInterface<HandEditRow>
+{
+};
+
+// Read as the platform's INI functions read it: blanks around "=", around a section's name and
+// before a line do not count. Blanks that the program itself writes (after "=", at the end of a
+// value) belong to the value.
+TEST_P(HandEditedCard, ReadsAsCardData)
+{
+    const HandEditRow &row = GetParam();
+    TestSupport::WriteFile(Path(u"hand.ztr"_qs), row.text);
+    TDocument doc;
+    ASSERT_TRUE(doc.ReadFromFile(Path(u"hand.ztr"_qs)));
+    EXPECT_EQ(doc.Name(), row.expectedName);
+    EXPECT_EQ(doc.Titel(), row.expectedTitle);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, HandEditedCard,
+    ::testing::Values(
+        HandEditRow{"BlanksAroundEquals", "[Daten]\r\nName = Heinz\r\nTitel =Dr.\r\n", u"Heinz"_qs,
+                    u"Dr."_qs},
+        HandEditRow{"TabsAroundEquals", "[Daten]\r\nName\t=\tHeinz\r\n", u"Heinz"_qs, {}},
+        HandEditRow{"BlanksInsideHeader", "[ Daten ]\r\nName=Heinz\r\n", u"Heinz"_qs, {}},
+        HandEditRow{"BlanksAroundHeader", "  [Daten]  \r\nName=Heinz\r\n", u"Heinz"_qs, {}},
+        HandEditRow{"IndentedKeys", "[Daten]\r\n  Name=Heinz\r\n\tTitel=Dr.\r\n", u"Heinz"_qs,
+                    u"Dr."_qs},
+        HandEditRow{"ValueBlanksOfTheProgramStay", "[Daten]\r\nName= Heinz \r\nTitel=Dr. \r\n",
+                    u" Heinz "_qs, u"Dr. "_qs}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// --- Logo paths that name no picture file ---------------------------------------------------
+
+struct LogoPathRow
+{
+    const char *name;
+    std::function<QString(const QTemporaryDir &)> make;
+};
+
+void PrintTo(const LogoPathRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class LogoPathTest : public CardFileTest, public ::testing::WithParamInterface<LogoPathRow>
+{
+};
+
+// A folder is no file: like a path that names nothing, it is reported as not found.
+TEST_P(LogoPathTest, IsReportedAsNotFound)
+{
+    const QString logo = GetParam().make(Dir);
+    TestSupport::WriteFile(Path(u"l.ztr"_qs),
+                           "[Daten]\r\nName=N\r\nLogodatei=" + QFile::encodeName(logo) + "\r\n");
+    TDocument doc;
+    ASSERT_TRUE(doc.ReadFromFile(Path(u"l.ztr"_qs)));
+    ASSERT_EQ(Messages.size(), 1);
+    EXPECT_EQ(Messages[0], u"Die Logodatei %1 konnte nicht gefunden werden."_qs.arg(logo));
+    EXPECT_EQ(doc.Logo().Width(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, LogoPathTest,
+                         ::testing::Values(LogoPathRow{"Missing",
+                                                       [](const QTemporaryDir &d) {
+                                                           return d.filePath(u"weg.bmp"_qs);
+                                                       }},
+                                           LogoPathRow{"Folder",
+                                                       [](const QTemporaryDir &d) {
+                                                           const QString folder =
+                                                               d.filePath(u"bilder.bmp"_qs);
+                                                           QDir().mkpath(folder);
+                                                           return folder;
+                                                       }}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 // The QR code options per side: through the card file and the stored card, each side on its
 // own so that swapped keys show.

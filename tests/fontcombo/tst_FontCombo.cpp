@@ -33,6 +33,26 @@ QByteArray renamedLiberationSans(const QString &family)
     return bytes;
 }
 
+// The font with another vendor in its OS/2 table: the font system takes it for the same family
+// from another foundry.
+QByteArray withVendor(QByteArray font, const char (&vendor)[5])
+{
+    const auto u16 = [&font](qsizetype at) { return (uchar(font[at]) << 8) | uchar(font[at + 1]); };
+    const auto u32 = [&font](qsizetype at) {
+        return quint32(uchar(font[at])) << 24 | quint32(uchar(font[at + 1])) << 16 |
+               quint32(uchar(font[at + 2])) << 8 | quint32(uchar(font[at + 3]));
+    };
+    const int tables = u16(4);
+    for (int i = 0; i < tables; ++i) {
+        const qsizetype record = 12 + 16 * i;
+        if (font.mid(record, 4) == "OS/2") {
+            font.replace(qsizetype(u32(record + 8)) + 58, 4, QByteArray(vendor, 4));
+            break;
+        }
+    }
+    return font;
+}
+
 // A one-glyph bitmap font: installed, but no outline to scale.
 QByteArray bitmapFont()
 {
@@ -106,6 +126,59 @@ TEST(FontComboList, HoldsScalableFamiliesSortedWithoutRegardToCase)
     // A fresh picker shows the first family rather than an empty field.
     EXPECT_EQ(combo.SelectedFontName(), fonts.first());
 }
+
+// A family that two foundries offer is one entry, under its plain name.
+TEST(FontComboList, FamilyOfTwoFoundriesIsListedOnce)
+{
+    const QByteArray font = renamedLiberationSans("Doppel Testfont");
+    AppFont first(withVendor(font, "ZTRA"));
+    AppFont second(withVendor(font, "ZTRB"));
+    ASSERT_TRUE(first.Loaded() && second.Loaded());
+    const QStringList offered = QFontDatabase::families().filter(QStringLiteral("Doppel Testfont"));
+    if (offered.size() < 2)
+        GTEST_SKIP() << "the font system merged the foundries: "
+                     << offered.join(QStringLiteral(", ")).toStdString();
+    TFontComboBox combo;
+    EXPECT_EQ(combo.FontList().count(QStringLiteral("Doppel Testfont")), 1)
+        << combo.FontList()
+               .filter(QStringLiteral("Doppel"))
+               .join(QStringLiteral(", "))
+               .toStdString();
+    EXPECT_EQ(combo.FontList().filter(QStringLiteral("Doppel Testfont")).size(), 1);
+}
+
+// Which face stands for a listed family: the family itself, named with or without the
+// foundry, and not the other family that answers one of Qt's generic names.
+struct FaceRow
+{
+    const char *name;
+    QString face;
+    QString listed;
+    bool same;
+};
+
+void PrintTo(const FaceRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class FaceOfFamily : public ::testing::TestWithParam<FaceRow>
+{
+};
+
+TEST_P(FaceOfFamily, IsTheFamilyItself)
+{
+    EXPECT_EQ(IsFaceOfFamily(GetParam().face, GetParam().listed), GetParam().same);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FaceOfFamily,
+    ::testing::Values(FaceRow{"PlainName", u"Liberation Sans"_qs, u"Liberation Sans"_qs, true},
+                      FaceRow{"FoundryInBoth", u"Doppel [ZTRA]"_qs, u"Doppel [ZTRA]"_qs, true},
+                      FaceRow{"FoundryOnlyInTheList", u"Doppel"_qs, u"Doppel [ZTRA]"_qs, true},
+                      FaceRow{"GenericName", u"DejaVu Sans"_qs, u"Sans Serif"_qs, false},
+                      FaceRow{"OtherFoundriesFamily", u"Doppel"_qs, u"Doppelt [ZTRA]"_qs, false}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 TEST(FontComboList, LeavesBitmapFontsOut)
 {

@@ -3,8 +3,8 @@
 // sample card that fits its fields, and the assistant's pictures. On the wizard: switching to a
 // language puts its texts on every window, and no caption is wider than its control.
 //
-// The rows cover all ten languages; a language whose resource the program does not carry is
-// skipped, so a new resource is checked as soon as it is added.
+// The rows cover all ten languages, and the program carries every one of them: a dropped
+// resource fails here.
 
 #include "WizardTestSupport.h"
 
@@ -269,8 +269,7 @@ class LanguageResource : public ::testing::TestWithParam<LanguageRow>
 protected:
     void SetUp() override
     {
-        if (!Carried(GetParam()))
-            GTEST_SKIP() << GetParam().name << " is not carried by the program";
+        ASSERT_TRUE(Carried(GetParam())) << GetParam().name << " is not carried by the program";
         FLang = LoadResource(GermanResource + GetParam().index);
     }
 
@@ -581,8 +580,7 @@ class LanguageOnWizard : public MasterFixture, public ::testing::WithParamInterf
 protected:
     void SetUp() override
     {
-        if (!Carried(GetParam()))
-            GTEST_SKIP() << GetParam().name << " is not carried by the program";
+        ASSERT_TRUE(Carried(GetParam())) << GetParam().name << " is not carried by the program";
         MasterFixture::SetUp();
         FLang = LoadResource(GermanResource + GetParam().index);
     }

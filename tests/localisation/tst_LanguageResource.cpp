@@ -66,15 +66,15 @@ TEST_P(GermanSections, HoldEveryKeyOnce)
     }
 }
 
-// Beside the original texts, "TMaster" carries 9 and "Default" 14 texts of the print run, the
-// PDF-file printer, the accessible names and the reader limits, so translators see them too.
-// The preview's side labels are the renderer's own. The QR code options and the vCard export
-// add 3 and 5.
+// Beside the original texts, "TMaster" carries 9 and "Default" 30 texts of the print run, the
+// PDF-file printer, the accessible names, the reader limits and the messages of the stores and
+// templates, so translators see them too. The preview's side labels are the renderer's own.
+// The QR code options and the vCard export add 3 and 5.
 INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
                          ::testing::Values(SectionRow{"MainWindow", "TMaster", 121},
                                            SectionRow{"Preview", "Vorschau", 2},
                                            SectionRow{"Assistant", "THelpWindow", 1},
-                                           SectionRow{"Default", "Default", 58},
+                                           SectionRow{"Default", "Default", 74},
                                            SectionRow{"Localizer", "Localizer", 1},
                                            SectionRow{"SampleData", "Adresse", 5},
                                            SectionRow{"Brochures", "PDF", 3},

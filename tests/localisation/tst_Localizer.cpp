@@ -367,7 +367,8 @@ TEST(TextTable, RegisteredOnceAndKnownToLaterLocalisers)
         FakeSource({{101, LanguageBytes({u"[Default]"_qs, u"IDS_mbOK=Okay"_qs})}}));
     Localizer().SwitchLanguage(1);
     EXPECT_EQ(UnitTable.Text("IDS_mbOK"), u"Okay"_qs);
-    EXPECT_EQ(UnitTable.Text("ID_NOLOGOFILE"), u"Die Logodatei %s konnte nicht gefunden werden."_qs);
+    EXPECT_EQ(UnitTable.Text("ID_NOLOGOFILE"),
+              u"Die Logodatei %s konnte nicht gefunden werden."_qs);
     ResetLocalizer({u"zettaro"_qs});
 }
 

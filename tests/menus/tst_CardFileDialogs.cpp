@@ -13,8 +13,7 @@
 
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 
 class DocumentDialogsTest : public ::testing::Test
 {
@@ -107,7 +106,19 @@ TEST_F(DocumentDialogsTest, FailedSaveShowsOneErrorNamingTheFile)
 
 TEST_F(DocumentDialogsTest, WriteProtectedFileIsNoSaveChoice)
 {
+    TDocument doc;
+    doc.SetName(u"Anna"_qs);
+    const QString writable = Dir.filePath(u"offen.ztr"_qs);
+    const QString protectedCard = Dir.filePath(u"geschuetzt.ztr"_qs);
+    ASSERT_TRUE(doc.WriteToFile(writable));
+    ASSERT_TRUE(doc.WriteToFile(protectedCard));
+    // Read-only for everyone: write-protected whoever runs the program, root included.
+    ASSERT_TRUE(QFile::setPermissions(protectedCard,
+                                      QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
     EXPECT_TRUE(CardFileCommands::IsWritableChoice(Dir.filePath(u"neu.ztr"_qs)));
+    EXPECT_TRUE(CardFileCommands::IsWritableChoice(writable));
+    EXPECT_FALSE(CardFileCommands::IsWritableChoice(protectedCard));
     EXPECT_FALSE(CardFileCommands::IsWritableChoice(Dir.path()));
 }
 

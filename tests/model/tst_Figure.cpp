@@ -1,8 +1,8 @@
 #include "ModelTestSupport.h"
 
 #include "base/ZettaroError.h"
-#include "model/uFigure.h"
 #include "base/uMemIni.h"
+#include "model/uFigure.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "ModelTestSupport.h"
 
 #include "base/ZettaroError.h"
-#include "model/uKartenlayout.h"
 #include "base/uMemIni.h"
+#include "model/uKartenlayout.h"
 
 #include <gtest/gtest.h>
 

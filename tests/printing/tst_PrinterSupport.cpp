@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QMarginsF>
 #include <QPainter>
 #include <QPrinter>
 #include <QProcess>
@@ -286,6 +287,81 @@ TEST_F(PrinterSupportCups, PdfPseudoPrinterKeepsThePaperAndAnswersNothing)
     EXPECT_EQ(Support->GetPortName(), "cups-pdf:/");
     EXPECT_EQ(Support->Printer().pageLayout().orientation(), QPageLayout::Landscape);
 }
+
+// Where the painter's origin lies on the paper, for the renderers that count millimetres from
+// the paper's edge.
+struct ShiftRow
+{
+    const char *name;
+    bool fullPage;
+    QMarginsF margins; // mm
+};
+
+void PrintTo(const ShiftRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class DeviceShiftTest : public PrinterSupportCups, public ::testing::WithParamInterface<ShiftRow>
+{
+};
+
+TEST_P(DeviceShiftTest, IsThePaintersOriginOnThePaper)
+{
+    const ShiftRow &row = GetParam();
+    QPrinter &printer = Support->Printer();
+    printer.setFullPage(row.fullPage);
+    ASSERT_TRUE(printer.setPageMargins(row.margins, QPageLayout::Millimeter));
+    // The printer keeps its margins in whole points.
+    const QMargins points = printer.pageLayout().marginsPoints();
+    ASSERT_NEAR(points.left(), row.margins.left() * 72 / 25.4, 0.5);
+    ASSERT_NEAR(points.top(), row.margins.top() * 72 / 25.4, 0.5);
+    const double dotsPerPoint = Support->Resolution() / 72.0;
+    const QPoint expected = row.fullPage ? QPoint(0, 0)
+                                         : QPoint(qRound(points.left() * dotsPerPoint),
+                                                  qRound(points.top() * dotsPerPoint));
+    EXPECT_EQ(Support->DeviceShift(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, DeviceShiftTest,
+    ::testing::Values(ShiftRow{"FullPageFromTheEdge", true, QMarginsF(10, 20, 10, 20)},
+                      ShiftRow{"MarginsMoveTheOrigin", false, QMarginsF(10, 20, 10, 20)},
+                      ShiftRow{"OtherMargins", false, QMarginsF(25, 7, 5, 5)}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// n sheets go to the driver as one page with n copies only when n is below the driver's limit;
+// at the limit, over it, or when the driver cannot tell, every sheet is a page.
+struct CopiesRow
+{
+    const char *name;
+    int maxCopies;
+    TCopiesPlan plan;
+};
+
+void PrintTo(const CopiesRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class CopiesRule : public ::testing::TestWithParam<CopiesRow>
+{
+};
+
+TEST_P(CopiesRule, ThreeSheets)
+{
+    const TCopiesPlan plan = PlanCopies(3, GetParam().maxCopies);
+    EXPECT_EQ(plan.Copies, GetParam().plan.Copies);
+    EXPECT_EQ(plan.Pages, GetParam().plan.Pages);
+}
+
+INSTANTIATE_TEST_SUITE_P(Maxima, CopiesRule,
+                         ::testing::Values(CopiesRow{"DriverCannotTell", -1, {0, 3}},
+                                           CopiesRow{"DriverTakesOneCopy", 1, {0, 3}},
+                                           CopiesRow{"DriverTakesExactlyThree", 3, {0, 3}},
+                                           CopiesRow{"DriverTakesFour", 4, {3, 1}},
+                                           CopiesRow{"DriverTakesMany", 999, {3, 1}}),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 TEST(PrinterSupportAccessor, IsOneObject)
 {

@@ -1,7 +1,7 @@
 #include "ReliabilitySupport.h"
 
-#include "model/uDocument.h"
 #include "base/uMemIni.h"
+#include "model/uDocument.h"
 
 #include <QFile>
 

@@ -3,11 +3,13 @@
 #include "ReliabilitySupport.h"
 
 #include "TestSupport.h"
+#include "base/ZettaroError.h"
 #include "settings/uHMRegistry.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -111,6 +113,26 @@ TEST(BrokenSettingsFile, IsKeptBesideTheNewStore)
     THMRegIniFile store(path);
     store.WriteString(QString(), QStringLiteral("Sprache"), QStringLiteral("1"));
     EXPECT_TRUE(QFileInfo(path + QStringLiteral(".bad")).isDir());
+}
+
+// A store whose folder is a file refuses every write, root's as well. The refusal reaches the
+// caller; once the folder is there, the next write goes through and takes the refused value
+// with it, instead of the store reporting the old failure for the rest of the run.
+TEST(RefusedSettingsWrite, IsReportedOnceAndTheStoreRecovers)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("Velto"));
+    const QString path = folder + QStringLiteral("/Zettaro.ini");
+    TestSupport::WriteFile(folder, "kein Ordner");
+    THMRegIniFile store(path);
+    EXPECT_THROW(store.WriteInteger(QString(), QStringLiteral("Sprache"), 3), EZettaroError);
+
+    ASSERT_TRUE(QFile::remove(folder));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_NO_THROW(store.WriteInteger(QStringLiteral("Position"), QStringLiteral("Left"), 40));
+    const QSettings written(path, QSettings::IniFormat);
+    EXPECT_EQ(written.value(QStringLiteral("Sprache")).toString(), QStringLiteral("3"));
+    EXPECT_EQ(written.value(QStringLiteral("Position/Left")).toString(), QStringLiteral("40"));
 }
 
 } // namespace

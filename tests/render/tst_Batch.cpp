@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -21,10 +22,19 @@
 
 #include <memory>
 #include <ostream>
+#include <vector>
 
 using namespace RenderTest;
 
 namespace {
+
+// The arguments of a row with "%D" replaced by the test's folder.
+QStringList InFolder(QStringList arguments, const QString &folder)
+{
+    for (QString &arg : arguments)
+        arg.replace(QStringLiteral("%D"), folder);
+    return arguments;
+}
 
 class BatchTest : public ::testing::Test
 {
@@ -119,10 +129,7 @@ TEST_P(BatchRefusedTest, OneLineOnStandardErrorStatusTwoAndNoFile)
     bad.close();
     const QStringList before = Entries();
 
-    QStringList arguments;
-    for (QString arg : row.arguments)
-        arguments << arg.replace(QStringLiteral("%D"), Dir.path());
-    EXPECT_EQ(Run(arguments), BatchUsageError);
+    EXPECT_EQ(Run(InFolder(row.arguments, Dir.path())), BatchUsageError);
     EXPECT_EQ(Err.count(u'\n'), 1) << Err.toStdString();
     EXPECT_TRUE(Err.startsWith(QStringLiteral("zettaro: "))) << Err.toStdString();
     EXPECT_TRUE(Err.contains(QString::fromUtf8(row.expectedInMessage))) << Err.toStdString();
@@ -152,7 +159,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"offset_with_vcard", {"--vcard", "%D/out.vcf", "--offset", "1,1"}, "--offset"},
         RefusedRow{"vcard_and_pdf", {"--vcard", "%D/out.vcf", "--pdf", "%D/out.pdf"}, "--vcard"},
         RefusedRow{"vcard_card_missing", {"--vcard", "%D/out.vcf", "%D/none.ztr"}, "none.ztr"},
-        RefusedRow{"unknown_option", {"--pdf", "%D/out.pdf", "--colour"}, "colour"},
         RefusedRow{"two_cards", {"--pdf", "%D/out.pdf", "%D/a.ztr", "%D/b.ztr"}, ""},
         RefusedRow{"back_offset_with_test_page",
                    {"--test-page", "%D/out.pdf", "--back-offset", "1,1"},
@@ -165,6 +171,46 @@ INSTANTIATE_TEST_SUITE_P(
         RefusedRow{"calibration_page_and_pdf",
                    {"--calibration-page", "%D/a.pdf", "--pdf", "%D/b.pdf"},
                    "--calibration-page"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// An option the program does not know: what was wrong, then how the program is used, on
+// standard error; status 2 and nothing written.
+struct UnknownOptionRow
+{
+    const char *name;
+    QStringList arguments;
+    const char *option;
+};
+
+void PrintTo(const UnknownOptionRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class BatchUnknownOption : public BatchTest, public ::testing::WithParamInterface<UnknownOptionRow>
+{
+};
+
+TEST_P(BatchUnknownOption, IsNamedAndTheUsageFollows)
+{
+    const UnknownOptionRow &row = GetParam();
+    const QStringList before = Entries();
+    EXPECT_EQ(Run(InFolder(row.arguments, Dir.path())), BatchUsageError);
+    const QString first = Err.section(u'\n', 0, 0);
+    EXPECT_TRUE(first.startsWith(QStringLiteral("zettaro: Unknown option"))) << Err.toStdString();
+    EXPECT_TRUE(first.contains(QString::fromLatin1(row.option))) << Err.toStdString();
+    EXPECT_TRUE(Err.contains(QStringLiteral("Usage: "))) << Err.toStdString();
+    EXPECT_TRUE(Err.contains(QStringLiteral("--test-page"))) << Err.toStdString();
+    EXPECT_TRUE(Out.isEmpty());
+    EXPECT_EQ(Entries(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BatchUnknownOption,
+    ::testing::Values(UnknownOptionRow{"TypoOfAnExport", {"--pfd", "%D/out.pdf"}, "pfd"},
+                      UnknownOptionRow{
+                          "BesideAnExport", {"--pdf", "%D/out.pdf", "--colour"}, "colour"},
+                      UnknownOptionRow{"SingleDashBeforeACard", {"-x", "%D/karte.ztr"}, "x"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(BatchTest, ARefusedRunKeepsAnExistingOutput)
@@ -190,24 +236,110 @@ TEST_F(BatchTest, HelpAndVersionGoToStandardOutput)
     EXPECT_TRUE(Err.isEmpty());
     EXPECT_EQ(Run({QStringLiteral("--version")}), BatchOk);
     EXPECT_TRUE(Out.startsWith(QStringLiteral("zettaro 1.")));
+    // The usage shown with an unknown option offers "--help-all" too.
+    EXPECT_EQ(Run({QStringLiteral("--help-all")}), BatchOk);
+    EXPECT_TRUE(Out.contains(QStringLiteral("--test-page")));
+    EXPECT_TRUE(Err.isEmpty());
 }
 
-TEST(BatchCommandLine, OnlyExportsHelpAndVersionAreBatchRuns)
+// Which command lines the command line takes (exports, help, version, and options nobody
+// knows, which it reports), and which start the wizard (a card file, "/RESWRITE", Qt's own
+// options).
+struct CommandLineRow
 {
-    const auto is = [](QStringList args) {
-        args.prepend(QStringLiteral("zettaro"));
-        return IsBatchCommandLine(args);
-    };
-    EXPECT_FALSE(is({}));
-    EXPECT_FALSE(is({QStringLiteral("/RESWRITE")}));
-    EXPECT_FALSE(is({QStringLiteral("card.ztr")}));
-    EXPECT_TRUE(is({QStringLiteral("--pdf"), QStringLiteral("a.pdf")}));
-    EXPECT_TRUE(is({QStringLiteral("--preview=a.png")}));
-    EXPECT_TRUE(is({QStringLiteral("--sheets"), QStringLiteral("3")}));
-    EXPECT_TRUE(is({QStringLiteral("-h")}));
-    EXPECT_TRUE(is({QStringLiteral("--version")}));
-    EXPECT_FALSE(is({QStringLiteral("--pdfx")}));
+    const char *name;
+    QStringList arguments;
+    bool batch;
+};
+
+void PrintTo(const CommandLineRow &row, std::ostream *os)
+{
+    *os << row.name;
 }
+
+class BatchCommandLine : public ::testing::TestWithParam<CommandLineRow>
+{
+};
+
+TEST_P(BatchCommandLine, DecidesBetweenCommandLineAndWizard)
+{
+    EXPECT_EQ(IsBatchCommandLine(QStringList{QStringLiteral("zettaro")} + GetParam().arguments),
+              GetParam().batch);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, BatchCommandLine,
+    ::testing::Values(
+        CommandLineRow{"Nothing", {}, false},
+        CommandLineRow{"LanguageWriteSwitch", {"/RESWRITE"}, false},
+        CommandLineRow{"CardFile", {"card.ztr"}, false},
+        CommandLineRow{"CardFileAfterDoubleDash", {"--", "-seltsam.ztr"}, false},
+        CommandLineRow{"QtPlatformOption", {"-platform", "offscreen", "card.ztr"}, false},
+        CommandLineRow{"QtStyleWithEquals", {"--style=fusion"}, false},
+        CommandLineRow{"QtFlag", {"-reverse"}, false},
+        CommandLineRow{"Export", {"--pdf", "a.pdf"}, true},
+        CommandLineRow{"ExportWithEquals", {"--preview=a.png"}, true},
+        CommandLineRow{"SheetsOnly", {"--sheets", "3"}, true},
+        CommandLineRow{"ShortHelp", {"-h"}, true}, CommandLineRow{"Version", {"--version"}, true},
+        CommandLineRow{"UnknownLongOption", {"--pdfx"}, true},
+        CommandLineRow{"TypoBeforeAFile", {"--pfd", "out.pdf"}, true},
+        CommandLineRow{"UnknownShortOption", {"-x"}, true},
+        CommandLineRow{"UnknownAfterQtOption", {"-platform", "xcb", "--verbose"}, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+#ifdef ZETTARO_PROGRAM
+// The program itself: a mistyped option under a script ends at once with the usage and status
+// 2; it does not open the wizard and wait for a user. A card file still opens the wizard.
+struct ProgramRow
+{
+    const char *name;
+    QStringList arguments;
+    bool wizard;
+};
+
+void PrintTo(const ProgramRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ProgramCommandLine : public ::testing::TestWithParam<ProgramRow>
+{
+};
+
+TEST_P(ProgramCommandLine, UnknownOptionEndsTheRunACardStartsTheWizard)
+{
+    const ProgramRow &row = GetParam();
+    QTemporaryDir dir;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ZETTARO_PROGRAM), InFolder(row.arguments, dir.path()));
+    ASSERT_TRUE(program.waitForStarted());
+    // The splash alone keeps a wizard up for two seconds.
+    const bool ended = program.waitForFinished(row.wizard ? 3000 : 30000);
+    if (!ended) {
+        program.kill();
+        program.waitForFinished();
+    }
+    EXPECT_EQ(ended, !row.wizard);
+    if (row.wizard)
+        return;
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), BatchUsageError);
+    const QString err = QString::fromLocal8Bit(program.readAllStandardError());
+    EXPECT_TRUE(err.contains(QStringLiteral("Unknown option 'pfd'"))) << err.toStdString();
+    EXPECT_TRUE(err.contains(QStringLiteral("Usage: "))) << err.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("out.pdf"))));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ProgramCommandLine,
+    ::testing::Values(ProgramRow{"MistypedExport", {"--pfd", "%D/out.pdf"}, false},
+                      ProgramRow{"CardFile", {"%D/karte.ztr"}, true}),
+    [](const auto &info) { return std::string(info.param.name); });
+#endif
 
 // --- Exports ----------------------------------------------------------------------------------
 

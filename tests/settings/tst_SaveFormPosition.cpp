@@ -12,6 +12,20 @@ namespace {
 
 using FormPlacement::TBounds;
 
+// Where the work area is smaller than the window's minimum size, the minimum gives way.
+TEST(KeepInsideWorkArea, MinimumGivesWayToASmallScreen)
+{
+    QWidget form;
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    form.setMinimumSize(200, work.height() + 100);
+    form.move(work.left() + 10, work.top() + 40);
+    KeepInsideWorkArea(&form);
+    EXPECT_EQ(form.height(), work.height());
+    EXPECT_EQ(form.minimumHeight(), work.height());
+    EXPECT_EQ(form.minimumWidth(), 200);
+    EXPECT_TRUE(work.contains(form.frameGeometry()));
+}
+
 // Placement through a real (offscreen) window and the settings store of the run.
 class FormPosition : public ::testing::Test
 {

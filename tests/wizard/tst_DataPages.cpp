@@ -21,6 +21,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <ostream>
@@ -359,5 +360,87 @@ INSTANTIATE_TEST_SUITE_P(
         EllipsisRow{"WindowsSeparators", "C:\\Daten\\Logos\\firma.jpg", 19,
                     "C:\\Dat...\\firma.jpg"}),
     [](const ::testing::TestParamInfo<EllipsisRow> &info) { return info.param.name; });
+
+// A title or name pasted with line breaks in it stays on one line: the card file holds each of
+// them on one line, and the card on screen shows them so.
+struct PasteRow
+{
+    const char *name;
+    const char *edit;
+    QString pasted;
+    QString kept;
+};
+
+void PrintTo(const PasteRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class PasteIntoOneLine : public MasterFixture, public ::testing::WithParamInterface<PasteRow>
+{
+};
+
+TEST_P(PasteIntoOneLine, LineBreaksBecomeBlanks)
+{
+    const PasteRow &row = GetParam();
+    auto *edit = FMaster->findChild<QLineEdit *>(QString::fromLatin1(row.edit));
+    ASSERT_NE(edit, nullptr);
+    edit->clear();
+    edit->insert(row.pasted);
+    EXPECT_EQ(edit->text(), row.kept);
+    const TDocument &doc = FMaster->Doc();
+    EXPECT_EQ(QString::fromLatin1(row.edit) == u"edTitel"_qs ? doc.Titel() : doc.Name(), row.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, PasteIntoOneLine,
+    ::testing::Values(PasteRow{"TitleLineFeed", "edTitel", u"Dr.\nmed."_qs, u"Dr. med."_qs},
+                      PasteRow{"TitleCrLf", "edTitel", u"Dr.\r\nmed.\r\n"_qs, u"Dr. med. "_qs},
+                      PasteRow{"NameParagraphs", "edName", u"Heinz\u2029Mustermann"_qs,
+                               u"Heinz Mustermann"_qs}),
+    [](const ::testing::TestParamInfo<PasteRow> &info) { return info.param.name; });
+
+// The back-text centring is an option of the card like the lines: the box shows the card's
+// setting when the window opens and after a card is opened.
+TEST_F(MasterFixture, CentringBoxShowsTheCardsSetting)
+{
+    FMaster->rbBeidseitig->click();
+    TDocument &doc = FMaster->Doc();
+    doc.TextZentrierenRueckseite = true;
+    FMaster.reset(); // stores the card as the card of the last run
+    Recreate();
+    EXPECT_TRUE(FMaster->Doc().TextZentrierenRueckseite);
+    EXPECT_TRUE(FMaster->cbTextZentrierenRueckseite->isChecked());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Karte.ztr"));
+    FMaster->Doc().TextZentrierenRueckseite = false;
+    ASSERT_TRUE(FMaster->Doc().WriteToFile(path));
+    FMaster->Doc().TextZentrierenRueckseite = true;
+    ASSERT_TRUE(OpenCardFile(*FMaster, path));
+    EXPECT_FALSE(FMaster->cbTextZentrierenRueckseite->isChecked());
+    EXPECT_FALSE(FMaster->Doc().TextZentrierenRueckseite);
+}
+
+// A card of the other kind opened while the own-data page is in front: the page shows the
+// folded card's extra text (and the groups below it move) at once, not only once it is
+// entered again.
+TEST_F(MasterFixture, OwnDataPageFollowsACardOpenedOnIt)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Klappkarte.ztr"));
+    TDocument folded;
+    folded.SetName(QStringLiteral("Klappe"));
+    folded.SetKartentyp(1);
+    ASSERT_TRUE(folded.WriteToFile(path));
+
+    ShowPage(Page::PageEigeneDaten);
+    ASSERT_FALSE(FMaster->gbExtraText->isVisible());
+    const int logoTopBefore = FMaster->gbFirmendaten->y();
+    ASSERT_TRUE(OpenCardFile(*FMaster, path));
+    EXPECT_TRUE(FMaster->gbExtraText->isVisible());
+    EXPECT_GT(FMaster->gbFirmendaten->y(), logoTopBefore);
+    EXPECT_FALSE(FMaster->imgWerbung->isVisible());
+}
 
 } // namespace

@@ -28,6 +28,8 @@ struct TabRow
     bool folded;
     bool twoSided;
     QStringList order;
+    // The print-position group opened, showing the offset buttons.
+    bool positionOpen = false;
 };
 
 void PrintTo(const TabRow &row, std::ostream *os)
@@ -65,6 +67,8 @@ TEST_P(TabOrder, WalksThePageTopDownThenTheButtons)
     (row.folded ? FMaster->rbKlappvisitenkarte : FMaster->rbStandardkarte)->click();
     (row.twoSided ? FMaster->rbBeidseitig : FMaster->rbEinseitig)->click();
     ShowPage(row.page);
+    if (row.positionOpen)
+        FMaster->BtnDruckpositionAnpassen->click();
     const QStringList walked = Walk();
     EXPECT_EQ(walked.join(u' ').toStdString(), row.order.join(u' ').toStdString());
 }
@@ -92,11 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
         TabRow{"LayoutTwoSided", Page::PageLayout, false, true,
                QStringList{"dgLayouts", "cbFont", "chLinien", "cbTextZentrierenRueckseite"} +
                    Buttons},
+        // Closed, the print-position group hides its offset buttons: Tab passes them by, so
+        // no Space can move the print unseen.
         TabRow{"Print", Page::PageDrucken, false, false,
+               QStringList{"cbDrucker", "BtnEigenschaften", "seAnzahl", "BtnTestseiteDrucken",
+                           "BtnDruckpositionAnpassen"} +
+                   Buttons},
+        TabRow{"PrintPositionOpen", Page::PageDrucken, false, false,
                QStringList{"cbDrucker", "BtnEigenschaften", "seAnzahl", "BtnTestseiteDrucken",
                            "BtnDruckpositionAnpassen", "BtnDruckPosUp", "BtnDruckPosLeft",
                            "BtnDruckPosCenter", "BtnDruckPosRight", "BtnDruckPosDown"} +
-                   Buttons}),
+                   Buttons,
+               true}),
     [](const ::testing::TestParamInfo<TabRow> &info) { return info.param.name; });
 
 // What a screen reader calls a control that has no caption of its own.

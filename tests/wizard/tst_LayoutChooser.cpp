@@ -10,7 +10,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QTabWidget>
 #include <QTest>
 
@@ -28,6 +32,7 @@ struct KeyRow
     int start;
     Qt::Key key;
     int expected;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
 };
 
 void PrintTo(const KeyRow &row, std::ostream *os)
@@ -49,7 +54,7 @@ TEST_P(GridKeys, MoveTheCurrentCell)
     ShowPage(Page::PageLayout);
     SelectIndex(row.start);
     ASSERT_EQ(CurrentIndex(), row.start);
-    QTest::keyClick(FMaster->dgLayouts, row.key);
+    QTest::keyClick(FMaster->dgLayouts, row.key, row.modifiers);
     EXPECT_EQ(CurrentIndex(), row.expected);
     const TDocument &doc = FMaster->Doc();
     EXPECT_EQ(doc.Kartenlayout().Name, doc.Kartenlayouts().Items(row.expected)->Name);
@@ -57,18 +62,26 @@ TEST_P(GridKeys, MoveTheCurrentCell)
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, GridKeys,
-    ::testing::Values(KeyRow{"RightWrapsToNextRow", false, 1, Qt::Key_Right, 2},
-                      KeyRow{"LeftWrapsToPreviousRow", false, 2, Qt::Key_Left, 1},
-                      KeyRow{"LeftInFirstCellStays", false, 0, Qt::Key_Left, 0},
-                      KeyRow{"RightWithinRow", false, 4, Qt::Key_Right, 5},
-                      KeyRow{"DownFromSecondColumnIntoShortLastRow", false, 13, Qt::Key_Down, 14},
-                      KeyRow{"DownFromFirstColumnIntoLastRow", false, 12, Qt::Key_Down, 14},
-                      KeyRow{"RightIntoEmptyCellRefused", false, 14, Qt::Key_Right, 14},
-                      KeyRow{"EndIntoEmptyCellRefused", false, 14, Qt::Key_End, 14},
-                      KeyRow{"UpFromLastRow", false, 14, Qt::Key_Up, 12},
-                      KeyRow{"EightLayoutsDownNormal", true, 5, Qt::Key_Down, 7},
-                      KeyRow{"EightLayoutsRightAtEndStays", true, 7, Qt::Key_Right, 7},
-                      KeyRow{"EightLayoutsRightWraps", true, 5, Qt::Key_Right, 6}),
+    ::testing::Values(
+        KeyRow{"RightWrapsToNextRow", false, 1, Qt::Key_Right, 2},
+        KeyRow{"LeftWrapsToPreviousRow", false, 2, Qt::Key_Left, 1},
+        KeyRow{"LeftInFirstCellStays", false, 0, Qt::Key_Left, 0},
+        KeyRow{"RightWithinRow", false, 4, Qt::Key_Right, 5},
+        KeyRow{"DownFromSecondColumnIntoShortLastRow", false, 13, Qt::Key_Down, 14},
+        KeyRow{"DownFromFirstColumnIntoLastRow", false, 12, Qt::Key_Down, 14},
+        KeyRow{"RightIntoEmptyCellRefused", false, 14, Qt::Key_Right, 14},
+        KeyRow{"EndIntoEmptyCellRefused", false, 14, Qt::Key_End, 14},
+        KeyRow{"UpFromLastRow", false, 14, Qt::Key_Up, 12},
+        KeyRow{"EightLayoutsDownNormal", true, 5, Qt::Key_Down, 7},
+        KeyRow{"EightLayoutsRightAtEndStays", true, 7, Qt::Key_Right, 7},
+        KeyRow{"EightLayoutsRightWraps", true, 5, Qt::Key_Right, 6},
+        // Home and End keep the row; with Ctrl they go to the grid's first and
+        // last cell, an empty last cell being refused.
+        KeyRow{"HomeKeepsTheRow", false, 9, Qt::Key_Home, 8},
+        KeyRow{"EndKeepsTheRow", false, 8, Qt::Key_End, 9},
+        KeyRow{"CtrlHomeToFirstCell", false, 9, Qt::Key_Home, 0, Qt::ControlModifier},
+        KeyRow{"CtrlEndIntoEmptyLastCellRefused", false, 3, Qt::Key_End, 3, Qt::ControlModifier},
+        KeyRow{"EightLayoutsCtrlEndToLastCell", true, 0, Qt::Key_End, 7, Qt::ControlModifier}),
     [](const ::testing::TestParamInfo<KeyRow> &info) { return info.param.name; });
 
 TEST_F(MasterFixture, GridOfFifteenHasEightRowsAndAnEmptyLastCell)
@@ -218,6 +231,48 @@ TEST_F(MasterFixture, LayoutOptionsReachTheDocument)
     doc.Fontname.clear();
     FMaster->UpdateControls();
     EXPECT_TRUE(doc.Fontname.isEmpty());
+}
+
+// A font chosen for the card that goes away while the program runs (uninstalled, or an
+// application font removed) is no choice of the user's: the card keeps its font name, which it
+// is drawn in a substitute for, and the picker shows that substitute.
+TEST_F(MasterFixture, VanishedFontLeavesTheCardsFontAlone)
+{
+    // Liberation Sans under a family name of the same length that no system has.
+    const QByteArray original("Liberation Sans");
+    const QByteArray renamed("Zettaro Schrift");
+    ASSERT_EQ(original.size(), renamed.size());
+    QByteArray bytes;
+    {
+        QFile file(
+            QStringLiteral("/usr/share/fonts/truetype/liberation2/LiberationSans-Regular.ttf"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        bytes = file.readAll();
+    }
+    QByteArray wideOriginal, wideRenamed;
+    for (qsizetype i = 0; i < original.size(); ++i) {
+        wideOriginal.append('\0').append(original[i]);
+        wideRenamed.append('\0').append(renamed[i]);
+    }
+    bytes.replace(original, renamed);
+    bytes.replace(wideOriginal, wideRenamed);
+    const QString family = QString::fromLatin1(renamed);
+    int id = QFontDatabase::addApplicationFontFromData(bytes);
+    ASSERT_GE(id, 0);
+    const auto removeFont = qScopeGuard([&id] {
+        if (id >= 0)
+            QFontDatabase::removeApplicationFont(id);
+    });
+    ASSERT_GE(FMaster->cbFont->findText(family), 0);
+    FMaster->cbFont->setCurrentIndex(FMaster->cbFont->findText(family));
+    ASSERT_EQ(FMaster->Doc().Fontname, family);
+
+    QFontDatabase::removeApplicationFont(id);
+    id = -1;
+    QApplication::processEvents();
+    EXPECT_EQ(FMaster->cbFont->findText(family), -1);
+    EXPECT_EQ(FMaster->Doc().Fontname, family);
+    EXPECT_EQ(FMaster->cbFont->SelectedFontName(), QFontInfo(QFont(family)).family());
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "WizardTestSupport.h"
 
 #include "ScriptedDialogs.h"
+#include "base/uUserInteraction.h"
+#include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
@@ -16,10 +18,13 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScopeGuard>
+#include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
+#include <QUrl>
 
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -105,6 +110,19 @@ INSTANTIATE_TEST_SUITE_P(
                                     Page::PageEigeneDaten}),
     [](const ::testing::TestParamInfo<NavigationRow> &info) { return info.param.name; });
 
+// Ctrl+Tab walks the visible pages: the back page of a one-sided card is not one of them.
+TEST_F(MasterFixture, CtrlTabSkipsTheHiddenBackPage)
+{
+    ShowPage(Page::PageEigeneDaten);
+    QTest::keyClick(FMaster->pcMain, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageLayout);
+    QTest::keyClick(FMaster->pcMain, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageEigeneDaten);
+    FMaster->rbBeidseitig->click();
+    QTest::keyClick(FMaster->pcMain, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageRueckseite);
+}
+
 TEST_F(MasterFixture, BackButtonDisabledOnFirstVisiblePageOnly)
 {
     ShowPage(Page::PageKartentyp);
@@ -128,6 +146,149 @@ TEST_F(MasterFixture, PrintPageButtonReadsDruckenUntilThePageIsLeft)
     ShowPage(Page::PageKartentyp); // by the tab
     EXPECT_EQ(FMaster->BtnWeiter->text(), QStringLiteral("Weiter >>"));
 }
+
+// The print page's button prints in every language; a language chosen there gives it the new
+// language's "Drucken", not the caption the other pages use.
+TEST_F(MasterFixture, PrintButtonKeepsItsCaptionThroughLanguageSwitches)
+{
+    const auto german = qScopeGuard([] { Localizer().SwitchLanguage(0); });
+    ShowPage(Page::PageDrucken);
+    for (const char *item : {"mnuSpracheEng", "mnuSpracheFra", "mnuSpracheUng", "mnuSpracheDeu"}) {
+        SCOPED_TRACE(item);
+        FMaster->findChild<QAction *>(QString::fromLatin1(item))->trigger();
+        EXPECT_EQ(FMaster->BtnWeiter->text(), FMaster->GetText(QStringLiteral("Drucken")));
+        EXPECT_FALSE(FMaster->BtnWeiter->text().endsWith(QStringLiteral(">>")));
+    }
+    FMaster->findChild<QAction *>(QStringLiteral("mnuSpracheEng"))->trigger();
+    ShowPage(Page::PageLayout);
+    EXPECT_EQ(FMaster->BtnWeiter->text(), FMaster->GetText(QStringLiteral("Weiter")) + " >>");
+    EXPECT_NE(FMaster->BtnWeiter->text(), QStringLiteral("Weiter >>"));
+}
+
+// The own-data page's advert shows in German only; a language chosen while the page is in front
+// shows or hides it at once.
+TEST_F(MasterFixture, OwnDataAdvertFollowsALanguageChosenOnThePage)
+{
+    const auto german = qScopeGuard([] { Localizer().SwitchLanguage(0); });
+    ShowPage(Page::PageEigeneDaten);
+    ASSERT_FALSE(FMaster->imgWerbung->pixmap().isNull()) << "the program carries no advert";
+    EXPECT_TRUE(FMaster->imgWerbung->isVisible());
+    FMaster->findChild<QAction *>(QStringLiteral("mnuSpracheEng"))->trigger();
+    EXPECT_FALSE(FMaster->imgWerbung->isVisible());
+    FMaster->findChild<QAction *>(QStringLiteral("mnuSpracheDeu"))->trigger();
+    EXPECT_TRUE(FMaster->imgWerbung->isVisible());
+}
+
+// Every advert picture opens the advert's web page.
+struct AdvertClickRow
+{
+    const char *name;
+    int page;
+    const char *picture;
+};
+
+void PrintTo(const AdvertClickRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class AdvertClick : public MasterFixture, public ::testing::WithParamInterface<AdvertClickRow>
+{
+protected:
+    void SetUp() override
+    {
+        FDialogs.OnOpen = [this](const QUrl &url) {
+            FOpened.push_back(url);
+            return true;
+        };
+        MasterFixture::SetUp();
+    }
+
+    TScriptedDialogs FDialogs;
+    std::vector<QUrl> FOpened;
+};
+
+TEST_P(AdvertClick, OpensTheAdvertAddress)
+{
+    const AdvertClickRow &row = GetParam();
+    FMaster->rbBeidseitig->click();
+    ShowPage(row.page);
+    auto *picture = FMaster->findChild<QLabel *>(QString::fromLatin1(row.picture));
+    ASSERT_NE(picture, nullptr);
+    ASSERT_TRUE(picture->isVisible());
+    QTest::mouseClick(picture, Qt::LeftButton, {}, picture->rect().center());
+    ASSERT_EQ(FOpened.size(), 1u);
+    EXPECT_EQ(FOpened[0], DocumentUrl(AdvertAddress(QString())));
+    EXPECT_TRUE(FOpened[0].scheme().startsWith(QStringLiteral("http")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pictures, AdvertClick,
+    ::testing::Values(AdvertClickRow{"CardType", Page::PageKartentyp, "imgWerbungKartentyp"},
+                      AdvertClickRow{"OwnData", Page::PageEigeneDaten, "imgWerbung"},
+                      AdvertClickRow{"Back", Page::PageRueckseite, "imgWerbungRueckseite"},
+                      AdvertClickRow{"Print", Page::PageDrucken, "imgWerbungDrucken"}),
+    [](const ::testing::TestParamInfo<AdvertClickRow> &info) { return info.param.name; });
+
+// The number of sheets: a text that is not a whole number counts as 1 and a number out of range
+// is brought into it, when the field is left and when a run reads the field it was typed into.
+struct SheetTextRow
+{
+    const char *name;
+    QString typed;
+    int sheets;
+};
+
+void PrintTo(const SheetTextRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class SheetCount : public MasterFixture, public ::testing::WithParamInterface<SheetTextRow>
+{
+protected:
+    // The field holding 5, then the row's text typed over it.
+    void Type()
+    {
+        ShowPage(Page::PageDrucken);
+        FMaster->seAnzahl->setValue(5);
+        FMaster->seAnzahl->setFocus();
+        FMaster->seAnzahl->selectAll();
+        QTest::keyClick(FMaster->seAnzahl, Qt::Key_Backspace);
+        QTest::keyClicks(FMaster->seAnzahl, GetParam().typed);
+    }
+};
+
+TEST_P(SheetCount, CountsWhenTheFieldIsLeft)
+{
+    Type();
+    QTest::keyClick(FMaster->seAnzahl, Qt::Key_Return);
+    EXPECT_EQ(FMaster->seAnzahl->value(), GetParam().sheets);
+    EXPECT_EQ(FMaster->labAnzahl->text(),
+              QStringLiteral("entspricht %1 Visitenkarten").arg(GetParam().sheets * 10));
+}
+
+TEST_P(SheetCount, CountsWhenTheRunReadsIt)
+{
+    Type();
+    TScriptedDialogs dialogs;
+    QString asked;
+    dialogs.OnMessageBox = [&asked](QMessageBox &box) {
+        asked = box.text();
+        return QMessageBox::Cancel;
+    };
+    FMaster->mnuDateiDrucken->trigger();
+    EXPECT_EQ(asked, QStringLiteral("Bitte legen Sie %1 Visitenkartenbogen in den Drucker ein")
+                         .arg(GetParam().sheets));
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, SheetCount,
+                         ::testing::Values(SheetTextRow{"Empty", QString(), 1},
+                                           SheetTextRow{"Zero", QStringLiteral("0"), 1},
+                                           SheetTextRow{"WholeNumber", QStringLiteral("3"), 3}),
+                         [](const ::testing::TestParamInfo<SheetTextRow> &info) {
+                             return info.param.name;
+                         });
 
 TEST_F(MasterFixture, CardCountLabelFollowsSheetsAndKind)
 {
@@ -390,6 +551,18 @@ TEST_F(MasterFixture, FirstStartShowsTheGermanSampleCardInAnyLanguage)
     EnsureLocalizerUi();
 }
 
+// A first start places the window, frame included, inside the work area, also where the
+// first-start size raised to the minimum height would run past its bottom.
+TEST_F(MasterFixture, FirstStartKeepsTheWindowInsideTheWorkArea)
+{
+    const QRect work = FMaster->screen()->availableGeometry();
+    const QRect outer = FMaster->frameGeometry();
+    EXPECT_TRUE(work.contains(outer))
+        << outer.x() << "," << outer.y() << " " << outer.width() << "x" << outer.height();
+    EXPECT_EQ(FMaster->minimumHeight(), std::min(725, work.height()));
+    EXPECT_EQ(FMaster->width(), 795);
+}
+
 TEST_F(MasterFixture, AssistantAppearsOnceAfterFirstActivation)
 {
     FMaster.reset(); // the assistant stores its option when it goes
@@ -440,8 +613,28 @@ int DesignGap(TMaster *)
     return 597 - 585;
 }
 
-// With ZETTARO_SCREENSHOTS set to a folder, writes a picture of every page there (to look at
-// the window while working on it); otherwise checks only that every page paints. With
+// The share of an image's pixels that have a colour, black meaning dark ink of any hue.
+struct TPixelShare
+{
+    double Share(const QImage &image, const QColor &colour) const
+    {
+        if (image.isNull())
+            return 0;
+        const bool ink = colour == Qt::black;
+        const QRgb wanted = colour.rgb() | 0xFF000000u;
+        qsizetype n = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            const auto *row = reinterpret_cast<const QRgb *>(image.constScanLine(y));
+            for (int x = 0; x < image.width(); ++x)
+                n += ink ? qGray(row[x]) < 96 : (row[x] | 0xFF000000u) == wanted;
+        }
+        return double(n) / (double(image.width()) * image.height());
+    }
+};
+
+// Every page shows its controls and, beside them, the preview of the card. With
+// ZETTARO_SCREENSHOTS set to a folder, writes a picture of every page there (to look at the
+// window while working on it). With
 // ZETTARO_SCREENSHOT_LANGUAGE set to a language code ("fra") or index, the window starts in
 // that language as the program does from its stored choice, with that language's sample card.
 TEST_F(MasterFixture, EveryPagePaints)
@@ -477,12 +670,31 @@ TEST_F(MasterFixture, EveryPagePaints)
     }
     FMaster->rbBeidseitig->click();
     FMaster->rbStandardkarte->click();
+    const TPixelShare share;
     for (int page = 0; page < FMaster->pcMain->count(); ++page) {
+        SCOPED_TRACE(testing::Message() << "page " << page);
         ShowPage(page);
         const QImage shot = FMaster->grab().toImage();
-        EXPECT_FALSE(shot.isNull());
+        ASSERT_FALSE(shot.isNull());
         if (!folder.isEmpty())
             shot.save(QStringLiteral("%1/page%2.png").arg(folder).arg(page));
+        // The preview sits beside the page's panel: its green ground with the white card (front
+        // and back) and the card's ink on it.
+        QWidget *current = FMaster->pcMain->currentWidget();
+        EXPECT_EQ(FMaster->panContainerVorschau->parentWidget(), current);
+        const QRect preview(FMaster->panVorschau->mapTo(FMaster.get(), QPoint(0, 0)),
+                            FMaster->panVorschau->size());
+        const QImage previewShot = shot.copy(preview).convertToFormat(QImage::Format_RGB32);
+        EXPECT_GT(share.Share(previewShot, QColor(187, 227, 194)), 0.2);
+        EXPECT_GT(share.Share(previewShot, Qt::white), 0.1);
+        EXPECT_GT(share.Share(previewShot, Qt::black), 0.0005);
+        // The page's own panel shows its controls, not an empty face.
+        QWidget *panel =
+            current->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).constFirst();
+        const QRect panelRect(panel->mapTo(FMaster.get(), QPoint(0, 0)), panel->size());
+        const QImage panelImage = shot.copy(panelRect).convertToFormat(QImage::Format_RGB32);
+        const QColor face = panelImage.pixelColor(panelImage.width() - 2, 4);
+        EXPECT_GT(CountPixelsNot(panelImage, face), panelImage.width() * 20) << "an empty panel";
     }
     // A folded card shows its extra-text group and a preview twice as wide.
     FMaster->rbKlappvisitenkarte->click();
