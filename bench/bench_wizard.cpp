@@ -7,6 +7,7 @@
 #include "windows/uLocalizerForm.h"
 #include "windows/uMMWindow.h"
 #include "wizard/FMaster.h"
+#include "wizard/pages/FLayoutPage.h"
 #include "wizard/uDrawGrid.h"
 
 #include <QApplication>
@@ -43,6 +44,13 @@ protected:
     }
 };
 
+// A control of the window by its objectName.
+template <class T>
+T *Control(const TMaster &master, const char *name)
+{
+    return master.findChild<T *>(QString::fromLatin1(name));
+}
+
 // The screen of the given device pixel ratio (main() gives the offscreen platform screens of
 // ratios 1, 1.5 and 2); the primary one when there is none.
 QScreen *ScreenWithRatio(qreal ratio)
@@ -67,12 +75,12 @@ std::unique_ptr<TMaster> OpenWizard(int page, bool twoSided, QSize size = QSize(
     for (int i = 0; i < 100 && !master->windowHandle()->isExposed(); ++i)
         QApplication::processEvents(QEventLoop::AllEvents, 10);
     if (twoSided)
-        master->rbBeidseitig->click();
+        Control<QRadioButton>(*master, "rbBeidseitig")->click();
     // The contact's QR code in place of both logos: the preview and every thumbnail with a
     // picture box draw it, and each keystroke changes its data.
     master->Doc().SetQRCodeVorderseite(qrCodes);
     master->Doc().SetQRCodeRueckseite(qrCodes);
-    master->pcMain->setCurrentIndex(page);
+    Control<QTabWidget>(*master, "pcMain")->setCurrentIndex(page);
     QApplication::processEvents();
     return master;
 }
@@ -83,14 +91,16 @@ void TypeAndRepaint(benchmark::State &state, int page, bool twoSided, QSize size
                     bool qrCodes = false, qreal ratio = 1.0)
 {
     auto master = OpenWizard(page, twoSided, size, qrCodes, ratio);
-    if (std::abs(master->MMWin->Ratio() - ratio) > 1e-9) {
+    TMMWindow *preview = Control<TMMWindow>(*master, "MMWin");
+    if (std::abs(preview->Ratio() - ratio) > 1e-9) {
         state.SkipWithError("the window is not on a screen of that ratio");
         return;
     }
-    QLineEdit *edit = master->edName;
+    QLineEdit *edit = Control<QLineEdit>(*master, "edName");
+    TDrawGrid *grid = Control<TDrawGrid>(*master, "dgLayouts");
     PaintCounter paints;
-    master->MMWin->viewport()->installEventFilter(&paints);
-    master->dgLayouts->viewport()->installEventFilter(&paints);
+    preview->viewport()->installEventFilter(&paints);
+    grid->viewport()->installEventFilter(&paints);
     bool add = true;
     for (auto _ : state) {
         const int key = add ? Qt::Key_A : Qt::Key_Backspace;
@@ -104,8 +114,7 @@ void TypeAndRepaint(benchmark::State &state, int page, bool twoSided, QSize size
     }
     state.counters["paints"] =
         benchmark::Counter(double(paints.Count), benchmark::Counter::kAvgIterations);
-    state.counters["thumbnails"] =
-        double(master->dgLayouts->isVisible() ? master->dgLayouts->VisibleRowCount() * 2 : 0);
+    state.counters["thumbnails"] = double(grid->isVisible() ? grid->VisibleRowCount() * 2 : 0);
 }
 
 void BM_KeystrokeLayoutPageTwoSided(benchmark::State &state)
@@ -189,10 +198,11 @@ BENCHMARK(BM_KeystrokeLayoutPageTwoSidedAtRatio)
 void BM_LayoutThumbnail(benchmark::State &state)
 {
     auto master = OpenWizard(TMaster::PageLayout, false);
+    TLayoutPage &page = *master->findChild<TLayoutPage *>();
     const qreal ratio = qreal(state.range(0)) / 100;
     const QSize size(int(156 * ratio), int(229 * ratio));
     for (auto _ : state)
-        benchmark::DoNotOptimize(master->RenderLayoutCell(0, 1, size, false, false, ratio));
+        benchmark::DoNotOptimize(page.RenderLayoutCell(0, 1, size, false, false, ratio));
 }
 BENCHMARK(BM_LayoutThumbnail)->ArgName("ratio_x100")->Arg(100)->Arg(200)->Unit(
     benchmark::kMicrosecond);

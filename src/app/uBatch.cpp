@@ -14,6 +14,7 @@
 #include "model/uBogenlayout.h"
 #include "model/uDocument.h"
 #include "model/uVCard.h"
+#include "printing/uPrintJob.h"
 #include "settings/uHMRegistry.h"
 
 #include <QCommandLineParser>
@@ -97,18 +98,12 @@ QString Text(const TDefaultText &text, const TFormatArgs &args)
     return BatchTable.Format(text.Key, args);
 }
 
-constexpr int MinSheets = 1;
-constexpr int MaxSheets = 99;
-constexpr float MaxOffset = 20.0f;
 constexpr int MinWidth = 16;
 constexpr int MaxWidth = 8000;
 constexpr int DefaultWidth = 800;
 constexpr int PrinterDpi = 1200;
 // Height of the side labels' band below the cards in a preview image, mm.
 constexpr double LabelBandMM = 5.0;
-// The preview panel's colour behind the card.
-const QColor PreviewBackground(187, 227, 194);
-
 const char *const BatchOptionNames[] = {
     "pdf",   "test-page",   "preview",          "vcard",       "sheets", "offset",
     "width", "back-offset", "calibration-page", "registration"};
@@ -136,12 +131,8 @@ struct TRequest
 {
     TMode Mode = TMode::Pdf;
     QString Output;
-    int Sheets = 1;
-    float OffsetX = 0.0f;
-    float OffsetY = 0.0f;
-    // The back pages' own offsets; missing: the front's.
-    std::optional<float> BackOffsetX;
-    std::optional<float> BackOffsetY;
+    // Sheets and the print position; the back pages' own offsets when given.
+    TPrintOptions Print;
     // The calibration page: the two-pass registration print instead of the reading scales.
     bool Registration = false;
     int Width = DefaultWidth;
@@ -172,7 +163,7 @@ std::optional<float> ParseOffset(const QString &text)
 {
     bool ok = false;
     const double value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) > double(MaxOffset))
+    if (!ok || !std::isfinite(value) || std::fabs(value) > double(PrintPosition::MaxOffset))
         return std::nullopt;
     return float(value);
 }
@@ -183,35 +174,19 @@ TRequest ReadRequest(const QCommandLineParser &parser)
     TRequest request;
     int modes = 0;
     QString modeName;
-    if (parser.isSet(QStringLiteral("pdf"))) {
+    const std::pair<const char *, TMode> modeOptions[] = {
+        {"pdf", TMode::Pdf},         {"test-page", TMode::TestPage},
+        {"calibration-page", TMode::Calibration}, {"preview", TMode::Preview},
+        {"vcard", TMode::VCard},
+    };
+    for (const auto &[option, mode] : modeOptions) {
+        const QString name = QString::fromLatin1(option);
+        if (!parser.isSet(name))
+            continue;
         ++modes;
-        request.Mode = TMode::Pdf;
-        request.Output = parser.value(QStringLiteral("pdf"));
-        modeName = QStringLiteral("--pdf");
-    }
-    if (parser.isSet(QStringLiteral("test-page"))) {
-        ++modes;
-        request.Mode = TMode::TestPage;
-        request.Output = parser.value(QStringLiteral("test-page"));
-        modeName = QStringLiteral("--test-page");
-    }
-    if (parser.isSet(QStringLiteral("calibration-page"))) {
-        ++modes;
-        request.Mode = TMode::Calibration;
-        request.Output = parser.value(QStringLiteral("calibration-page"));
-        modeName = QStringLiteral("--calibration-page");
-    }
-    if (parser.isSet(QStringLiteral("preview"))) {
-        ++modes;
-        request.Mode = TMode::Preview;
-        request.Output = parser.value(QStringLiteral("preview"));
-        modeName = QStringLiteral("--preview");
-    }
-    if (parser.isSet(QStringLiteral("vcard"))) {
-        ++modes;
-        request.Mode = TMode::VCard;
-        request.Output = parser.value(QStringLiteral("vcard"));
-        modeName = QStringLiteral("--vcard");
+        request.Mode = mode;
+        request.Output = parser.value(name);
+        modeName = QStringLiteral("--") + name;
     }
     if (modes != 1)
         throw TBatchError(Text(TxtOneMode));
@@ -224,10 +199,11 @@ TRequest ReadRequest(const QCommandLineParser &parser)
         if (request.Mode != TMode::Pdf)
             refuse("sheets");
         const QString value = parser.value(QStringLiteral("sheets"));
-        const std::optional<int> sheets = ParseInt(value, MinSheets, MaxSheets);
+        const std::optional<int> sheets =
+            ParseInt(value, TPrintJob::MinSheets, TPrintJob::MaxSheets);
         if (!sheets)
             throw TBatchError(Text(TxtBadNumber, {QStringLiteral("--sheets"), value}));
-        request.Sheets = *sheets;
+        request.Print.Sheets = *sheets;
     }
     const auto offsetPair = [&](const char *option) {
         const QString value = parser.value(QLatin1String(option));
@@ -242,15 +218,16 @@ TRequest ReadRequest(const QCommandLineParser &parser)
                 Text(TxtBadNumber, {QStringLiteral("--") + QLatin1String(option), value}));
         return std::pair{*x, *y};
     };
+    TPrintPosition &position = request.Print.Position;
     if (parser.isSet(QStringLiteral("offset"))) {
         if (request.Mode == TMode::Preview || request.Mode == TMode::VCard)
             refuse("offset");
-        std::tie(request.OffsetX, request.OffsetY) = offsetPair("offset");
+        std::tie(position.FrontX, position.FrontY) = offsetPair("offset");
     }
     if (parser.isSet(QStringLiteral("back-offset"))) {
         if (request.Mode != TMode::Pdf && request.Mode != TMode::Calibration)
             refuse("back-offset");
-        std::tie(request.BackOffsetX, request.BackOffsetY) = offsetPair("back-offset");
+        std::tie(position.BackX, position.BackY) = offsetPair("back-offset");
     }
     if (parser.isSet(QStringLiteral("registration"))) {
         if (request.Mode != TMode::Calibration)
@@ -327,32 +304,28 @@ void WritePdf(const TRequest &request, const TDocument &document)
             if (!canvas.DeviceCanvas() || !canvas.DeviceCanvas()->isActive())
                 throw output.Failure();
             const TBogenlayout &sheet = document.Bogenlayout();
-            const TPassGeometry front{request.OffsetX, request.OffsetY};
-            const TPassGeometry back{request.BackOffsetX.value_or(request.OffsetX),
-                                     request.BackOffsetY.value_or(request.OffsetY)};
-            ResetForPass(canvas, front, sheet);
-            TPrintView view;
+            const TPrintPosition &position = request.Print.Position;
+            TPrintJob job(document, request.Print);
             if (request.Mode == TMode::TestPage) {
-                view.DrawTestPage(canvas, document);
+                job.DrawTestPage(canvas);
             } else if (request.Mode == TMode::Calibration && !request.Registration) {
+                ResetForPass(canvas, position.FrontPass(), sheet);
                 DrawReadingScales(canvas, sheet);
             } else if (request.Mode == TMode::Calibration) {
+                ResetForPass(canvas, position.FrontPass(), sheet);
                 DrawRegistrationMain(canvas, sheet);
                 ok = printer.newPage();
-                ResetForPass(canvas, back, sheet);
+                ResetForPass(canvas, position.BackPass(), sheet);
                 if (ok)
                     DrawRegistrationVernier(canvas, sheet);
             } else {
-                const int passes = document.MitRueckseite() ? 2 : 1;
-                for (int pass = 0; pass < passes && ok; ++pass) {
-                    if (pass > 0)
-                        ResetForPass(canvas, back, sheet);
-                    for (int i = 0; i < request.Sheets && ok; ++i) {
-                        if ((pass > 0 || i > 0) && !printer.newPage())
-                            ok = false;
-                        else
-                            view.DrawSheet(canvas, document, std::uint8_t(pass));
-                    }
+                // The passes one after another in one file, as the printer receives them.
+                const auto newPage = [&printer] { return printer.newPage(); };
+                for (const TPrintPass &pass : job.Passes()) {
+                    ok = (&pass == &job.Passes().front() || newPage()) &&
+                         job.DrawPass(canvas, pass, newPage);
+                    if (!ok)
+                        break;
                 }
             }
         }

@@ -26,6 +26,21 @@ const QColor Black(0, 0, 0);
 const QColor White(255, 255, 255);
 const QColor Silver(192, 192, 192);
 
+// Puts the card origin on the top-left corner of every slot of the sheet in turn, row by row,
+// and calls draw(column, row) there.
+template <class TDraw>
+void ForEachSlot(TScaleCanvas &canvas, const TBogenlayout &sheet, TDraw draw)
+{
+    for (int r = 0; r < sheet.Rows; ++r) {
+        for (int c = 0; c < sheet.Columns; ++c) {
+            const QPointF slot = sheet.SlotOrigin(c, r);
+            canvas.SetCardOriginX(float(slot.x()));
+            canvas.SetCardOriginY(float(slot.y()));
+            draw(c, r);
+        }
+    }
+}
+
 // Remembers the canvas origin and puts it back, also when drawing throws.
 class TOriginGuard
 {
@@ -278,8 +293,8 @@ void TBaseView::DrawTextFigure(TScaleCanvas &canvas, const TDocument &document,
 {
     QStringList lines;
     canvas.SetFont(FontOf(figure.Font));
-    if (!document.Fontname.isEmpty())
-        canvas.GetFont().SetName(document.Fontname);
+    if (!document.Fontname().isEmpty())
+        canvas.GetFont().SetName(document.Fontname());
     document.ResolveDataFields(figure.DataFields, lines);
     TScaleCanvasHelper &helper = ScaleCanvasHelper();
     if (figure.ScaleDownToBox)
@@ -287,7 +302,7 @@ void TBaseView::DrawTextFigure(TScaleCanvas &canvas, const TDocument &document,
     float top = figure.Top;
     float bottom = figure.Bottom;
     std::uint8_t valign = figure.VAlign;
-    if (document.TextZentrierenRueckseite && layout.BackElements.IndexOf(&figure) >= 0) {
+    if (document.TextZentrierenRueckseite() && layout.BackElements.IndexOf(&figure) >= 0) {
         top = 0.0f;
         bottom = layout.DesignHeight;
         valign = 1;
@@ -305,7 +320,7 @@ void TBaseView::DrawRectFigure(TScaleCanvas &, const TDocument &, const TRectFig
 void TBaseView::DrawLineFigure(TScaleCanvas &canvas, const TDocument &document,
                                const TLineFigure &figure, TFloatPoint centre, float angle)
 {
-    if (!document.LinienAnzeigen)
+    if (!document.LinienAnzeigen())
         return;
     const TFloatPoint p1 = RotatePointAround(FloatPoint(figure.Left, figure.Top), centre, angle);
     const TFloatPoint p2 =
@@ -509,25 +524,21 @@ void TPrintView::DrawSheet(TScaleCanvas &canvas, const TDocument &document, std:
     const TBogenlayout &sheet = document.Bogenlayout();
     const TKartenlayout &layout = document.Kartenlayout();
     const bool rotated = IsRotated(layout, sheet);
-    for (int r = 0; r < sheet.Rows; ++r) {
-        for (int c = 0; c < sheet.Columns; ++c) {
-            canvas.SetCardOriginX((sheet.CardWidth + sheet.GapX) * float(c) + sheet.MarginLeft);
-            canvas.SetCardOriginY((sheet.CardHeight + sheet.GapY) * float(r) + sheet.MarginTop);
-            if (!rotated) {
-                DrawCardSideUpright(canvas, document, side, layout);
-            } else if (side == 0) {
-                // Origin at the slot's bottom-left corner: (x, y) lands at (y, -x), the
-                // design's top edge on the slot's left edge.
-                canvas.SetCardOriginY(canvas.CardOriginY() + sheet.CardHeight);
-                DrawCardSide(canvas, document, layout, FloatPoint(0, 0), -90.0f, side);
-            } else {
-                // Origin at the slot's top-right corner: (x, y) lands at (-y, x), the top edge
-                // on the slot's right edge; the back is turned 180 degrees against the front.
-                canvas.SetCardOriginX(canvas.CardOriginX() + sheet.CardWidth);
-                DrawCardSide(canvas, document, layout, FloatPoint(0, 0), 90.0f, side);
-            }
+    ForEachSlot(canvas, sheet, [&](int, int) {
+        if (!rotated) {
+            DrawCardSideUpright(canvas, document, side, layout);
+        } else if (side == 0) {
+            // Origin at the slot's bottom-left corner: (x, y) lands at (y, -x), the design's
+            // top edge on the slot's left edge.
+            canvas.SetCardOriginY(canvas.CardOriginY() + sheet.CardHeight);
+            DrawCardSide(canvas, document, layout, FloatPoint(0, 0), -90.0f, side);
+        } else {
+            // Origin at the slot's top-right corner: (x, y) lands at (-y, x), the top edge on
+            // the slot's right edge; the back is turned 180 degrees against the front.
+            canvas.SetCardOriginX(canvas.CardOriginX() + sheet.CardWidth);
+            DrawCardSide(canvas, document, layout, FloatPoint(0, 0), 90.0f, side);
         }
-    }
+    });
 }
 
 void TPrintView::DrawTestPage(TScaleCanvas &canvas, const TDocument &document)
@@ -535,30 +546,26 @@ void TPrintView::DrawTestPage(TScaleCanvas &canvas, const TDocument &document)
     const TBogenlayout &sheet = document.Bogenlayout();
     const TKartenlayout &layout = document.Kartenlayout();
     const bool rotated = IsRotated(layout, sheet);
-    for (int r = 0; r < sheet.Rows; ++r) {
-        for (int c = 0; c < sheet.Columns; ++c) {
-            canvas.SetCardOriginX((sheet.CardWidth + sheet.GapX) * float(c) + sheet.MarginLeft);
-            canvas.SetCardOriginY((sheet.CardHeight + sheet.GapY) * float(r) + sheet.MarginTop);
-            canvas.SetBrushStyle(Qt::SolidPattern);
-            canvas.SetBrushColor(White);
-            canvas.SetPenColor(Black);
-            canvas.SetPenWidth(0);
-            canvas.Rectangle(0, 0, sheet.CardWidth, sheet.CardHeight);
-            const bool first = r == 0 && c == 0;
-            if (rotated) {
-                canvas.SetCardOriginY(canvas.CardOriginY() + sheet.CardHeight);
-                if (first)
-                    DrawCardSide(canvas, document, layout, FloatPoint(0, 0), -90.0f, 0);
-                canvas.SetCardOriginY(canvas.CardOriginY() - sheet.CardHeight);
-            } else if (first) {
-                DrawCardSideUpright(canvas, document, 0, layout);
-            }
-            canvas.SetBrushStyle(Qt::NoBrush);
-            canvas.SetPenColor(Black);
-            canvas.SetPenWidth(0);
-            canvas.Rectangle(0, 0, sheet.CardWidth, sheet.CardHeight);
+    ForEachSlot(canvas, sheet, [&](int c, int r) {
+        canvas.SetBrushStyle(Qt::SolidPattern);
+        canvas.SetBrushColor(White);
+        canvas.SetPenColor(Black);
+        canvas.SetPenWidth(0);
+        canvas.Rectangle(0, 0, sheet.CardWidth, sheet.CardHeight);
+        const bool first = r == 0 && c == 0;
+        if (rotated) {
+            canvas.SetCardOriginY(canvas.CardOriginY() + sheet.CardHeight);
+            if (first)
+                DrawCardSide(canvas, document, layout, FloatPoint(0, 0), -90.0f, 0);
+            canvas.SetCardOriginY(canvas.CardOriginY() - sheet.CardHeight);
+        } else if (first) {
+            DrawCardSideUpright(canvas, document, 0, layout);
         }
-    }
+        canvas.SetBrushStyle(Qt::NoBrush);
+        canvas.SetPenColor(Black);
+        canvas.SetPenWidth(0);
+        canvas.Rectangle(0, 0, sheet.CardWidth, sheet.CardHeight);
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

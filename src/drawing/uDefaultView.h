@@ -17,6 +17,7 @@
 
 #include "drawing/uScaler.h"
 
+#include <QColor>
 #include <QImage>
 
 #include <cstdint>
@@ -138,6 +139,9 @@ bool HasQRCodeBox(const TDocument &document, const TKartenlayout &layout, std::u
 // The printed size in mm of one module of the document's code in the smallest such box of
 // side; 0 when there is no box or the contact does not fit into a QR code at all.
 float QRCodeModuleSize(const TDocument &document, const TKartenlayout &layout, std::uint8_t side);
+
+// The preview's panel behind the card, in the wizard and in the command line's picture.
+inline const QColor PreviewBackground(187, 227, 194);
 
 // What the wizard's card preview shows, painted on the preview's canvas (already set up with
 // zoom and scrolling): the front, and for two-sided cards the back below it (beside it for

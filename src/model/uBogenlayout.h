@@ -19,6 +19,8 @@ public:
     QPointF SlotOrigin(int column, int row) const;
     int SlotCount() const { return Columns * Rows; }
 
+    friend bool operator==(const TBogenlayout &, const TBogenlayout &) = default;
+
     float SheetWidth;
     float SheetHeight;
     float CardWidth;

@@ -195,6 +195,49 @@ QString cardSection(const QString &slot)
 
 } // namespace
 
+class TDocument::TChangeBatch
+{
+public:
+    explicit TChangeBatch(TDocument &document) : FDocument(document) { ++FDocument.FBatchDepth; }
+    ~TChangeBatch()
+    {
+        if (--FDocument.FBatchDepth == 0 && FDocument.FChangePending) {
+            FDocument.FChangePending = false;
+            emit FDocument.Changed();
+        }
+    }
+    TChangeBatch(const TChangeBatch &) = delete;
+    TChangeBatch &operator=(const TChangeBatch &) = delete;
+
+private:
+    TDocument &FDocument;
+};
+
+void TDocument::Announce()
+{
+    if (FBatchDepth > 0)
+        FChangePending = true;
+    else
+        emit Changed();
+}
+
+template <class T> void TDocument::SetData(T &field, const T &value)
+{
+    const bool changed = field != value;
+    field = value;
+    FModified = true;
+    if (changed)
+        Announce();
+}
+
+template <class T> void TDocument::SetOption(T &field, const T &value)
+{
+    if (field == value)
+        return;
+    field = value;
+    Announce();
+}
+
 TDocument::TDocument()
     : FLogo(std::make_unique<TDIB>()), FLogoRueckseite(std::make_unique<TDIB>()),
       FLogoWatermark(std::make_unique<TDIB>()), FLogoRueckseiteWatermark(std::make_unique<TDIB>())
@@ -203,9 +246,13 @@ TDocument::TDocument()
     if (FKartenlayouts.Count() > 0)
         FKartenlayout.Assign(*FKartenlayouts.Items(0));
     FBogenlayout.SetStandard();
-    FLogo->OnChange = [this](TDIB &) { UpdateWatermark(*FLogo, *FLogoWatermark); };
+    FLogo->OnChange = [this](TDIB &) {
+        UpdateWatermark(*FLogo, *FLogoWatermark);
+        Announce();
+    };
     FLogoRueckseite->OnChange = [this](TDIB &) {
         UpdateWatermark(*FLogoRueckseite, *FLogoRueckseiteWatermark);
+        Announce();
     };
 }
 
@@ -227,62 +274,52 @@ void TDocument::RegisterDefaults()
 
 void TDocument::SetTitel(const QString &value)
 {
-    FTitel = SingleLine(value);
-    FModified = true;
+    SetData(FTitel, SingleLine(value));
 }
 
 void TDocument::SetName(const QString &value)
 {
-    FName = SingleLine(value);
-    FModified = true;
+    SetData(FName, SingleLine(value));
 }
 
 void TDocument::SetBeruf(const QStringList &lines)
 {
-    FBeruf = singleLines(lines);
-    FModified = true;
+    SetData(FBeruf, singleLines(lines));
 }
 
 void TDocument::SetAdresse(const QStringList &lines)
 {
-    FAdresse = singleLines(lines);
-    FModified = true;
+    SetData(FAdresse, singleLines(lines));
 }
 
 void TDocument::SetTelefonFax(const QStringList &lines)
 {
-    FTelefonFax = singleLines(lines);
-    FModified = true;
+    SetData(FTelefonFax, singleLines(lines));
 }
 
 void TDocument::SetBackText1(const QStringList &lines)
 {
-    FBackText1 = singleLines(lines);
-    FModified = true;
+    SetData(FBackText1, singleLines(lines));
 }
 
 void TDocument::SetBackText2(const QStringList &lines)
 {
-    FBackText2 = singleLines(lines);
-    FModified = true;
+    SetData(FBackText2, singleLines(lines));
 }
 
 void TDocument::SetKlappTextInnen(const QStringList &lines)
 {
-    FKlappTextInnen = singleLines(lines);
-    FModified = true;
+    SetData(FKlappTextInnen, singleLines(lines));
 }
 
 void TDocument::SetKlappTextAussen(const QStringList &lines)
 {
-    FKlappTextAussen = singleLines(lines);
-    FModified = true;
+    SetData(FKlappTextAussen, singleLines(lines));
 }
 
 void TDocument::SetMitRueckseite(bool value)
 {
-    FMitRueckseite = value;
-    FModified = true;
+    SetData(FMitRueckseite, value);
 }
 
 void TDocument::SetQRCodeVorderseite(bool value)
@@ -291,6 +328,7 @@ void TDocument::SetQRCodeVorderseite(bool value)
         return;
     FQRCodeVorderseite = value;
     FModified = true;
+    Announce();
 }
 
 void TDocument::SetQRCodeRueckseite(bool value)
@@ -299,26 +337,61 @@ void TDocument::SetQRCodeRueckseite(bool value)
         return;
     FQRCodeRueckseite = value;
     FModified = true;
+    Announce();
 }
 
 void TDocument::SetKartentyp(quint8 kind)
 {
+    // The sheet follows the kind also when the kind was read without it (from a card file).
+    const TBogenlayout sheet = FBogenlayout;
+    const quint8 before = FKartentyp;
     FKartentyp = kind;
     if (kind == 1)
         FBogenlayout.SetFolded();
     else
         FBogenlayout.SetStandard();
+    if (before != kind || !(sheet == FBogenlayout))
+        Announce();
+}
+
+void TDocument::SetFontname(const QString &name)
+{
+    SetOption(FFontname, name);
+}
+
+void TDocument::SetLinienAnzeigen(bool show)
+{
+    SetOption(FLinienAnzeigen, show);
+}
+
+void TDocument::SetTextZentrierenRueckseite(bool centre)
+{
+    SetOption(FTextZentrierenRueckseite, centre);
 }
 
 void TDocument::SelectLayout(const TKartenlayout &layout)
 {
-    if (&layout != &FKartenlayout)
-        FKartenlayout.Assign(layout);
+    if (&layout == &FKartenlayout)
+        return;
+    // The templates are the built-in ones: one name, one design.
+    const bool changed = layout.Name != FKartenlayout.Name;
+    FKartenlayout.Assign(layout);
+    if (changed)
+        Announce();
 }
 
 void TDocument::LoadTemplates(bool landscapeOnly)
 {
+    const auto names = [this] {
+        QStringList list;
+        for (int i = 0; i < FKartenlayouts.Count(); ++i)
+            list << FKartenlayouts.Items(i)->Name;
+        return list;
+    };
+    const QStringList before = names();
     const QString error = ::LoadTemplates(FKartenlayouts, landscapeOnly);
+    if (names() != before)
+        Announce();
     if (!error.isEmpty())
         ShowError(error);
 }
@@ -358,6 +431,7 @@ void TDocument::ResolveDataFields(const QStringList &names, QStringList &lines) 
 
 void TDocument::Clear()
 {
+    const TChangeBatch batch(*this);
     FFileName.clear();
     FTitel.clear();
     FName.clear();
@@ -368,6 +442,7 @@ void TDocument::Clear()
     FLogo->Clear();
     FLogoRueckseite->Clear();
     FModified = false;
+    Announce();
 }
 
 const TLookupTable &TDocument::WatermarkTable()
@@ -436,11 +511,11 @@ bool TDocument::WriteToFile(const QString &path)
     card.PutLines(QStringLiteral("KlappVisitenkartenTextInnen%1"), FKlappTextInnen);
     card.PutLines(QStringLiteral("KlappVisitenkartenTextAussen%1"), FKlappTextAussen);
     card.Put(QStringLiteral("Layout"), QStringLiteral("Name"), FKartenlayout.Name);
-    if (!Fontname.isEmpty())
-        card.Put(QStringLiteral("Font"), QStringLiteral("Name"), Fontname);
-    card.PutBool(QStringLiteral("Linien"), QStringLiteral("Anzeigen"), LinienAnzeigen);
+    if (!FFontname.isEmpty())
+        card.Put(QStringLiteral("Font"), QStringLiteral("Name"), FFontname);
+    card.PutBool(QStringLiteral("Linien"), QStringLiteral("Anzeigen"), FLinienAnzeigen);
     card.PutBool(QStringLiteral("Rückseite"), QStringLiteral("TextZentrierenRückseite"),
-                 TextZentrierenRueckseite);
+                 FTextZentrierenRueckseite);
     if (!FLogo->FileName().isEmpty())
         card.Put(SecDaten, QStringLiteral("Logodatei"), FLogo->FileName());
     if (!FLogoRueckseite->FileName().isEmpty())
@@ -536,6 +611,8 @@ bool TDocument::ReadFromFile(const QString &path)
     if (name == NoEntry)
         return false;
 
+    const TChangeBatch batch(*this);
+    Announce();
     FFileName = path;
     FName = name;
     FTitel = ini.ReadString(SecDaten, QStringLiteral("Titel"), QString());
@@ -551,9 +628,9 @@ bool TDocument::ReadFromFile(const QString &path)
     FKlappTextInnen = readLines(values, QStringLiteral("KlappVisitenkartenTextInnen%1"));
     FKlappTextAussen = readLines(values, QStringLiteral("KlappVisitenkartenTextAussen%1"));
     SelectLayoutByName(ini.ReadString(QStringLiteral("Layout"), QStringLiteral("Name"), QString()));
-    Fontname = ini.ReadString(QStringLiteral("Font"), QStringLiteral("Name"), QString());
-    LinienAnzeigen = ini.ReadBool(QStringLiteral("Linien"), QStringLiteral("Anzeigen"), true);
-    TextZentrierenRueckseite =
+    FFontname = ini.ReadString(QStringLiteral("Font"), QStringLiteral("Name"), QString());
+    FLinienAnzeigen = ini.ReadBool(QStringLiteral("Linien"), QStringLiteral("Anzeigen"), true);
+    FTextZentrierenRueckseite =
         ini.ReadBool(QStringLiteral("Rückseite"), QStringLiteral("TextZentrierenRückseite"), false);
     // Cards written before the QR code existed have no such section: no code.
     FQRCodeVorderseite = ini.ReadBool(SecQRCode, QStringLiteral("Vorderseite"), false);
@@ -585,6 +662,8 @@ void TDocument::LoadSampleData()
 
 void TDocument::LoadFromRegistry(const QString &slot)
 {
+    const TChangeBatch batch(*this);
+    Announce();
     THMRegIniFile &s = Settings();
     const QString sec = cardSection(slot);
     const QString name = s.ReadString(sec, QStringLiteral("VorNachname"), NoEntry);
@@ -615,9 +694,9 @@ void TDocument::LoadFromRegistry(const QString &slot)
     SelectLayoutByName(s.ReadString(sec, QStringLiteral("Kartenlayout"), QString()));
     LoadLogo(*FLogo, s.ReadString(sec, QStringLiteral("Logodatei"), QString()));
     LoadLogo(*FLogoRueckseite, s.ReadString(sec, QStringLiteral("LogodateiRückseite"), QString()));
-    Fontname = s.ReadString(sec, QStringLiteral("Fontname"), QString());
-    LinienAnzeigen = s.ReadBool(sec, QStringLiteral("LinienAnzeigen"), true);
-    TextZentrierenRueckseite = s.ReadBool(sec, QStringLiteral("TextZentrierenRückseite"), false);
+    FFontname = s.ReadString(sec, QStringLiteral("Fontname"), QString());
+    FLinienAnzeigen = s.ReadBool(sec, QStringLiteral("LinienAnzeigen"), true);
+    FTextZentrierenRueckseite = s.ReadBool(sec, QStringLiteral("TextZentrierenRückseite"), false);
     FQRCodeVorderseite = s.ReadBool(sec, QStringLiteral("QRCodeVorderseite"), false);
     FQRCodeRueckseite = s.ReadBool(sec, QStringLiteral("QRCodeRueckseite"), false);
     FModified = false;
@@ -640,11 +719,11 @@ void TDocument::SaveToRegistry(const QString &slot)
     s.WriteString(sec, QStringLiteral("KlappVisitenkartenTextInnen"), joinLines(FKlappTextInnen));
     s.WriteString(sec, QStringLiteral("KlappVisitenkartenTextAussen"), joinLines(FKlappTextAussen));
     s.WriteString(sec, QStringLiteral("Kartenlayout"), FKartenlayout.Name);
-    s.WriteString(sec, QStringLiteral("Fontname"), Fontname);
+    s.WriteString(sec, QStringLiteral("Fontname"), FFontname);
     s.WriteString(sec, QStringLiteral("Logodatei"), FLogo->FileName());
     s.WriteString(sec, QStringLiteral("LogodateiRückseite"), FLogoRueckseite->FileName());
-    s.WriteBool(sec, QStringLiteral("LinienAnzeigen"), LinienAnzeigen);
-    s.WriteBool(sec, QStringLiteral("TextZentrierenRückseite"), TextZentrierenRueckseite);
+    s.WriteBool(sec, QStringLiteral("LinienAnzeigen"), FLinienAnzeigen);
+    s.WriteBool(sec, QStringLiteral("TextZentrierenRückseite"), FTextZentrierenRueckseite);
     s.WriteBool(sec, QStringLiteral("QRCodeVorderseite"), FQRCodeVorderseite);
     s.WriteBool(sec, QStringLiteral("QRCodeRueckseite"), FQRCodeRueckseite);
     FModified = false;

@@ -5,6 +5,7 @@
 #include "model/uBogenlayout.h"
 #include "model/uKartenlayout.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 
@@ -13,8 +14,14 @@
 // The card being designed: the personal data, the two logos with their faded copies, the
 // printing options, every built-in template with a copy of the chosen one, and the sheet
 // geometry. Exactly one exists; the main window owns it.
-class TDocument
+//
+// Changed() follows every setter, logo change or load that really changes what the card holds
+// or how it is drawn, once per operation: the views refresh from it. The modified mark and the
+// file name are not part of it.
+class TDocument : public QObject
 {
+    Q_OBJECT
+
 public:
     TDocument();
     ~TDocument();
@@ -67,10 +74,14 @@ public:
     void SetQRCodeVorderseite(bool value);
     void SetQRCodeRueckseite(bool value);
 
-    // Options the wizard sets directly; they do not mark the card modified.
-    QString Fontname;
-    bool LinienAnzeigen = true;
-    bool TextZentrierenRueckseite = false;
+    // Options of the drawing; they do not mark the card modified. A non-empty font name
+    // replaces the font of every text; lines are drawn only while LinienAnzeigen is on.
+    const QString &Fontname() const { return FFontname; }
+    bool LinienAnzeigen() const { return FLinienAnzeigen; }
+    bool TextZentrierenRueckseite() const { return FTextZentrierenRueckseite; }
+    void SetFontname(const QString &name);
+    void SetLinienAnzeigen(bool show);
+    void SetTextZentrierenRueckseite(bool centre);
 
     TDIB &Logo() { return *FLogo; }
     TDIB &LogoRueckseite() { return *FLogoRueckseite; }
@@ -123,7 +134,18 @@ public:
     // Faded copy: every channel v becomes round-half-even(0.15 v + 216.75), at most 255.
     static const TLookupTable &WatermarkTable();
 
+signals:
+    void Changed();
+
 private:
+    // Holds the notices of an operation that changes several things back until its end.
+    class TChangeBatch;
+    void Announce();
+    // Sets a field of the card's data: marks the card modified, announces a real change.
+    template <class T> void SetData(T &field, const T &value);
+    // Sets a field that does not mark the card modified; announces a real change.
+    template <class T> void SetOption(T &field, const T &value);
+
     void UpdateWatermark(const TDIB &logo, TDIB &watermark);
     void LoadSampleData();
     void SelectLayoutByName(const QString &name);
@@ -143,4 +165,9 @@ private:
     QString FFileName;
     bool FModified = false;
     QString FLastWriteError;
+    QString FFontname;
+    bool FLinienAnzeigen = true;
+    bool FTextZentrierenRueckseite = false;
+    int FBatchDepth = 0;
+    bool FChangePending = false;
 };

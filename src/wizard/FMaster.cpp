@@ -1,109 +1,41 @@
 #include "FMaster.h"
 
-#include "FMasterPrivate.h"
-
 #include "base/ZettaroError.h"
 #include "base/uUserInteraction.h"
 #include "drawing/uDefaultView.h"
 #include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
-#include "uCaptionFit.h"
-#include "uDrawGrid.h"
 #include "windows/FHelpWindow.h"
-#include "windows/uFontCombo.h"
 #include "windows/uMMWindow.h"
 #include "windows/uMessageBox.h"
 #include "windows/uSaveFormPositionWidget.h"
+#include "wizard/pages/FBackPage.h"
+#include "wizard/pages/FCardTypePage.h"
+#include "wizard/pages/FLayoutPage.h"
+#include "wizard/pages/FOwnDataPage.h"
+#include "wizard/pages/FPrintPage.h"
+#include "wizard/uSettingsWrites.h"
+#include "wizard/uWizardControls.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
+#include <QFileInfo>
 #include <QFrame>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QRadioButton>
 #include <QResizeEvent>
-#include <QScopedValueRollback>
-#include <QSpinBox>
+#include <QScopeGuard>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QToolButton>
+
+using WizardDesign::PanelWidth;
 
 namespace {
 const QEvent::Type ShowAssistantEvent = QEvent::Type(QEvent::User + 1);
 
-// Tab walks every page from the top of its panel down, left to right within a row, and then
-// to "<< Zurück" and "Weiter >>"; the controls of hidden pages and groups are skipped.
-void SetKeyboardOrder(TMaster &m)
-{
-    const QList<QWidget *> order{
-        m.pcMain->tabBar(),
-        // card type
-        m.rbStandardkarte, m.rbKlappvisitenkarte, m.rbEinseitig, m.rbBeidseitig,
-        // own data
-        m.edTitel, m.edName, m.meBeruf, m.meAdresse, m.meTele, m.meExtraText, m.BtnFirmenlogo,
-        m.BtnEntfernen,
-        // back
-        m.meTextfeld1, m.meTextfeld2, m.meExtraTextRueckseite, m.BtnLogoEinfuegenRueckseite,
-        m.BtnLogoEntfernenRueckseite,
-        // layout
-        m.dgLayouts, m.cbFont, m.chLinien, m.cbTextZentrierenRueckseite,
-        // print: the offset buttons as they sit, the arrows in a cross round the centre
-        m.cbDrucker, m.BtnEigenschaften, m.seAnzahl, m.BtnTestseiteDrucken,
-        m.BtnDruckpositionAnpassen, m.BtnDruckPosUp, m.BtnDruckPosLeft, m.BtnDruckPosCenter,
-        m.BtnDruckPosRight, m.BtnDruckPosDown,
-        // navigation
-        m.BtnZurueck, m.BtnWeiter};
-    for (qsizetype i = 1; i < order.size(); ++i)
-        QWidget::setTabOrder(order[i - 1], order[i]);
-}
-
-// The captions beside edits and memos name them for screen readers (and follow the language).
-void SetCaptionBuddies(TMaster &m)
-{
-    const std::pair<const char *, QWidget *> buddies[] = {
-        {"Label10", m.edTitel},
-        {"laName", m.edName},
-        {"laBeruf", m.meBeruf},
-        {"laAdresse", m.meAdresse},
-        {"laTele", m.meTele},
-        {"Label7", m.meExtraText},
-        {"laTextfeld1", m.meTextfeld1},
-        {"laTextfeld2", m.meTextfeld2},
-        {"Label4", m.meExtraTextRueckseite},
-        {"Label1", m.cbFont},
-        {"Label8", m.seAnzahl},
-    };
-    for (const auto &[name, control] : buddies) {
-        // Each caption sits in the same group as its control.
-        auto *label = control->parentWidget()->findChild<QLabel *>(QString::fromLatin1(name),
-                                                                   Qt::FindDirectChildrenOnly);
-        if (label)
-            label->setBuddy(control);
-    }
-}
-
-// "Weiter >>", and on the print page, where the button prints, "Drucken".
-QString ForwardCaption(const TMaster &m)
-{
-    if (m.pcMain->currentIndex() == TMaster::PageDrucken)
-        return m.GetText(QStringLiteral("Drucken"));
-    return m.GetText(QStringLiteral("Weiter")) + QStringLiteral(" >>");
-}
-
-// Controls without a caption of their own are named for screen readers, in the language.
-void NameUncaptionedControls(TMaster &m)
-{
-    if (m.MMWin)
-        m.MMWin->setAccessibleName(m.GetText(QStringLiteral("ID_VORSCHAU")));
-    if (m.dgLayouts)
-        m.dgLayouts->setAccessibleName(QString(m.GroupBox4->title()).remove(QLatin1Char('&')));
-}
+// The assistant's page for each page of the wizard, in page order.
+constexpr int AssistantPages[] = {5, 1, 1, 2, 3};
 } // namespace
 
 // The window's own texts: the identifiers the code looks up, with their German defaults.
@@ -147,48 +79,18 @@ void TMaster::RegisterTexts()
 
 void TMaster::TextsApplied()
 {
-    seAnzahlChange();
-    ShowOffsetLabels();
+    FPrint->TextsApplied();
     UpdateMenuVisibility();
-    NameUncaptionedControls(*this);
+    // Controls without a caption of their own are named for screen readers, in the language.
+    if (MMWin)
+        MMWin->setAccessibleName(GetText(QStringLiteral("ID_VORSCHAU")));
+    for (TWizardPage *page : std::initializer_list<TWizardPage *>{FOwnData, FBack, FLayout})
+        page->TextsApplied();
     // The language's own "BtnWeiter.Caption" is the caption of the other pages.
-    BtnWeiter->setText(ForwardCaption(*this));
-    if (FDoc)
-        ArrangeDataPages(*this);
-    FitCaptionsToFont();
+    BtnWeiter->setText(ForwardCaption());
 }
 
-void TMaster::FitCaptionsToFont()
-{
-    // At the design's font size nothing moves; a larger system font widens the caption columns
-    // (and moves their controls) and the buttons as far as their captions need.
-    const auto captions = [](QWidget *group, std::initializer_list<const char *> names) {
-        QList<QLabel *> labels;
-        for (const char *name : names)
-            if (auto *label = group->findChild<QLabel *>(QLatin1String(name),
-                                                         Qt::FindDirectChildrenOnly))
-                labels << label;
-        return labels;
-    };
-    // The data pages' groups: captions at the left, edits from x 117.
-    constexpr int EditColumn = 117;
-    CaptionFit::FitCaptionColumn(
-        captions(gbPersDaten, {"Label10", "laName", "laBeruf", "laAdresse", "laTele"}),
-        EditColumn);
-    CaptionFit::FitCaptionColumn(captions(gbExtraText, {"Label7"}), EditColumn);
-    CaptionFit::FitCaptionColumn(captions(gbFirmendaten, {"Label9"}), EditColumn);
-    CaptionFit::FitCaptionColumn(captions(gbRueckseite, {"laTextfeld1", "laTextfeld2"}),
-                                 EditColumn);
-    CaptionFit::FitCaptionColumn(captions(gbExtraTextRueckseite, {"Label4"}), EditColumn);
-    CaptionFit::FitCaptionColumn(captions(gbLogoRueckseite, {"Label2"}), EditColumn);
-    // The layout details and the print page.
-    CaptionFit::FitCaptionColumn(captions(gbLayoutDetails, {"Label1"}), 90);
-    CaptionFit::FitCaptionColumn(captions(gbDrucker, {"Label3", "Label5", "Label6"}), 90);
-    CaptionFit::FitCaptionColumn(captions(GroupBox1, {"Label8"}), 104);
-    CaptionFit::FitButtonRow(BtnTestseiteDrucken, BtnDruckpositionAnpassen, 11);
-}
-
-TMaster::TMaster(QWidget *parent) : TLocalizerForm(parent)
+TMaster::TMaster(QWidget *parent) : TLocalizerForm(parent), FContext(*this)
 {
     setObjectName(QStringLiteral("Master"));
     setWindowTitle(QStringLiteral("Zettaro"));
@@ -226,66 +128,39 @@ void TMaster::CreateComponents()
     pcMain = new QTabWidget(FCentral);
     pcMain->setObjectName(QStringLiteral("pcMain"));
 
-    BtnZurueck = new QPushButton(QStringLiteral("<< Zurück"), FCentral);
-    BtnZurueck->setObjectName(QStringLiteral("BtnZurueck"));
-    BtnZurueck->resize(90, 25);
-    BtnWeiter = new QPushButton(QStringLiteral("Weiter >>"), FCentral);
-    BtnWeiter->setObjectName(QStringLiteral("BtnWeiter"));
-    BtnWeiter->resize(90, 25);
+    BtnZurueck =
+        NewButton(FCentral, "BtnZurueck", QStringLiteral("<< Zurück"), QRect(0, 0, 90, 25));
+    BtnWeiter = NewButton(FCentral, "BtnWeiter", QStringLiteral("Weiter >>"), QRect(0, 0, 90, 25));
     connect(BtnZurueck, &QPushButton::clicked, this, &TMaster::BtnZurueckClick);
     connect(BtnWeiter, &QPushButton::clicked, this, &TMaster::BtnWeiterClick);
 
-    CreateCardTypePage();
-    CreateOwnDataPage();
-    CreateBackPage();
-    CreateLayoutPage();
-    CreatePrintPage();
+    FCardType = new TCardTypePage(FContext);
+    FOwnData = new TOwnDataPage(FContext);
+    FBack = new TBackPage(FContext);
+    FLayout = new TLayoutPage(FContext);
+    FPrint = new TPrintPage(FContext);
+    const std::pair<TWizardPage *, const char *> pages[] = {
+        {FCardType, "Visitenkartentyp"}, {FOwnData, "Eigene Daten"}, {FBack, "Rückseite"},
+        {FLayout, "Layout"},             {FPrint, "Drucken"},
+    };
+    for (const auto &[page, caption] : pages) {
+        pcMain->addTab(page, QString::fromUtf8(caption));
+        page->installEventFilter(this);
+        connect(page, &TWizardPage::AdvertClicked, this, &TMaster::imgWerbungClick);
+    }
+    connect(FCardType, &TCardTypePage::KindChosen, this, &TMaster::CardKindChosen);
+    connect(FCardType, &TCardTypePage::SidesChosen, this, &TMaster::CardSidesChosen);
+    for (TDataPage *page : std::initializer_list<TDataPage *>{FOwnData, FBack}) {
+        connect(page, &TDataPage::TextEdited, this, &TMaster::textchange);
+        connect(page, &TDataPage::LogoChanged, this, &TMaster::UpdateControls);
+    }
+    connect(FLayout, &TLayoutPage::LayoutApplied, this, &TMaster::SizePreview);
+    connect(FPrint, &TPrintPage::ControlsEnabled, this, &TMaster::EnableFrameControls);
 
-    panContainerVorschau = new QWidget(tsEigeneDaten);
-    panContainerVorschau->setObjectName(QStringLiteral("panContainerVorschau"));
-    panContainerVorschau->installEventFilter(this);
-    panVorschau = new QFrame(panContainerVorschau);
-    panVorschau->setObjectName(QStringLiteral("panVorschau"));
-    panVorschau->setFrameShape(QFrame::Box);
-    panVorschau->setFrameShadow(QFrame::Plain);
-    panVorschau->setLineWidth(1);
-    panVorschau->setAutoFillBackground(true);
-    SetBackgroundColor(panVorschau, PreviewColor);
-    panVorschau->installEventFilter(this);
-    imgVelto = new QLabel(panVorschau);
-    imgVelto->setObjectName(QStringLiteral("imgVelto"));
-    imgVelto->setPixmap(QPixmap::fromImage(BrandMark()));
-    imgVelto->setGeometry(1, 1, 59, 39);
-
+    CreatePreviewContainer();
     CreateMenus();
 
     connect(pcMain, &QTabWidget::currentChanged, this, [this] { pcMainChange(); });
-}
-
-QWidget *TMaster::AddPage(const char *name, const QString &caption, QWidget **panel,
-                          const char *panelName)
-{
-    auto *page = new QWidget;
-    page->setObjectName(QString::fromLatin1(name));
-    pcMain->addTab(page, caption);
-    page->installEventFilter(this);
-    *panel = new QWidget(page);
-    (*panel)->setObjectName(QString::fromLatin1(panelName));
-    (*panel)->setAutoFillBackground(true);
-    (*panel)->setGeometry(0, 0, PanelWidth, DesignPageHeight);
-    return page;
-}
-
-QLabel *TMaster::AddAdvert(QWidget *panel, const char *name)
-{
-    auto *advert = new QLabel(panel);
-    advert->setObjectName(QString::fromLatin1(name));
-    advert->setGeometry(8, 385, 333, 198);
-    advert->setCursor(Qt::PointingHandCursor);
-    advert->setScaledContents(true);
-    advert->hide();
-    advert->installEventFilter(this);
-    return advert;
 }
 
 void TMaster::FormCreate()
@@ -304,6 +179,7 @@ void TMaster::FormCreate()
         KeepInsideWorkArea(this);
 
     FHelpWindow = std::make_unique<THelpWindow>(this);
+    FContext.HelpWindow = FHelpWindow.get();
     mnuAssistentBeimStartAnzeigen->setChecked(!FHelpWindow->DontShowAgain());
 
     {
@@ -311,16 +187,19 @@ void TMaster::FormCreate()
         pcMain->setCurrentIndex(PageEigeneDaten);
     }
     FDoc = std::make_unique<TDocument>();
+    FContext.Doc = FDoc.get();
+    // The views follow the card from here on, whoever changes it.
+    connect(FDoc.get(), &TDocument::Changed, this, &TMaster::RefreshViews);
     FDoc->LoadDefault();
     CreateRuntimeControls();
-    FillPrinterList();
+    FPrint->FillPrinterList();
     FView = std::make_unique<TMainView>();
-    SizeLayoutGrid();
-    connect(dgLayouts, &TDrawGrid::Resized, this, &TMaster::SizeLayoutGrid);
+    FContext.View = FView.get();
+    FLayout->SizeLayoutGrid();
     Localizer().SelectStartLanguage();
     pcMainChange();
     UpdateControls();
-    edTitel->setFocus();
+    FOwnData->FocusTitle();
 }
 
 void TMaster::CreateRuntimeControls()
@@ -333,33 +212,33 @@ void TMaster::CreateRuntimeControls()
     MMWin->SetWorldHeight(55);
     MMWin->SetTemplateWidth(85);
     MMWin->SetTemplateHeight(55);
-    MMWin->SetColor(PreviewColor);
+    MMWin->SetColor(PreviewBackground);
     MMWin->SetTabStop(false);
     // True to scale on the real screen: millimetres from its physical resolution.
     MMWin->SetPhysicalScale(true);
     MMWin->show();
+    MMWin->setAccessibleName(GetText(QStringLiteral("ID_VORSCHAU")));
 
-    cbFont = new TFontComboBox(gbLayoutDetails);
-    cbFont->setObjectName(QStringLiteral("cbFont"));
-    cbFont->setGeometry(shcbFont->geometry());
-    connect(cbFont, &QComboBox::currentIndexChanged, this, &TMaster::cbSchriftartChange);
-    // A font that went away is no choice of the user's: the card keeps its font name (and is
-    // drawn in a substitute), and the picker shows what the card is drawn in.
-    connect(cbFont, &TFontComboBox::FontsRefilled, this, [this] {
-        if (!FDoc)
-            return;
-        const QScopedValueRollback updating(FUpdating, true);
-        ShowDocumentFont(*cbFont, FDoc->Fontname);
-    });
-    cbFont->show();
-    // cbFont comes first in the tab order of its group.
-    SetKeyboardOrder(*this);
-    SetCaptionBuddies(*this);
-    NameUncaptionedControls(*this);
+    FLayout->CreateFontPicker();
+    SetKeyboardOrder();
 
     const QColor face = palette().color(QPalette::Button);
-    for (QWidget *w : {panEigeneDaten, panRueckseite, panLayout, panDrucken, panContainerVorschau})
-        SetBackgroundColor(w, face);
+    for (TWizardPage *page : std::initializer_list<TWizardPage *>{FOwnData, FBack, FLayout, FPrint})
+        SetBackgroundColor(page->Panel(), face);
+    SetBackgroundColor(panContainerVorschau, face);
+}
+
+// Tab walks every page from the top of its panel down, left to right within a row, and then
+// to "<< Zurück" and "Weiter >>"; the controls of hidden pages and groups are skipped.
+void TMaster::SetKeyboardOrder()
+{
+    QList<QWidget *> order{pcMain->tabBar()};
+    for (TWizardPage *page :
+         std::initializer_list<TWizardPage *>{FCardType, FOwnData, FBack, FLayout, FPrint})
+        order += page->TabOrder();
+    order << BtnZurueck << BtnWeiter;
+    for (qsizetype i = 1; i < order.size(); ++i)
+        QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
 void TMaster::FormDestroy()
@@ -368,11 +247,10 @@ void TMaster::FormDestroy()
         return;
     FDestroyed = true;
     // Nothing may reach the document from here on.
-    FUpdating = true;
-    if (dgLayouts)
-        dgLayouts->OnDrawCell = nullptr;
+    FContext.Updating = true;
     if (MMWin)
         MMWin->OnPaint = nullptr;
+    FContext.HelpWindow = nullptr;
     // What the window keeps for the next run goes to the settings store; a store that refuses
     // it is reported once for all of it, and nothing leaves the destructor this runs in.
     QString refused;
@@ -384,13 +262,23 @@ void TMaster::FormDestroy()
     if (FHelpWindow)
         store([this] { FHelpWindow->StoreDontShowAgain(); });
     FHelpWindow.reset();
+    FContext.View = nullptr;
     FView.reset();
     if (FDoc)
         store([this] { FDoc->SaveDefault(); });
+    FContext.Doc = nullptr;
     FDoc.reset();
     store([this] { SaveFormPosition(this, QStringLiteral("Position")); });
     if (!refused.isEmpty())
         MessageDlg(refused, TMsgDlgType::mtError, QMessageBox::Ok);
+}
+
+// "Weiter >>", and on the print page, where the button prints, "Drucken".
+QString TMaster::ForwardCaption() const
+{
+    if (pcMain->currentIndex() == PageDrucken)
+        return GetText(QStringLiteral("Drucken"));
+    return GetText(QStringLiteral("Weiter")) + QStringLiteral(" >>");
 }
 
 int TMaster::VisibleTabPosition(int index) const
@@ -402,60 +290,26 @@ int TMaster::VisibleTabPosition(int index) const
     return position;
 }
 
-void TMaster::MovePreviewContainer()
-{
-    QWidget *page = pcMain->currentWidget();
-    if (!page || panContainerVorschau->parentWidget() == page)
-        return;
-    panContainerVorschau->move(2000, 0);
-    panContainerVorschau->setParent(page);
-    PlacePageChildren(page);
-    panContainerVorschau->show();
-}
-
 void TMaster::pcMainChange()
 {
     if (!FDoc)
         return;
     MovePreviewContainer();
-    BtnWeiter->setText(ForwardCaption(*this));
+    BtnWeiter->setText(ForwardCaption());
     BtnZurueck->setEnabled(VisibleTabPosition(pcMain->currentIndex()) > 0);
 
-    switch (pcMain->currentIndex()) {
-    case PageEigeneDaten:
-        FHelpWindow->ShowPage(1);
-        edTitel->setFocus();
-        ArrangeDataPages(*this);
-        gbFirmendaten->update();
-        break;
-    case PageRueckseite:
-        FHelpWindow->ShowPage(1);
-        ArrangeDataPages(*this);
-        break;
-    case PageLayout:
-        FHelpWindow->ShowPage(2);
-        dgLayouts->setFocus();
-        break;
-    case PageKartentyp:
-        FHelpWindow->ShowPage(5);
-        break;
-    case PageDrucken:
-        FHelpWindow->ShowPage(3);
-        ShowPrinterInfo();
-        ShowOffsetLabels();
-        LoadPrintOffsets();
-        seAnzahlChange();
-        break;
-    default:
-        break;
-    }
+    const int current = pcMain->currentIndex();
+    if (current < 0 || current >= pcMain->count())
+        return;
+    FHelpWindow->ShowPage(AssistantPages[current]);
+    static_cast<TWizardPage *>(pcMain->widget(current))->Activated();
 }
 
 void TMaster::BtnWeiterClick()
 {
     const int current = pcMain->currentIndex();
     if (current == PageDrucken) {
-        PrintCards();
+        FPrint->PrintCards();
         return;
     }
     for (int i = current + 1; i < pcMain->count(); ++i) {
@@ -476,19 +330,6 @@ void TMaster::BtnZurueckClick()
             pcMain->setCurrentIndex(i);
             return;
         }
-    }
-}
-
-void TMaster::StackGroupBoxes(QWidget *first, std::initializer_list<QWidget *> others)
-{
-    int y = first->y();
-    if (first->isVisibleTo(first->parentWidget()))
-        y += first->height() + 8;
-    for (QWidget *box : others) {
-        if (!box->isVisibleTo(box->parentWidget()))
-            continue;
-        box->move(box->x(), y);
-        y = box->y() + box->height() + 8;
     }
 }
 
@@ -532,7 +373,7 @@ bool TMaster::event(QEvent *event)
     // Moved to a screen of another ratio: the adverts from the pictures for that ratio, their
     // visibility as it is.
     if (event->type() == QEvent::ScreenChangeInternal && FAdvertRatio != devicePixelRatioF() &&
-        !imgWerbung->pixmap().isNull())
+        FOwnData->HasAdvertPicture())
         LoadAdvertPicture(false);
     // A Wayland compositor need not activate a new window (one without a keyboard seat never
     // does): there the first show counts as the first activation, so the assistant still
@@ -549,36 +390,12 @@ bool TMaster::eventFilter(QObject *watched, QEvent *event)
             FormResize();
         else if (watched == panVorschau && MMWin)
             MMWin->setGeometry(panVorschau->contentsRect());
-        else if (watched == panLayout)
-            PlaceLayoutPanel();
-        else if (auto *page = qobject_cast<QWidget *>(watched); page && pcMain->indexOf(page) >= 0)
-            PlacePageChildren(page);
         else if (watched == panContainerVorschau)
             panVorschau->setGeometry(panContainerVorschau->rect().adjusted(12, 12, -12, -12));
-    } else if (event->type() == QEvent::MouseButtonRelease &&
-               (watched == imgWerbung || watched == imgWerbungKartentyp ||
-                watched == imgWerbungRueckseite || watched == imgWerbungDrucken)) {
-        imgWerbungClick();
-        return true;
-    } else if (event->type() == QEvent::KeyPress) {
-        if (auto *memo = MemoOf(watched)) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (LimitMemoLines(memo, key->key(), MemoLimit(memo)))
-                return true;
-        }
+        else if (panContainerVorschau && watched == panContainerVorschau->parent())
+            PlacePreviewContainer();
     }
     return TLocalizerForm::eventFilter(watched, event);
-}
-
-void TMaster::PlacePageChildren(QWidget *page)
-{
-    const int height = page->height();
-    for (QWidget *panel : {Panel1, panEigeneDaten, panRueckseite, panLayout, panDrucken})
-        if (panel && panel->parentWidget() == page)
-            panel->setGeometry(0, 0, PanelWidth, height);
-    if (panContainerVorschau && panContainerVorschau->parentWidget() == page)
-        panContainerVorschau->setGeometry(PanelWidth, 0, std::max(0, page->width() - PanelWidth),
-                                          height);
 }
 
 void TMaster::imgWerbungClick()
@@ -594,47 +411,83 @@ void TMaster::LoadAdvertPicture(bool show)
         return;
     FAdvertRatio = devicePixelRatioF();
     const QPixmap pixmap = QPixmap::fromImage(picture);
-    for (QLabel *advert :
-         {imgWerbung, imgWerbungKartentyp, imgWerbungDrucken, imgWerbungRueckseite}) {
-        advert->setPixmap(pixmap);
-        if (show)
-            advert->show();
-    }
+    for (TWizardPage *page :
+         std::initializer_list<TWizardPage *>{FOwnData, FCardType, FPrint, FBack})
+        page->ShowAdvert(pixmap, show);
 }
 
 void TMaster::RefreshViews()
 {
-    dgLayouts->viewport()->update();
+    FLayout->RefreshThumbnails();
     if (MMWin)
         MMWin->viewport()->update();
 }
 
-void ArrangeDataPages(TMaster &m)
+// A keystroke in any text field of the own-data and back pages copies all of them.
+void TMaster::textchange()
 {
-    const bool folded = m.Doc().Kartentyp() == 1;
-    m.gbExtraText->setVisible(folded);
-    m.imgWerbung->setVisible(!m.imgWerbung->pixmap().isNull() &&
-                             OwnDataAdvertVisible(folded, Localizer().LanguageIndex()));
-    TMaster::StackGroupBoxes(m.gbPersDaten, {m.gbExtraText, m.gbFirmendaten});
-    m.gbExtraTextRueckseite->setVisible(folded);
-    TMaster::StackGroupBoxes(m.gbRueckseite, {m.gbExtraTextRueckseite, m.gbLogoRueckseite});
+    if (FContext.Updating || !FDoc)
+        return;
+    FOwnData->StoreTexts(*FDoc);
+    FBack->StoreTexts(*FDoc);
 }
 
-QString TrySettingsWrites(const std::function<void()> &writes)
+void TMaster::CardKindChosen(quint8 kind)
 {
-    try {
-        writes();
-    } catch (const EZettaroError &error) {
-        return error.Message();
-    }
-    return QString();
+    FDoc->SetKartentyp(kind);
+    ApplyCardFormat();
 }
 
-bool WriteSettings(QWidget *parent, const std::function<void()> &writes)
+void TMaster::CardSidesChosen(bool twoSided)
 {
-    const QString refused = TrySettingsWrites(writes);
-    if (refused.isEmpty())
-        return true;
-    MessageDlg(refused, TMsgDlgType::mtError, QMessageBox::Ok, parent);
-    return false;
+    SetTwoSided(twoSided);
+    ApplyCardFormat();
+}
+
+void TMaster::SetTwoSided(bool twoSided)
+{
+    FDoc->SetMitRueckseite(twoSided);
+    pcMain->setTabVisible(PageRueckseite, twoSided);
+    // Qt's Ctrl+Tab skips disabled tabs but not hidden ones.
+    pcMain->setTabEnabled(PageRueckseite, twoSided);
+    FLayout->ShowBackOptions(twoSided);
+}
+
+// The layouts that suit the card's kind and sides, the current one applied again.
+void TMaster::ApplyCardFormat()
+{
+    FLayout->ReloadLayoutList();
+    FLayout->ApplySelectedLayout();
+}
+
+// The frame's part of the controls a print run switches off: the way off the print page and
+// the file items.
+void TMaster::EnableFrameControls(bool enabled)
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{BtnWeiter, BtnZurueck, pcMain})
+        w->setEnabled(enabled);
+    for (QAction *a :
+         {mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern, mnuDateiSpeichernUnter, mnuDateiBeenden})
+        a->setEnabled(enabled);
+}
+
+void TMaster::UpdateControls()
+{
+    FContext.Updating = true;
+    const auto done = qScopeGuard([this] { FContext.Updating = false; });
+
+    FCardType->UpdateControls();
+    // What depends on the card's kind and sides follows the card.
+    FDoc->SetKartentyp(FDoc->Kartentyp());
+    SetTwoSided(FDoc->MitRueckseite());
+    FLayout->ReloadLayoutList();
+
+    FOwnData->UpdateControls();
+    FBack->UpdateControls();
+    FLayout->UpdateControls();
+
+    QString caption = GetText(QStringLiteral("ID_PROGRAMMNAME"));
+    if (!FDoc->FileName().isEmpty())
+        caption += QStringLiteral(" - ") + QFileInfo(FDoc->FileName()).fileName();
+    setWindowTitle(caption);
 }

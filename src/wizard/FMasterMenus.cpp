@@ -3,7 +3,6 @@
 
 #include "FMaster.h"
 
-#include "FMasterPrivate.h"
 
 #include "base/ZettaroError.h"
 #include "base/uUserInteraction.h"
@@ -13,7 +12,11 @@
 #include "windows/FHelpWindow.h"
 #include "windows/uMessageBox.h"
 #include "windows/uStartbildInfoFenster.h"
+#include "images/uWerbung.h"
+#include "wizard/pages/FPrintPage.h"
 #include "wizard/uCardFileCommands.h"
+#include "wizard/uSettingsWrites.h"
+#include "wizard/uWizardControls.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,16 +34,6 @@ namespace {
 const QString NewsAddress = QStringLiteral("https://www.velto.example/news");
 // A path that names no file, for keys the language leaves empty.
 const QString NoPdfPath = QStringLiteral("xxyyxxxyyyxx.ccccc");
-
-QAction *NewAction(QObject *parent, const char *name, const QString &text,
-                   const QKeySequence &shortcut = {})
-{
-    auto *action = new QAction(text, parent);
-    action->setObjectName(QString::fromLatin1(name));
-    if (!shortcut.isEmpty())
-        action->setShortcut(shortcut);
-    return action;
-}
 
 // The desktop's keys for a standard action; where the platform names none (a plain X11 or
 // offscreen session knows no Save as, for one), the ones most desktops use.
@@ -110,7 +103,7 @@ void TMaster::CreateMenus()
     QMenuBar *bar = menuBar();
     bar->setObjectName(QStringLiteral("MainMenu1"));
 
-    mnuDatei = bar->addMenu(QStringLiteral("&Datei"));
+    QMenu *mnuDatei = bar->addMenu(QStringLiteral("&Datei"));
     mnuDatei->setObjectName(QStringLiteral("mnuDatei"));
     mnuDateiNeu =
         NewAction(this, "mnuDateiNeu", QStringLiteral("&Neu"), QKeySequence(Qt::CTRL | Qt::Key_N));
@@ -124,10 +117,10 @@ void TMaster::CreateMenus()
         NewAction(this, "mnuDateiSpeichernUnter", QStringLiteral("Speichern &unter..."));
     mnuDateiSpeichernUnter->setShortcuts(
         StandardKeys(QKeySequence::SaveAs, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)));
-    mnuDateiDrucken = NewAction(this, "mnuDateiDrucken", QStringLiteral("&Drucken..."),
-                                QKeySequence(Qt::CTRL | Qt::Key_P));
+    QAction *mnuDateiDrucken = NewAction(this, "mnuDateiDrucken", QStringLiteral("&Drucken..."),
+                                         QKeySequence(Qt::CTRL | Qt::Key_P));
     mnuDateiDrucken->setVisible(false);
-    mnuDateiDruckereinrichtung =
+    QAction *mnuDateiDruckereinrichtung =
         NewAction(this, "mnuDateiDruckereinrichtung", QStringLiteral("Drucker&einrichtung..."));
     mnuDateiDruckereinrichtung->setVisible(false);
     mnuDateiBeenden = NewAction(this, "mnuDateiBeenden", QStringLiteral("&Beenden"),
@@ -205,7 +198,7 @@ void TMaster::CreateMenus()
             &TMaster::mnuVeltoVisitenkartenzubehoerkatalogClick);
     connect(mnuNewsUpdates, &QAction::triggered, this, &TMaster::mnuNewsUpdatesClick);
 
-    mnuHilfe = bar->addMenu(QStringLiteral("&Hilfe"));
+    QMenu *mnuHilfe = bar->addMenu(QStringLiteral("&Hilfe"));
     mnuHilfe->setObjectName(QStringLiteral("mnuHilfe"));
     mnuAssistentBeimStartAnzeigen = NewAction(this, "mnuAssistentBeimStartAnzeigen",
                                               QStringLiteral("Assistent beim Start anzeigen"));
@@ -216,10 +209,10 @@ void TMaster::CreateMenus()
     mnuAssistentverbergen =
         NewAction(this, "mnuAssistentverbergen", QStringLiteral("Assistent verbergen"));
     // The toolkit's help file items of old; kept hidden and without action.
-    Inhalt1 = NewAction(this, "Inhalt1", QStringLiteral("&Inhalt"));
-    Suchen1 = NewAction(this, "Suchen1", QStringLiteral("&Suchen..."));
-    Hilfebenutzen1 = NewAction(this, "Hilfebenutzen1", QStringLiteral("&Hilfe benutzen"));
-    mnuHilfeInfo = NewAction(this, "mnuHilfeInfo", QStringLiteral("In&fo..."));
+    QAction *Inhalt1 = NewAction(this, "Inhalt1", QStringLiteral("&Inhalt"));
+    QAction *Suchen1 = NewAction(this, "Suchen1", QStringLiteral("&Suchen..."));
+    QAction *Hilfebenutzen1 = NewAction(this, "Hilfebenutzen1", QStringLiteral("&Hilfe benutzen"));
+    QAction *mnuHilfeInfo = NewAction(this, "mnuHilfeInfo", QStringLiteral("In&fo..."));
     mnuHilfe->addAction(mnuAssistentBeimStartAnzeigen);
     mnuHilfe->addSeparator()->setObjectName(QStringLiteral("N3"));
     mnuHilfe->addActions({mnuAssistentanzeigen, mnuAssistentverbergen});
@@ -321,12 +314,12 @@ void TMaster::mnuDateiSpeichernUnterClick()
 
 void TMaster::mnuDateiDruckenClick()
 {
-    PrintCards();
+    FPrint->PrintCards();
 }
 
 void TMaster::mnuDateiDruckereinrichtungClick()
 {
-    BtnEigenschaftenClick();
+    FPrint->BtnEigenschaftenClick();
 }
 
 void TMaster::mnuDateiBeendenClick()

@@ -1,19 +1,26 @@
-// The preview: its size for the current layout, its painting with the side labels and the
-// guides of the back, and the brand mark in its corner.
+// The preview: its container, which moves to the active page, its size for the current layout,
+// its painting with the side labels and the guides of the back, and the brand mark in its
+// corner.
 
 #include "FMaster.h"
 
-#include "FMasterPrivate.h"
-
-#include "base/uResources.h"
 #include "drawing/uDefaultView.h"
 #include "drawing/uScaler.h"
 #include "model/uDocument.h"
 #include "windows/uMMWindow.h"
+#include "wizard/pages/FOwnDataPage.h"
+#include "wizard/uWizardControls.h"
 
+#include <QFrame>
+#include <QLabel>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTabWidget>
+
+#include <algorithm>
+
+using WizardDesign::PanelWidth;
 
 #include <cmath>
 #include <map>
@@ -70,6 +77,45 @@ QImage TMaster::BrandMark(qreal ratio)
     return image;
 }
 
+void TMaster::CreatePreviewContainer()
+{
+    panContainerVorschau = new QWidget(FOwnData);
+    panContainerVorschau->setObjectName(QStringLiteral("panContainerVorschau"));
+    panContainerVorschau->installEventFilter(this);
+    panVorschau = new QFrame(panContainerVorschau);
+    panVorschau->setObjectName(QStringLiteral("panVorschau"));
+    panVorschau->setFrameShape(QFrame::Box);
+    panVorschau->setFrameShadow(QFrame::Plain);
+    panVorschau->setLineWidth(1);
+    panVorschau->setAutoFillBackground(true);
+    SetBackgroundColor(panVorschau, PreviewBackground);
+    panVorschau->installEventFilter(this);
+    imgVelto = new QLabel(panVorschau);
+    imgVelto->setObjectName(QStringLiteral("imgVelto"));
+    imgVelto->setPixmap(QPixmap::fromImage(BrandMark()));
+    imgVelto->setGeometry(1, 1, 59, 39);
+}
+
+// The one preview moves onto the active page, right of its panel.
+void TMaster::MovePreviewContainer()
+{
+    auto *page = static_cast<TWizardPage *>(pcMain->currentWidget());
+    if (!page || panContainerVorschau->parentWidget() == page)
+        return;
+    panContainerVorschau->move(2000, 0);
+    panContainerVorschau->setParent(page);
+    page->PlacePanel();
+    PlacePreviewContainer();
+    panContainerVorschau->show();
+}
+
+void TMaster::PlacePreviewContainer()
+{
+    const QWidget *page = panContainerVorschau->parentWidget();
+    panContainerVorschau->setGeometry(PanelWidth, 0, std::max(0, page->width() - PanelWidth),
+                                      page->height());
+}
+
 void TMaster::SizePreview()
 {
     if (!MMWin || !FDoc)
@@ -93,9 +139,4 @@ void TMaster::PaintPreview()
         return;
     const QImage mark = BrandMark(MMWin->Ratio());
     PaintCardPreview(MMWin->ScaleCanvas(), *FDoc, *FView, &mark, MMWin->ClientWidth());
-}
-
-void TMaster::DrawBackGuides(TScaleCanvas &canvas)
-{
-    ::DrawBackGuides(canvas, *FDoc);
 }

@@ -55,9 +55,9 @@ protected:
         doc.SetMitRueckseite(true);
         doc.SetKartentyp(1);
         doc.SelectLayout(*doc.Kartenlayouts().Items(doc.Kartenlayouts().IndexOfName(u"121"_qs)));
-        doc.Fontname = u"Liberation Serif"_qs;
-        doc.LinienAnzeigen = false;
-        doc.TextZentrierenRueckseite = true;
+        doc.SetFontname(u"Liberation Serif"_qs);
+        doc.SetLinienAnzeigen(false);
+        doc.SetTextZentrierenRueckseite(true);
     }
 
     QTemporaryDir Dir;
@@ -88,9 +88,9 @@ TEST_F(CardFileTest, FullCardRoundTrips)
     EXPECT_TRUE(read.MitRueckseite());
     EXPECT_EQ(read.Kartentyp(), 1);
     EXPECT_EQ(read.Kartenlayout().Name, u"121"_qs);
-    EXPECT_EQ(read.Fontname, u"Liberation Serif"_qs);
-    EXPECT_FALSE(read.LinienAnzeigen);
-    EXPECT_TRUE(read.TextZentrierenRueckseite);
+    EXPECT_EQ(read.Fontname(), u"Liberation Serif"_qs);
+    EXPECT_FALSE(read.LinienAnzeigen());
+    EXPECT_TRUE(read.TextZentrierenRueckseite());
     EXPECT_EQ(read.FileName(), path);
     EXPECT_FALSE(read.Modified());
     EXPECT_TRUE(Messages.isEmpty());
@@ -100,7 +100,7 @@ TEST_F(CardFileTest, WritesKeysInOrderWithEmptyLinesAndNoKeyForEmptyLists)
 {
     TDocument doc;
     FillFullCard(doc);
-    doc.Fontname.clear();
+    doc.SetFontname(QString());
     ASSERT_TRUE(doc.WriteToFile(Path(u"k.ztr"_qs)));
     const QString text = QString::fromUtf8(TestSupport::ReadFile(Path(u"k.ztr"_qs)));
     const QStringList lines = text.split(u"\r\n"_qs);
@@ -139,7 +139,7 @@ TEST_F(CardFileTest, LegacyWindows1252FileOpensWithUmlauts)
     ASSERT_TRUE(doc.ReadFromFile(Path(u"alt.ztr"_qs)));
     EXPECT_EQ(doc.Name(), u"Jörg Müller"_qs);
     EXPECT_EQ(doc.Adresse(), QStringList{u"Straße 1"_qs});
-    EXPECT_TRUE(doc.TextZentrierenRueckseite);
+    EXPECT_TRUE(doc.TextZentrierenRueckseite());
 }
 
 TEST_F(CardFileTest, LongValuesReadBackWhole)
@@ -170,11 +170,11 @@ TEST_F(CardFileTest, UnknownLayoutAndEmptyFontKeepAndEmpty)
 {
     TDocument doc;
     doc.SelectLayout(*doc.Kartenlayouts().Items(3));
-    doc.Fontname = u"Vorher"_qs;
+    doc.SetFontname(u"Vorher"_qs);
     TestSupport::WriteFile(Path(u"l.ztr"_qs), "[Daten]\r\nName=N\r\n[Layout]\r\nName=999\r\n");
     ASSERT_TRUE(doc.ReadFromFile(Path(u"l.ztr"_qs)));
     EXPECT_EQ(doc.Kartenlayout().Name, doc.Kartenlayouts().Items(3)->Name);
-    EXPECT_TRUE(doc.Fontname.isEmpty());
+    EXPECT_TRUE(doc.Fontname().isEmpty());
 }
 
 struct BackupRow
@@ -339,9 +339,9 @@ TEST_F(CardFileTest, StoredCardRoundTripsThroughSettings)
     EXPECT_TRUE(read.MitRueckseite());
     EXPECT_EQ(read.Kartentyp(), 1);
     EXPECT_EQ(read.Kartenlayout().Name, u"121"_qs);
-    EXPECT_EQ(read.Fontname, written.Fontname);
-    EXPECT_FALSE(read.LinienAnzeigen);
-    EXPECT_TRUE(read.TextZentrierenRueckseite);
+    EXPECT_EQ(read.Fontname(), written.Fontname());
+    EXPECT_FALSE(read.LinienAnzeigen());
+    EXPECT_TRUE(read.TextZentrierenRueckseite());
 }
 
 // --- Line ends inside values -------------------------------------------------------------

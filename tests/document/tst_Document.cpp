@@ -4,9 +4,12 @@
 #include "localisation/ulocalize.h"
 
 #include <QImage>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace
 {
@@ -143,5 +146,99 @@ TEST_F(DocumentTest, FirstStartGivesGermanSampleCard)
     EXPECT_EQ(Doc.Kartentyp(), 0);
     EXPECT_FALSE(Doc.Modified());
 }
+
+// The views follow the card's notice: one after every operation that changes what the card
+// holds or how it is drawn, none after one that changes nothing.
+struct NoticeRow
+{
+    const char *name;
+    std::function<void(TDocument &)> prepare;
+    std::function<void(TDocument &)> act;
+    int notices;
+};
+
+void PrintTo(const NoticeRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ChangeNotice : public DocumentTest, public ::testing::WithParamInterface<NoticeRow>
+{
+};
+
+TEST_P(ChangeNotice, FollowsRealChangesOnly)
+{
+    const NoticeRow &row = GetParam();
+    if (row.prepare)
+        row.prepare(Doc);
+    const QSignalSpy spy(&Doc, &TDocument::Changed);
+    row.act(Doc);
+    EXPECT_EQ(spy.count(), row.notices);
+}
+
+// A card file with a logo beside it, read into the document.
+void ReadCardWithLogo(TDocument &doc)
+{
+    static QTemporaryDir dir;
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    const QString logo = dir.filePath(u"logo.bmp"_qs);
+    ASSERT_TRUE(image.save(logo, "BMP"));
+    TDocument writer;
+    writer.SetName(u"Anna Berg"_qs);
+    writer.Logo().LoadFromFile(logo);
+    const QString card = dir.filePath(u"karte.ztr"_qs);
+    ASSERT_TRUE(writer.WriteToFile(card));
+    ASSERT_TRUE(doc.ReadFromFile(card));
+}
+
+void FillCard(TDocument &doc)
+{
+    doc.SetName(u"Anna Berg"_qs);
+    doc.SetBeruf({u"Architektin"_qs});
+    QImage image(4, 2, QImage::Format_RGB32);
+    image.fill(Qt::blue);
+    doc.LogoRueckseite().SetHandle(DIBLib::ImageToDIB(image));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, ChangeNotice,
+    ::testing::Values(
+        NoticeRow{"NewTitle", {}, [](TDocument &d) { d.SetTitel(u"Dr."_qs); }, 1},
+        NoticeRow{"SameTitle", {}, [](TDocument &d) { d.SetTitel(d.Titel()); }, 0},
+        NoticeRow{"NewLines", {}, [](TDocument &d) { d.SetAdresse({u"Weg 1"_qs}); }, 1},
+        NoticeRow{"SameLines", [](TDocument &d) { d.SetAdresse({u"Weg 1"_qs}); },
+                  [](TDocument &d) { d.SetAdresse({u"Weg 1"_qs}); }, 0},
+        NoticeRow{"TwoSided", {}, [](TDocument &d) { d.SetMitRueckseite(true); }, 1},
+        NoticeRow{"SameSides", {}, [](TDocument &d) { d.SetMitRueckseite(false); }, 0},
+        NoticeRow{"FoldedCard", {}, [](TDocument &d) { d.SetKartentyp(1); }, 1},
+        NoticeRow{"SameKind", {}, [](TDocument &d) { d.SetKartentyp(0); }, 0},
+        NoticeRow{"Font", {}, [](TDocument &d) { d.SetFontname(u"Liberation Serif"_qs); }, 1},
+        NoticeRow{"SameFont", {}, [](TDocument &d) { d.SetFontname(QString()); }, 0},
+        NoticeRow{"LinesOff", {}, [](TDocument &d) { d.SetLinienAnzeigen(false); }, 1},
+        NoticeRow{"LinesStayOn", {}, [](TDocument &d) { d.SetLinienAnzeigen(true); }, 0},
+        NoticeRow{"BackCentred", {}, [](TDocument &d) { d.SetTextZentrierenRueckseite(true); }, 1},
+        NoticeRow{"QRCodeOnTheBack", {}, [](TDocument &d) { d.SetQRCodeRueckseite(true); }, 1},
+        NoticeRow{"NoQRCodeStaysOff", {}, [](TDocument &d) { d.SetQRCodeVorderseite(false); }, 0},
+        NoticeRow{"OtherLayout",
+                  {},
+                  [](TDocument &d) { d.SelectLayout(*d.Kartenlayouts().Items(3)); },
+                  1},
+        NoticeRow{
+            "SameLayout", {}, [](TDocument &d) { d.SelectLayout(*d.Kartenlayouts().Items(0)); }, 0},
+        NoticeRow{"LandscapeTemplatesOnly", {}, [](TDocument &d) { d.LoadTemplates(true); }, 1},
+        NoticeRow{"SameTemplates", {}, [](TDocument &d) { d.LoadTemplates(false); }, 0},
+        NoticeRow{"LogoRemoved", FillCard, [](TDocument &d) { d.LogoRueckseite().Clear(); }, 1},
+        NoticeRow{"ClearIsOneNotice", FillCard, [](TDocument &d) { d.Clear(); }, 1},
+        NoticeRow{"ReadingACardIsOneNotice", {}, ReadCardWithLogo, 1},
+        NoticeRow{"UnreadableCardChangesNothing",
+                  {},
+                  [](TDocument &d) { EXPECT_FALSE(d.ReadFromFile(u"/no/such/card.ztr"_qs)); },
+                  0},
+        NoticeRow{"StoredCardIsOneNotice",
+                  {},
+                  [](TDocument &d) { d.LoadFromRegistry(u"NeverStored"_qs); },
+                  1}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace

@@ -245,7 +245,7 @@ protected:
 
 TEST_F(WizardAtRatioTwo, PreviewInkIsNotPixelDoubled)
 {
-    TMMWindow &preview = *FMaster->MMWin;
+    TMMWindow &preview = *Preview();
     ASSERT_DOUBLE_EQ(preview.Ratio(), 2.0);
     const QImage shot = preview.viewport()->grab().toImage();
     const TScaleCanvas &c = preview.ScaleCanvas();
@@ -281,7 +281,7 @@ TEST_F(WizardAtRatioTwo, PreviewInkIsNotPixelDoubled)
 TEST_F(WizardAtRatioTwo, ThumbnailsAreDrawnAtDevicePixels)
 {
     ShowPage(TMaster::PageLayout);
-    TDrawGrid &grid = *FMaster->dgLayouts;
+    TDrawGrid &grid = *Grid();
     ASSERT_DOUBLE_EQ(grid.devicePixelRatioF(), 2.0);
     const QImage shot = grid.viewport()->grab().toImage();
     const QRect cell = TMMWindow::DeviceRect(grid.CellRect(1, 0), 2.0);
@@ -296,9 +296,9 @@ TEST_F(WizardAtRatioTwo, PicturesFollowTheWindowToTheRatio)
 {
     THelpWindow &assistant = FMaster->HelpWindow();
     const auto shownRatio = [](const QLabel *label) { return label->pixmap().devicePixelRatio(); };
-    ASSERT_FALSE(FMaster->imgWerbungKartentyp->pixmap().isNull());
-    EXPECT_DOUBLE_EQ(shownRatio(FMaster->imgWerbungKartentyp), 2.0);
-    EXPECT_EQ(FMaster->imgWerbungKartentyp->pixmap().deviceIndependentSize().toSize(),
+    ASSERT_FALSE(Find<QLabel>("imgWerbungKartentyp")->pixmap().isNull());
+    EXPECT_DOUBLE_EQ(shownRatio(Find<QLabel>("imgWerbungKartentyp")), 2.0);
+    EXPECT_EQ(Find<QLabel>("imgWerbungKartentyp")->pixmap().deviceIndependentSize().toSize(),
               QSize(333, 198));
 
     ASSERT_NO_FATAL_FAILURE(PutOn(&assistant, ScreenWithRatio(1.0)));
@@ -310,7 +310,7 @@ TEST_F(WizardAtRatioTwo, PicturesFollowTheWindowToTheRatio)
     EXPECT_EQ(assistant.CurrentPage(), 2);
 
     ASSERT_NO_FATAL_FAILURE(PutOn(FMaster.get(), ScreenWithRatio(1.0)));
-    EXPECT_DOUBLE_EQ(shownRatio(FMaster->imgWerbungKartentyp), 1.0);
+    EXPECT_DOUBLE_EQ(shownRatio(Find<QLabel>("imgWerbungKartentyp")), 1.0);
 }
 
 // A logo with detail finer than the thumbnail shows it from its own pixels at the device
@@ -330,7 +330,7 @@ TEST_F(WizardAtRatioTwo, LogoThumbnailsComeFromTheLogosOwnPixels)
     int withLogo = 0;
     for (int index = 0; index < FMaster->Doc().Kartenlayouts().Count(); ++index) {
         const QImage cell =
-            FMaster->RenderLayoutCell(index % 2, index / 2, QSize(300, 300), false, false, 2.0);
+            Page<TLayoutPage>().RenderLayoutCell(index % 2, index / 2, QSize(300, 300), false, false, 2.0);
         EXPECT_DOUBLE_EQ(cell.devicePixelRatio(), 2.0);
         // The logo's colours, as drawn: only cells whose layout carries the logo count.
         int logoPixels = 0;

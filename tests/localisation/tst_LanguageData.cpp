@@ -533,6 +533,31 @@ QStringList CaptionsTooWide(QWidget *form)
     return offenders;
 }
 
+// Every component that the German texts name in the window's section is found under the window
+// by that name, as the localiser finds it: a control that lost its name would lose its texts in
+// every language without a word.
+TEST_F(MasterFixture, GermanComponentKeysNameControlsOfTheWindow)
+{
+    // Keys the language data carry for components the window does not have (the vocabulary
+    // of the texts is older than the window).
+    const QStringList orphans{QStringLiteral("gpFirmendaten"), QStringLiteral("cbKartebeidseitig"),
+                              QStringLiteral("WeitereVisitenkartenlayouts1")};
+    QStringList missing;
+    for (const TSection &s : German().Sections) {
+        if (s.Name != QStringLiteral("TMaster"))
+            continue;
+        for (const TEntry &e : s.Entries) {
+            if (!IsComponentKey(e.Key))
+                continue;
+            const QString name = e.Key.left(e.Key.indexOf(u'.'));
+            if (!orphans.contains(name) && FMaster->objectName() != name &&
+                !FMaster->findChild<QObject *>(name))
+                missing << e.Key;
+        }
+    }
+    EXPECT_TRUE(missing.isEmpty()) << Lines(missing);
+}
+
 // Every pair of sibling controls of a window that overlap while both are shown in their
 // parent: "a / b". The brand mark lies under the preview by design.
 QStringList OverlappingControls(QWidget *form)
@@ -624,7 +649,7 @@ TEST_P(LanguageOnWizard, SwitchRetextsEveryWindow)
         picture.fill(Qt::white);
         return picture;
     });
-    FMaster->rbBeidseitig->click();
+    Find<QRadioButton>("rbBeidseitig")->click();
     ShowPage(TMaster::PageLayout);
     TDlgInfo about;
     about.show();
@@ -670,12 +695,12 @@ TEST_P(LanguageOnWizard, SwitchRetextsEveryWindow)
                             .arg(key, Localizer().StandardText(key).value_or(QString()));
     const QString cards =
         TextFormat::SafeFormat(Value(QStringLiteral("TMaster"), QStringLiteral("ID_ANZKARTEN")),
-                               {qlonglong(FMaster->seAnzahl->value() * 10)});
-    if (FMaster->labAnzahl->text() != cards)
-        problems << QStringLiteral("labAnzahl shows \"%1\"").arg(FMaster->labAnzahl->text());
-    if (FMaster->lblPosX->text() !=
+                               {qlonglong(Find<QSpinBox>("seAnzahl")->value() * 10)});
+    if (Find<QLabel>("labAnzahl")->text() != cards)
+        problems << QStringLiteral("labAnzahl shows \"%1\"").arg(Find<QLabel>("labAnzahl")->text());
+    if (Find<QLabel>("lblPosX")->text() !=
         Value(QStringLiteral("TMaster"), QStringLiteral("ID_DRUCKPOS1")))
-        problems << QStringLiteral("lblPosX shows \"%1\"").arg(FMaster->lblPosX->text());
+        problems << QStringLiteral("lblPosX shows \"%1\"").arg(Find<QLabel>("lblPosX")->text());
     const QString picture = QStringLiteral("JPEG%1/%2")
                                 .arg(QString::fromLatin1(Languages[row.index].Code).toUpper())
                                 .arg(100 + FMaster->HelpWindow().CurrentPage());
@@ -696,12 +721,12 @@ TEST_P(LanguageOnWizard, NoCaptionIsWiderThanItsControl)
     // The larger font really is in force where it is asked for, so that this run proves it.
     if (const int fontDpi = qEnvironmentVariableIntValue("QT_FONT_DPI")) {
         ASSERT_EQ(qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY()), fontDpi);
-        ASSERT_GT(QFontInfo(FMaster->edName->font()).pixelSize(),
-                  QFontInfo(FMaster->edName->font()).pointSize());
+        ASSERT_GT(QFontInfo(Find<QLineEdit>("edName")->font()).pixelSize(),
+                  QFontInfo(Find<QLineEdit>("edName")->font()).pointSize());
     }
     Localizer().SwitchLanguage(GetParam().index);
     ASSERT_EQ(Localizer().LanguageIndex(), GetParam().index);
-    FMaster->rbBeidseitig->click();
+    Find<QRadioButton>("rbBeidseitig")->click();
     QStringList offenders;
     QStringList overlaps;
     const auto measure = [&] {
@@ -717,13 +742,12 @@ TEST_P(LanguageOnWizard, NoCaptionIsWiderThanItsControl)
     {
         float x, y;
     } offsets[] = {{0.0f, 0.0f}, {-20.0f, -20.0f}, {20.0f, 20.0f}};
-    for (QRadioButton *kind : {FMaster->rbStandardkarte, FMaster->rbKlappvisitenkarte}) {
+    for (QRadioButton *kind :
+         {Find<QRadioButton>("rbStandardkarte"), Find<QRadioButton>("rbKlappvisitenkarte")}) {
         kind->click();
-        FMaster->seAnzahl->setValue(FMaster->seAnzahl->maximum());
+        Find<QSpinBox>("seAnzahl")->setValue(Find<QSpinBox>("seAnzahl")->maximum());
         for (const auto &o : offsets) {
-            FMaster->FOffsetX = o.x;
-            FMaster->FOffsetY = o.y;
-            FMaster->ShowOffsetLabels();
+            Page<TPrintPage>().SetOffsets(o.x, o.y);
             measure();
         }
     }

@@ -116,15 +116,15 @@ TEST_P(StartCard, ReplacesTheLastCardOrSaysWhyNot)
         EXPECT_EQ(FMaster->Doc().Name(), QStringLiteral("Erika Mustermann"));
         EXPECT_EQ(FMaster->Doc().FileName(), path);
         // The controls show the card: its name, its kind, and the file in the caption.
-        EXPECT_EQ(FMaster->edName->text(), QStringLiteral("Erika Mustermann"));
-        EXPECT_TRUE(FMaster->rbKlappvisitenkarte->isChecked());
+        EXPECT_EQ(Find<QLineEdit>("edName")->text(), QStringLiteral("Erika Mustermann"));
+        EXPECT_TRUE(Find<QRadioButton>("rbKlappvisitenkarte")->isChecked());
         EXPECT_TRUE(FMaster->windowTitle().contains(QStringLiteral("Meine Karte.ztr")))
             << FMaster->windowTitle().toStdString();
     } else {
         EXPECT_EQ(FBoxes,
                   QStringList{FMaster->FormatText(QString::fromLatin1(row.messageId), {path})});
         EXPECT_EQ(FMaster->Doc().Name(), lastName);
-        EXPECT_EQ(FMaster->edName->text(), lastName);
+        EXPECT_EQ(Find<QLineEdit>("edName")->text(), lastName);
         EXPECT_TRUE(FMaster->Doc().FileName().isEmpty());
     }
 }
@@ -152,7 +152,7 @@ TEST_F(DesktopFixture, FolderIsNoCardFile)
 struct KeyRow
 {
     const char *name;
-    QAction *TMaster::*item;
+    const char *item;
     QKeySequence key;
 };
 
@@ -168,7 +168,7 @@ class FileKeys : public DesktopFixture, public ::testing::WithParamInterface<Key
 TEST_P(FileKeys, ReachTheirItem)
 {
     const KeyRow &row = GetParam();
-    QAction *item = (*FMaster).*row.item;
+    QAction *item = Find<QAction>(row.item);
     // Nothing that the item would open may stop the test: the card dialogs are cancelled.
     FDialogs.OnFileDialog = [](QFileDialog &) { return QString(); };
     QSignalSpy spy(item, &QAction::triggered);
@@ -183,21 +183,20 @@ TEST_P(FileKeys, ReachTheirItem)
 
 INSTANTIATE_TEST_SUITE_P(
     Desktop, FileKeys,
-    ::testing::Values(
-        KeyRow{"New", &TMaster::mnuDateiNeu, QKeySequence(Qt::CTRL | Qt::Key_N)},
-        KeyRow{"Open", &TMaster::mnuDateiOeffnen, QKeySequence(Qt::CTRL | Qt::Key_O)},
-        KeyRow{"Save", &TMaster::mnuDateiSpeichern, QKeySequence(Qt::CTRL | Qt::Key_S)},
-        KeyRow{"SaveAs", &TMaster::mnuDateiSpeichernUnter,
-               QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
-        KeyRow{"Quit", &TMaster::mnuDateiBeenden, QKeySequence(Qt::CTRL | Qt::Key_Q)}),
+    ::testing::Values(KeyRow{"New", "mnuDateiNeu", QKeySequence(Qt::CTRL | Qt::Key_N)},
+                      KeyRow{"Open", "mnuDateiOeffnen", QKeySequence(Qt::CTRL | Qt::Key_O)},
+                      KeyRow{"Save", "mnuDateiSpeichern", QKeySequence(Qt::CTRL | Qt::Key_S)},
+                      KeyRow{"SaveAs", "mnuDateiSpeichernUnter",
+                             QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+                      KeyRow{"Quit", "mnuDateiBeenden", QKeySequence(Qt::CTRL | Qt::Key_Q)}),
     [](const ::testing::TestParamInfo<KeyRow> &info) { return info.param.name; });
 
 TEST_F(DesktopFixture, ExitKeepsAltF4First)
 {
-    const QList<QKeySequence> keys = FMaster->mnuDateiBeenden->shortcuts();
+    const QList<QKeySequence> keys = Find<QAction>("mnuDateiBeenden")->shortcuts();
     ASSERT_FALSE(keys.isEmpty());
     EXPECT_EQ(keys.front(), QKeySequence(Qt::ALT | Qt::Key_F4));
-    EXPECT_EQ(FMaster->mnuDateiBeenden->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
+    EXPECT_EQ(Find<QAction>("mnuDateiBeenden")->shortcut(), QKeySequence(Qt::ALT | Qt::Key_F4));
 }
 
 } // namespace

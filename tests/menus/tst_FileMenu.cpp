@@ -60,7 +60,7 @@ protected:
     }
     void TypeName(const QString &name)
     {
-        FMaster->edName->setText(name);
+        Find<QLineEdit>("edName")->setText(name);
         QApplication::processEvents();
     }
     QString SaveQuestionText() const { return FMaster->GetText(QStringLiteral("ID_SAVE")); }
@@ -107,7 +107,7 @@ TEST_P(SaveQuestion, AnswerDecidesWhetherTheCardIsReplaced)
     FDialogs.SavePath = row.saveChosen ? savePath : QString();
     FAnswer = row.answer;
 
-    (row.open ? FMaster->mnuDateiOeffnen : FMaster->mnuDateiNeu)->trigger();
+    (row.open ? Find<QAction>("mnuDateiOeffnen") : Find<QAction>("mnuDateiNeu"))->trigger();
 
     ASSERT_EQ(FBoxes, QStringList{SaveQuestionText()});
     const bool askedToSave = row.answer == QMessageBox::Yes;
@@ -123,7 +123,7 @@ TEST_P(SaveQuestion, AnswerDecidesWhetherTheCardIsReplaced)
         expected = row.open ? QStringLiteral("Geladen") : QString();
     EXPECT_EQ(FMaster->Doc().Name(), expected);
     // The controls show the document's card.
-    EXPECT_EQ(FMaster->edName->text(), expected);
+    EXPECT_EQ(Find<QLineEdit>("edName")->text(), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -143,10 +143,10 @@ TEST_F(FileMenuFixture, OpenCancelledInItsDialogKeepsTheCard)
     TypeName(QStringLiteral("Getippt"));
     FAnswer = QMessageBox::No;
     FDialogs.OpenPath.clear();
-    FMaster->mnuDateiOeffnen->trigger();
+    Find<QAction>("mnuDateiOeffnen")->trigger();
     EXPECT_EQ(FDialogs.OpenCalls, 1);
     EXPECT_EQ(FMaster->Doc().Name(), QStringLiteral("Getippt"));
-    EXPECT_EQ(FMaster->edName->text(), QStringLiteral("Getippt"));
+    EXPECT_EQ(Find<QLineEdit>("edName")->text(), QStringLiteral("Getippt"));
 }
 
 // Save and Save as, with and without a file name of the card.
@@ -176,7 +176,7 @@ TEST_P(SaveItems, WriteTheCardAndShowItsName)
     const QString chosenPath = FDir.filePath(QStringLiteral("gewaehlt.ztr"));
     if (row.hasFile) {
         FDialogs.SavePath = ownPath;
-        FMaster->mnuDateiSpeichernUnter->trigger();
+        Find<QAction>("mnuDateiSpeichernUnter")->trigger();
         ASSERT_EQ(FMaster->Doc().FileName(), ownPath);
         FDialogs.SaveCalls = 0;
     }
@@ -184,7 +184,8 @@ TEST_P(SaveItems, WriteTheCardAndShowItsName)
     TypeName(QStringLiteral("Neuer Name"));
     FDialogs.SavePath = row.dialogChooses ? chosenPath : QString();
 
-    (row.saveAs ? FMaster->mnuDateiSpeichernUnter : FMaster->mnuDateiSpeichern)->trigger();
+    (row.saveAs ? Find<QAction>("mnuDateiSpeichernUnter") : Find<QAction>("mnuDateiSpeichern"))
+        ->trigger();
 
     EXPECT_EQ(FDialogs.SaveCalls, row.expectDialog ? 1 : 0);
     const QString target = row.expectDialog ? chosenPath : ownPath;
@@ -216,13 +217,13 @@ class PrintShortcut : public FileMenuFixture, public ::testing::WithParamInterfa
 TEST_P(PrintShortcut, ReachesThePrintHandler)
 {
     ShowPage(GetParam());
-    QSignalSpy spy(FMaster->mnuDateiDrucken, &QAction::triggered);
+    QSignalSpy spy(Find<QAction>("mnuDateiDrucken"), &QAction::triggered);
     FMaster->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(FMaster.get()));
     QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : FMaster.get();
     QTest::keyClick(target, Qt::Key_P, Qt::ControlModifier);
     EXPECT_EQ(spy.count(), 1);
-    EXPECT_FALSE(FMaster->mnuDateiDrucken->isVisible());
+    EXPECT_FALSE(Find<QAction>("mnuDateiDrucken")->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, PrintShortcut,
@@ -236,6 +237,6 @@ INSTANTIATE_TEST_SUITE_P(Menu, PrintShortcut,
 TEST_F(FileMenuFixture, ExitClosesTheWindow)
 {
     ASSERT_TRUE(FMaster->isVisible());
-    FMaster->mnuDateiBeenden->trigger();
+    Find<QAction>("mnuDateiBeenden")->trigger();
     EXPECT_FALSE(FMaster->isVisible());
 }

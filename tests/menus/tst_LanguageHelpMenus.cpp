@@ -55,7 +55,7 @@ void UseLanguages(const std::map<int, std::optional<QString>> &languages)
 
 QAction *CheckedLanguage(TMaster &master)
 {
-    for (QAction *item : master.mnuSprache->actions())
+    for (QAction *item : FindControl<QMenu>(master, "mnuSprache")->actions())
         if (item->isChecked())
             return item;
     return nullptr;
@@ -110,7 +110,7 @@ TEST_P(LanguageMenu, SwitchChecksStoresAndRetexts)
                   {102, std::nullopt}});
     auto *item = FMaster->findChild<QAction *>(QString::fromLatin1(row.item));
     ASSERT_NE(item, nullptr);
-    const QString captionBefore = FMaster->mnuDateiNeu->text();
+    const QString captionBefore = Find<QAction>("mnuDateiNeu")->text();
 
     item->trigger();
 
@@ -121,14 +121,14 @@ TEST_P(LanguageMenu, SwitchChecksStoresAndRetexts)
         EXPECT_EQ(Settings().ReadInteger(QString(), QStringLiteral("Sprache"), -1),
                   item->data().toInt());
         EXPECT_EQ(CheckedLanguage(*FMaster), item);
-        EXPECT_EQ(FMaster->mnuDateiNeu->text(), QStringLiteral("&New"));
+        EXPECT_EQ(Find<QAction>("mnuDateiNeu")->text(), QStringLiteral("&New"));
     } else {
         // The mark goes back to the language still loaded.
         EXPECT_EQ(CheckedLanguage(*FMaster), FMaster->findChild<QAction *>("mnuSpracheDeu"));
-        EXPECT_EQ(FMaster->mnuDateiNeu->text(), captionBefore);
+        EXPECT_EQ(Find<QAction>("mnuDateiNeu")->text(), captionBefore);
     }
     int checked = 0;
-    for (QAction *a : FMaster->mnuSprache->actions())
+    for (QAction *a : Find<QMenu>("mnuSprache")->actions())
         checked += a->isChecked() ? 1 : 0;
     EXPECT_EQ(checked, 1);
 }
@@ -216,10 +216,11 @@ TEST_P(PdfItems, ShownExactlyWhenTheirFileExists)
         Touch(QStringLiteral("OrvantaSoftwareDeu.pdf"));
     UseGermanPdfTexts(row.softwareKeyEmpty);
 
-    EXPECT_EQ(FMaster->mnuWeitereVeltoVisitenkarten->isVisible(), row.visitenkarten);
-    EXPECT_EQ(FMaster->mnuVeltoVisitenkartenzubehoerkatalog->isVisible(), row.zubehoer);
-    EXPECT_EQ(FMaster->mnuOrvantaSoftware->isVisible(), row.software && !row.softwareKeyEmpty);
-    EXPECT_FALSE(FMaster->mnuNewsUpdates->isVisible());
+    EXPECT_EQ(Find<QAction>("mnuWeitereVeltoVisitenkarten")->isVisible(), row.visitenkarten);
+    EXPECT_EQ(Find<QAction>("mnuVeltoVisitenkartenzubehoerkatalog")->isVisible(), row.zubehoer);
+    EXPECT_EQ(Find<QAction>("mnuOrvantaSoftware")->isVisible(),
+              row.software && !row.softwareKeyEmpty);
+    EXPECT_FALSE(Find<QAction>("mnuNewsUpdates")->isVisible());
 }
 
 INSTANTIATE_TEST_SUITE_P(Menu, PdfItems,
@@ -313,14 +314,14 @@ TEST_P(PdfDataFolders, ProgramFolderFirstThenUserThenSystem)
                              : found == QLatin1String("system") ? InData(FSystemData)
                                                                 : beside;
     EXPECT_EQ(TMaster::PdfPath(QStringLiteral("Zubehör")), expected);
-    EXPECT_EQ(FMaster->mnuVeltoVisitenkartenzubehoerkatalog->isVisible(), row.shown);
+    EXPECT_EQ(Find<QAction>("mnuVeltoVisitenkartenzubehoerkatalog")->isVisible(), row.shown);
 
     QList<QUrl> opened;
     FDialogs.OnOpen = [&](const QUrl &url) {
         opened << url;
         return true;
     };
-    FMaster->mnuVeltoVisitenkartenzubehoerkatalog->trigger();
+    Find<QAction>("mnuVeltoVisitenkartenzubehoerkatalog")->trigger();
     if (row.shown) {
         ASSERT_EQ(opened.size(), 1);
         EXPECT_EQ(opened.front().toLocalFile(), expected);
@@ -404,14 +405,14 @@ TEST_F(MenuFixture, HelpMenuFollowsTheAssistant)
 {
     for (const bool shown : {false, true, false}) {
         if (shown)
-            FMaster->mnuAssistentanzeigen->trigger();
+            Find<QAction>("mnuAssistentanzeigen")->trigger();
         else
-            FMaster->mnuAssistentverbergen->trigger();
+            Find<QAction>("mnuAssistentverbergen")->trigger();
         QApplication::processEvents();
         ASSERT_EQ(FMaster->HelpWindow().isVisible(), shown);
         FMaster->mnuHilfeClick();
-        EXPECT_EQ(FMaster->mnuAssistentanzeigen->isEnabled(), !shown);
-        EXPECT_EQ(FMaster->mnuAssistentverbergen->isEnabled(), shown);
+        EXPECT_EQ(Find<QAction>("mnuAssistentanzeigen")->isEnabled(), !shown);
+        EXPECT_EQ(Find<QAction>("mnuAssistentverbergen")->isEnabled(), shown);
     }
 }
 
@@ -419,12 +420,12 @@ TEST_F(MenuFixture, StartItemStoresTheChoice)
 {
     // The fixture switched the assistant off for the start.
     FMaster->mnuHilfeClick();
-    ASSERT_FALSE(FMaster->mnuAssistentBeimStartAnzeigen->isChecked());
-    FMaster->mnuAssistentBeimStartAnzeigen->trigger();
+    ASSERT_FALSE(Find<QAction>("mnuAssistentBeimStartAnzeigen")->isChecked());
+    Find<QAction>("mnuAssistentBeimStartAnzeigen")->trigger();
     EXPECT_FALSE(FMaster->HelpWindow().DontShowAgain());
     EXPECT_TRUE(FMaster->HelpWindow().isVisible());
-    FMaster->mnuAssistentBeimStartAnzeigen->trigger();
+    Find<QAction>("mnuAssistentBeimStartAnzeigen")->trigger();
     EXPECT_TRUE(FMaster->HelpWindow().DontShowAgain());
     FMaster->mnuHilfeClick();
-    EXPECT_FALSE(FMaster->mnuAssistentBeimStartAnzeigen->isChecked());
+    EXPECT_FALSE(Find<QAction>("mnuAssistentBeimStartAnzeigen")->isChecked());
 }

@@ -186,7 +186,7 @@ protected:
         FDialogs.OnMessageBox = [this](QMessageBox &box) {
             const std::size_t i = FBoxes.size();
             FBoxes.push_back({box.text(), box.icon(), FClock.elapsed(),
-                              FMaster->BtnWeiter->isEnabled(), BusyCursorShown()});
+                              Find<QPushButton>("BtnWeiter")->isEnabled(), BusyCursorShown()});
             if (i < FActions.size() && FActions[i])
                 FActions[i]();
             return i < FAnswers.size() ? FAnswers[i] : QMessageBox::Cancel;
@@ -216,18 +216,18 @@ protected:
     // Chooses a printer the way the user does, in the print page's list.
     void ChoosePrinter(const QString &device)
     {
-        const int index = FMaster->cbDrucker->findData(device);
+        const int index = Find<QComboBox>("cbDrucker")->findData(device);
         ASSERT_GE(index, 0) << device.toStdString();
-        FMaster->cbDrucker->setCurrentIndex(index);
-        FMaster->cbDruckerChange();
+        Find<QComboBox>("cbDrucker")->setCurrentIndex(index);
+        Page<TPrintPage>().cbDruckerChange();
     }
 
     // A two-sided standard card with the portrait layout that has a logo on either side.
     void PreparePortraitCardWithLogo()
     {
-        FMaster->rbBeidseitig->click();
-        FMaster->edName->setText(FrontWord);
-        FMaster->meTextfeld1->setPlainText(BackWord);
+        Find<QRadioButton>("rbBeidseitig")->click();
+        Find<QLineEdit>("edName")->setText(FrontWord);
+        Find<QPlainTextEdit>("meTextfeld1")->setPlainText(BackWord);
         const QString logo = WriteLogo(FDir.path());
         FMaster->Doc().Logo().LoadFromFile(logo);
         FMaster->Doc().LogoRueckseite().LoadFromFile(logo);
@@ -246,9 +246,9 @@ protected:
     QPointF ShiftPrint()
     {
         for (int i = 0; i < 3; ++i)
-            FMaster->BtnDruckPosRight->click();
+            Find<QToolButton>("BtnDruckPosRight")->click();
         for (int i = 0; i < 2; ++i)
-            FMaster->BtnDruckPosUp->click();
+            Find<QToolButton>("BtnDruckPosUp")->click();
         return {1.5, -1.0};
     }
 
@@ -306,7 +306,7 @@ TEST_F(SpoolerFixture, TwoSidedPortraitRunAndTestPageLandInTheirSlots)
     ShowPage(Page::PageDrucken);
     const int printPagePicture = PageOfLastPicture();
     const QPointF offset = ShiftPrint();
-    FMaster->seAnzahl->setValue(2);
+    Find<QSpinBox>("seAnzahl")->setValue(2);
 
     // The pause keeps the event loop running with the controls off.
     struct
@@ -319,11 +319,13 @@ TEST_F(SpoolerFixture, TwoSidedPortraitRunAndTestPageLandInTheirSlots)
     FAnswers = {QMessageBox::Ok, QMessageBox::Ok};
     FActions = {[this, &pause] {
         QTimer::singleShot(1500, FMaster.get(), [this, &pause] {
-            pause = {true, FMaster->BtnWeiter->isEnabled() || FMaster->cbDrucker->isEnabled(),
-                     BusyCursorShown(), FMaster->IsPrinting()};
+            pause = {true,
+                     Find<QPushButton>("BtnWeiter")->isEnabled() ||
+                         Find<QComboBox>("cbDrucker")->isEnabled(),
+                     BusyCursorShown(), Page<TPrintPage>().IsPrinting()};
         });
     }};
-    FMaster->BtnWeiter->click();
+    Find<QPushButton>("BtnWeiter")->click();
 
     ASSERT_EQ(FBoxes.size(), 2u);
     EXPECT_EQ(FBoxes[0].Text, QStringLiteral("Bitte legen Sie 2 Visitenkartenbogen in den "
@@ -332,15 +334,15 @@ TEST_F(SpoolerFixture, TwoSidedPortraitRunAndTestPageLandInTheirSlots)
     EXPECT_EQ(FBoxes[1].Text, FMaster->GetText(QStringLiteral("ID_DRUCK2")));
     EXPECT_FALSE(FBoxes[1].ControlsEnabled);
     EXPECT_TRUE(FBoxes[1].BusyCursor);
-    EXPECT_GE(FBoxes[1].At - FBoxes[0].At, TMaster::BackPassPauseMs);
+    EXPECT_GE(FBoxes[1].At - FBoxes[0].At, TPrintPage::BackPassPauseMs);
     EXPECT_TRUE(pause.Fired) << "the window's event loop stood still during the pause";
     EXPECT_FALSE(pause.ControlsEnabled);
     EXPECT_TRUE(pause.Busy);
     EXPECT_TRUE(pause.Printing);
 
     // Everything back, single copies again, the assistant's after-print picture then advert.
-    EXPECT_TRUE(FMaster->BtnWeiter->isEnabled());
-    EXPECT_TRUE(FMaster->mnuDateiNeu->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("BtnWeiter")->isEnabled());
+    EXPECT_TRUE(Find<QAction>("mnuDateiNeu")->isEnabled());
     EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_EQ(PrinterSupport().Printer().copyCount(), 1);
     EXPECT_EQ(PageOfLastPicture(), printPagePicture + 1);
@@ -389,7 +391,7 @@ TEST_F(SpoolerFixture, TwoSidedPortraitRunAndTestPageLandInTheirSlots)
     FBoxes.clear();
     FAnswers = {QMessageBox::Ok};
     FActions.clear();
-    FMaster->BtnTestseiteDrucken->click();
+    Find<QPushButton>("BtnTestseiteDrucken")->click();
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_EQ(FBoxes[0].Text, FMaster->GetText(QStringLiteral("ID_TESTDRUCK1")));
     EXPECT_FALSE(QApplication::overrideCursor());
@@ -453,10 +455,10 @@ class QueueFailure : public SpoolerFixture, public ::testing::WithParamInterface
 TEST_P(QueueFailure, EndsTheRunWithOneErrorBox)
 {
     const FailureRow &row = GetParam();
-    FMaster->rbBeidseitig->click();
-    FMaster->edName->setText(FrontWord);
+    Find<QRadioButton>("rbBeidseitig")->click();
+    Find<QLineEdit>("edName")->setText(FrontWord);
     ShowPage(Page::PageDrucken);
-    FMaster->seAnzahl->setValue(2);
+    Find<QSpinBox>("seAnzahl")->setValue(2);
     const int printPagePicture = PageOfLastPicture();
     FAnswers = {QMessageBox::Ok, QMessageBox::Ok, QMessageBox::Ok};
     FActions.resize(3);
@@ -467,7 +469,7 @@ TEST_P(QueueFailure, EndsTheRunWithOneErrorBox)
             ASSERT_TRUE(
                 CupsTestQueue::Admin(QString::fromLatin1(row.program), {CupsTestQueue::Name}));
     };
-    FMaster->BtnWeiter->click();
+    Find<QPushButton>("BtnWeiter")->click();
 
     ASSERT_EQ(FBoxes.size(), std::size_t(row.atBox + 2));
     const TBox &error = FBoxes.back();
@@ -478,10 +480,10 @@ TEST_P(QueueFailure, EndsTheRunWithOneErrorBox)
     EXPECT_FALSE(error.BusyCursor);
     for (std::size_t i = 0; i + 1 < FBoxes.size(); ++i)
         EXPECT_NE(FBoxes[i].Icon, QMessageBox::Critical) << "more than one error box";
-    EXPECT_FALSE(FMaster->IsPrinting());
-    EXPECT_TRUE(FMaster->BtnWeiter->isEnabled());
-    EXPECT_TRUE(FMaster->BtnTestseiteDrucken->isEnabled());
-    EXPECT_TRUE(FMaster->mnuDateiBeenden->isEnabled());
+    EXPECT_FALSE(Page<TPrintPage>().IsPrinting());
+    EXPECT_TRUE(Find<QPushButton>("BtnWeiter")->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("BtnTestseiteDrucken")->isEnabled());
+    EXPECT_TRUE(Find<QAction>("mnuDateiBeenden")->isEnabled());
     EXPECT_FALSE(QApplication::overrideCursor());
     // A failed run shows no after-print picture.
     EXPECT_EQ(PageOfLastPicture(), printPagePicture);
@@ -498,16 +500,16 @@ TEST_P(QueueFailure, EndsTheRunWithOneErrorBox)
     CupsTestQueue::Admin("cupsaccept", {CupsTestQueue::Name});
     if (!CupsTestQueue::Exists()) {
         ASSERT_TRUE(CupsTestQueue::Add());
-        FMaster->FillPrinterList();
+        Page<TPrintPage>().FillPrinterList();
         ChoosePrinter(CupsTestQueue::Name);
     }
-    FMaster->rbEinseitig->click();
+    Find<QRadioButton>("rbEinseitig")->click();
     ShowPage(Page::PageDrucken);
     FBoxes.clear();
     FActions.clear();
     FAnswers = {QMessageBox::Ok};
     const std::size_t before = CupsTestQueue::JobsTitled(FTitle).size();
-    FMaster->BtnWeiter->click();
+    Find<QPushButton>("BtnWeiter")->click();
     ASSERT_EQ(FBoxes.size(), 1u);
     EXPECT_TRUE(CupsTestQueue::WaitForJobs(FTitle, int(before) + 1));
 }
@@ -524,29 +526,30 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(SpoolerFixture, OffsetsAreKeptPerPrinter)
 {
     ShowPage(Page::PageDrucken);
-    const int pdfIndex = FMaster->cbDrucker->count() - 1;
-    EXPECT_EQ(FMaster->cbDrucker->itemData(pdfIndex).toString(), TPrinterSupport::PdfDeviceName());
-    EXPECT_EQ(FMaster->cbDrucker->itemText(pdfIndex), QStringLiteral("PDF-Datei"));
-    EXPECT_FALSE(FMaster->lblKeinDrucker->isVisible());
-    EXPECT_EQ(FMaster->lblOrt->text(), CupsTestQueue::Location);
-    EXPECT_EQ(FMaster->lblKommentar->text(), CupsTestQueue::Description);
+    const int pdfIndex = Find<QComboBox>("cbDrucker")->count() - 1;
+    EXPECT_EQ(Find<QComboBox>("cbDrucker")->itemData(pdfIndex).toString(),
+              TPrinterSupport::PdfDeviceName());
+    EXPECT_EQ(Find<QComboBox>("cbDrucker")->itemText(pdfIndex), QStringLiteral("PDF-Datei"));
+    EXPECT_FALSE(Find<QLabel>("lblKeinDrucker")->isVisible());
+    EXPECT_EQ(Find<QLabel>("lblOrt")->text(), CupsTestQueue::Location);
+    EXPECT_EQ(Find<QLabel>("lblKommentar")->text(), CupsTestQueue::Description);
 
     ShiftPrint();
     ChoosePrinter(TPrinterSupport::PdfDeviceName());
     EXPECT_TRUE(PrinterSupport().IsPdfPrinter());
-    EXPECT_EQ(FMaster->FOffsetX, 0.0f);
-    EXPECT_EQ(FMaster->FOffsetY, 0.0f);
-    EXPECT_EQ(FMaster->lblPosX->text(), QStringLiteral("keine waagrechte Verschiebung"));
-    EXPECT_TRUE(FMaster->lblOrt->text().isEmpty());
-    FMaster->BtnDruckPosLeft->click();
-    FMaster->BtnDruckPosDown->click();
+    EXPECT_EQ(Page<TPrintPage>().OffsetX(), 0.0f);
+    EXPECT_EQ(Page<TPrintPage>().OffsetY(), 0.0f);
+    EXPECT_EQ(Find<QLabel>("lblPosX")->text(), QStringLiteral("keine waagrechte Verschiebung"));
+    EXPECT_TRUE(Find<QLabel>("lblOrt")->text().isEmpty());
+    Find<QToolButton>("BtnDruckPosLeft")->click();
+    Find<QToolButton>("BtnDruckPosDown")->click();
 
     ChoosePrinter(CupsTestQueue::Name);
-    EXPECT_EQ(FMaster->FOffsetX, 1.5f);
-    EXPECT_EQ(FMaster->FOffsetY, -1.0f);
+    EXPECT_EQ(Page<TPrintPage>().OffsetX(), 1.5f);
+    EXPECT_EQ(Page<TPrintPage>().OffsetY(), -1.0f);
     ChoosePrinter(TPrinterSupport::PdfDeviceName());
-    EXPECT_EQ(FMaster->FOffsetX, -0.5f);
-    EXPECT_EQ(FMaster->FOffsetY, 0.5f);
+    EXPECT_EQ(Page<TPrintPage>().OffsetX(), -0.5f);
+    EXPECT_EQ(Page<TPrintPage>().OffsetY(), 0.5f);
 
     const QString queueKey = QStringLiteral("Druckposition\\") + CupsTestQueue::Name;
     const QString pdfKey = QStringLiteral("Druckposition\\PDF file");
@@ -556,9 +559,9 @@ TEST_F(SpoolerFixture, OffsetsAreKeptPerPrinter)
     EXPECT_DOUBLE_EQ(Settings().ReadFloat(pdfKey, QStringLiteral("FOffsetY"), 9), 0.5);
 
     // Buttons without a caption still tell what they do.
-    EXPECT_EQ(FMaster->BtnDruckPosUp->accessibleName(),
+    EXPECT_EQ(Find<QToolButton>("BtnDruckPosUp")->accessibleName(),
               QStringLiteral("Ausdruck nach oben verschieben"));
-    EXPECT_EQ(FMaster->BtnDruckPosCenter->accessibleName(),
+    EXPECT_EQ(Find<QToolButton>("BtnDruckPosCenter")->accessibleName(),
               QStringLiteral("Verschiebung auf 0 setzen"));
 }
 
@@ -572,12 +575,14 @@ TEST_F(SpoolerFixture, WithoutPrintersOnlyThePdfEntryRemains)
     Recreate();
     ShowPage(Page::PageDrucken);
     EXPECT_TRUE(PrinterSupport().IsPdfPrinter());
-    ASSERT_EQ(FMaster->cbDrucker->count(), 1);
-    EXPECT_EQ(FMaster->cbDrucker->itemData(0).toString(), TPrinterSupport::PdfDeviceName());
-    EXPECT_EQ(FMaster->cbDrucker->currentIndex(), 0);
-    EXPECT_TRUE(FMaster->lblKeinDrucker->isVisible());
-    EXPECT_EQ(FMaster->lblKeinDrucker->text(), QStringLiteral("Es ist kein Drucker installiert."));
-    EXPECT_FALSE(FMaster->lblOrt->isVisible());
+    ASSERT_EQ(Find<QComboBox>("cbDrucker")->count(), 1);
+    EXPECT_EQ(Find<QComboBox>("cbDrucker")->itemData(0).toString(),
+              TPrinterSupport::PdfDeviceName());
+    EXPECT_EQ(Find<QComboBox>("cbDrucker")->currentIndex(), 0);
+    EXPECT_TRUE(Find<QLabel>("lblKeinDrucker")->isVisible());
+    EXPECT_EQ(Find<QLabel>("lblKeinDrucker")->text(),
+              QStringLiteral("Es ist kein Drucker installiert."));
+    EXPECT_FALSE(Find<QLabel>("lblOrt")->isVisible());
 }
 
 // The PDF file pseudo-printer: no driver copies, so every sheet is a page of the file.
@@ -616,12 +621,13 @@ protected:
 TEST_P(PdfPrinterRun, WritesEverySheetAsAPage)
 {
     const PdfRow &row = GetParam();
-    (row.twoSided ? FMaster->rbBeidseitig : FMaster->rbEinseitig)->click();
-    FMaster->edName->setText(FrontWord);
+    (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))
+        ->click();
+    Find<QLineEdit>("edName")->setText(FrontWord);
     ShowPage(Page::PageDrucken);
-    FMaster->seAnzahl->setValue(row.sheets);
+    Find<QSpinBox>("seAnzahl")->setValue(row.sheets);
     FAnswers = {QMessageBox::Ok, QMessageBox::Ok};
-    FMaster->BtnWeiter->click();
+    Find<QPushButton>("BtnWeiter")->click();
 
     // Without a file the run ends before the question about the back.
     EXPECT_EQ(FBoxes.size(), row.twoSided && row.chooseFile ? 2u : 1u);
@@ -629,7 +635,7 @@ TEST_P(PdfPrinterRun, WritesEverySheetAsAPage)
     if (!FDialogTitles.isEmpty()) {
         EXPECT_EQ(FDialogTitles.front(), QStringLiteral("Ausdruck als PDF-Datei speichern"));
     }
-    EXPECT_TRUE(FMaster->BtnWeiter->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("BtnWeiter")->isEnabled());
     EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_EQ(PrinterSupport().Printer().copyCount(), 1);
     const QStringList written = QDir(FDir.path()).entryList({QStringLiteral("*.pdf")});

@@ -260,7 +260,7 @@ TEST_P(BackCentringTest, BackMainListIsCentredOnTheDesignHeight)
 {
     const CentreRow &row = GetParam();
     auto document = MakeDocument();
-    document->TextZentrierenRueckseite = row.centring;
+    document->SetTextZentrierenRueckseite(row.centring);
     if (row.inFoldList)
         document->SetKartentyp(1);
     TKartenlayout &layout = ResetLayout(*document, 85, 55);
@@ -299,7 +299,7 @@ TEST_P(LinesSwitchTest, LinesFollowTheOptionOnScreenAndPaper)
 {
     const bool lines = GetParam();
     auto document = MakeDocument();
-    document->LinienAnzeigen = lines;
+    document->SetLinienAnzeigen(lines);
     TKartenlayout &layout = ResetLayout(*document, 85, 55);
     layout.Elements.Add(Line(10, 30, 75, 30, 0.5f));
 

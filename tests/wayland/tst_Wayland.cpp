@@ -78,7 +78,7 @@ TEST(Wayland, StartTypeAndCloseStoreTheCardAndTheSize)
     EXPECT_EQ(assistant.parentWidget(), master.get());
 
     // The preview draws at the device pixels of the compositor's output scale.
-    TMMWindow &preview = *master->MMWin;
+    TMMWindow &preview = *master->findChild<TMMWindow *>(QStringLiteral("MMWin"));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return preview.Ratio() == master->devicePixelRatioF(); }, 2000))
         << preview.Ratio() << " for a window at " << master->devicePixelRatioF();
@@ -86,10 +86,12 @@ TEST(Wayland, StartTypeAndCloseStoreTheCardAndTheSize)
     if (const char *scale = std::getenv("ZETTARO_EXPECTED_RATIO"))
         EXPECT_DOUBLE_EQ(master->devicePixelRatioF(), std::atof(scale));
 
-    master->edName->setFocus();
-    master->edName->selectAll();
-    QTest::keyClicks(master->edName, QStringLiteral("Jana Novak"));
-    EXPECT_EQ(master->edName->text(), QStringLiteral("Jana Novak"));
+    auto *name = master->findChild<QLineEdit *>(QStringLiteral("edName"));
+    ASSERT_TRUE(name);
+    name->setFocus();
+    name->selectAll();
+    QTest::keyClicks(name, QStringLiteral("Jana Novak"));
+    EXPECT_EQ(name->text(), QStringLiteral("Jana Novak"));
     // The preview draws the typed name on the compositor's buffers.
     QApplication::processEvents();
 

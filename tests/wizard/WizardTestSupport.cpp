@@ -48,19 +48,19 @@ void MasterFixture::Recreate()
 
 int MasterFixture::CurrentIndex() const
 {
-    return FMaster->dgLayouts->Col() + FMaster->dgLayouts->Row() * FMaster->dgLayouts->ColCount();
+    return Grid()->Col() + Grid()->Row() * Grid()->ColCount();
 }
 
 void MasterFixture::SelectIndex(int index)
 {
-    FMaster->dgLayouts->SetRow(index / 2);
-    FMaster->dgLayouts->SetCol(index % 2);
-    FMaster->ApplySelectedLayout();
+    Grid()->SetRow(index / 2);
+    Grid()->SetCol(index % 2);
+    Page<TLayoutPage>().ApplySelectedLayout();
 }
 
 void MasterFixture::ShowPage(int page)
 {
-    FMaster->pcMain->setCurrentIndex(page);
+    Tabs()->setCurrentIndex(page);
     QApplication::processEvents();
 }
 

@@ -33,25 +33,25 @@ using Page = TMaster::TPage;
 TEST_F(MasterFixture, KeystrokeInNameCopiesAllNineFieldsAndRepaints)
 {
     // Controls changed while filling are not copied yet: the document still has its own data.
-    FMaster->FUpdating = true;
-    FMaster->meBeruf->setPlainText(QStringLiteral("Beruf A\nBeruf B"));
-    FMaster->meAdresse->setPlainText(QStringLiteral("Weg 1"));
-    FMaster->meTele->setPlainText(QStringLiteral("Tel 1"));
-    FMaster->meTextfeld1->setPlainText(QStringLiteral("Rück 1"));
-    FMaster->meTextfeld2->setPlainText(QStringLiteral("Rück 2"));
-    FMaster->meExtraText->setPlainText(QStringLiteral("Innen\n"));
-    FMaster->meExtraTextRueckseite->setPlainText(QString());
-    FMaster->edTitel->setText(QStringLiteral("Dr."));
-    FMaster->edName->setText(QStringLiteral("Max"));
-    FMaster->FUpdating = false;
+    FMaster->SetUpdating(true);
+    Find<QPlainTextEdit>("meBeruf")->setPlainText(QStringLiteral("Beruf A\nBeruf B"));
+    Find<QPlainTextEdit>("meAdresse")->setPlainText(QStringLiteral("Weg 1"));
+    Find<QPlainTextEdit>("meTele")->setPlainText(QStringLiteral("Tel 1"));
+    Find<QPlainTextEdit>("meTextfeld1")->setPlainText(QStringLiteral("Rück 1"));
+    Find<QPlainTextEdit>("meTextfeld2")->setPlainText(QStringLiteral("Rück 2"));
+    Find<QPlainTextEdit>("meExtraText")->setPlainText(QStringLiteral("Innen\n"));
+    Find<QPlainTextEdit>("meExtraTextRueckseite")->setPlainText(QString());
+    Find<QLineEdit>("edTitel")->setText(QStringLiteral("Dr."));
+    Find<QLineEdit>("edName")->setText(QStringLiteral("Max"));
+    FMaster->SetUpdating(false);
     EXPECT_NE(FMaster->Doc().Name(), QStringLiteral("Max"));
 
     ShowPage(Page::PageLayout);
-    FMaster->edName->setFocus();
+    Find<QLineEdit>("edName")->setFocus();
     QApplication::processEvents();
-    PaintCounter previewPaints(FMaster->MMWin->viewport());
-    PaintCounter gridPaints(FMaster->dgLayouts->viewport());
-    QTest::keyClicks(FMaster->edName, QStringLiteral("X"));
+    PaintCounter previewPaints(Preview()->viewport());
+    PaintCounter gridPaints(Grid()->viewport());
+    QTest::keyClicks(Find<QLineEdit>("edName"), QStringLiteral("X"));
 
     const TDocument &doc = FMaster->Doc();
     EXPECT_EQ(doc.Titel(), QStringLiteral("Dr."));
@@ -74,14 +74,16 @@ TEST_F(MasterFixture, KeystrokeInNameCopiesAllNineFieldsAndRepaints)
 TEST_F(MasterFixture, TypedTextShowsInThePreviewAndTheThumbnails)
 {
     ShowPage(Page::PageLayout);
-    FMaster->edName->clear();
+    Find<QLineEdit>("edName")->clear();
     QApplication::processEvents();
-    const QImage emptyCell = FMaster->RenderLayoutCell(0, 0, QSize(160, 150), false, false);
-    const QImage emptyPreview = FMaster->MMWin->grab().toImage();
-    FMaster->edName->setText(QStringLiteral("WWWWWWWWWWWW"));
+    const QImage emptyCell =
+        Page<TLayoutPage>().RenderLayoutCell(0, 0, QSize(160, 150), false, false);
+    const QImage emptyPreview = Preview()->grab().toImage();
+    Find<QLineEdit>("edName")->setText(QStringLiteral("WWWWWWWWWWWW"));
     QApplication::processEvents();
-    const QImage typedCell = FMaster->RenderLayoutCell(0, 0, QSize(160, 150), false, false);
-    const QImage typedPreview = FMaster->MMWin->grab().toImage();
+    const QImage typedCell =
+        Page<TLayoutPage>().RenderLayoutCell(0, 0, QSize(160, 150), false, false);
+    const QImage typedPreview = Preview()->grab().toImage();
     EXPECT_NE(emptyCell, typedCell);
     EXPECT_NE(emptyPreview, typedPreview);
 }
@@ -108,11 +110,11 @@ class MemoLimit : public MasterFixture, public ::testing::WithParamInterface<Mem
 TEST_P(MemoLimit, RefusesEnterWhenFull)
 {
     const MemoRow &row = GetParam();
-    FMaster->rbKlappvisitenkarte->click();
-    FMaster->rbBeidseitig->click();
+    Find<QRadioButton>("rbKlappvisitenkarte")->click();
+    Find<QRadioButton>("rbBeidseitig")->click();
     auto *memo = FMaster->findChild<QPlainTextEdit *>(QString::fromLatin1(row.memo));
     ASSERT_NE(memo, nullptr);
-    ShowPage(memo->window() == FMaster.get() && FMaster->tsRueckseite->isAncestorOf(memo)
+    ShowPage(memo->window() == FMaster.get() && Find<QWidget>("tsRueckseite")->isAncestorOf(memo)
                  ? Page::PageRueckseite
                  : Page::PageEigeneDaten);
     QStringList lines;
@@ -126,7 +128,7 @@ TEST_P(MemoLimit, RefusesEnterWhenFull)
     memo->moveCursor(QTextCursor::End);
     QApplication::processEvents();
     const QString before = memo->toPlainText();
-    const int shown = TMaster::MemoLineCount(memo);
+    const int shown = TDataPage::MemoLineCount(memo);
     QTest::keyClick(memo, Qt::Key_Return);
     EXPECT_EQ(memo->toPlainText() == before, row.refused) << "lines shown: " << shown;
     // Typing within a line is never limited.
@@ -151,24 +153,26 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(MasterFixture, ShiftEnterMakesALineOfItsOwn)
 {
-    FMaster->meBeruf->setPlainText(QStringLiteral("Arzt"));
-    FMaster->meBeruf->setFocus();
-    FMaster->meBeruf->moveCursor(QTextCursor::End);
-    QTest::keyClick(FMaster->meBeruf, Qt::Key_Return, Qt::ShiftModifier);
-    QTest::keyClicks(FMaster->meBeruf, QStringLiteral("Chirurg"));
+    Find<QPlainTextEdit>("meBeruf")->setPlainText(QStringLiteral("Arzt"));
+    Find<QPlainTextEdit>("meBeruf")->setFocus();
+    Find<QPlainTextEdit>("meBeruf")->moveCursor(QTextCursor::End);
+    QTest::keyClick(Find<QPlainTextEdit>("meBeruf"), Qt::Key_Return, Qt::ShiftModifier);
+    QTest::keyClicks(Find<QPlainTextEdit>("meBeruf"), QStringLiteral("Chirurg"));
     EXPECT_EQ(FMaster->Doc().Beruf(),
               (QStringList{QStringLiteral("Arzt"), QStringLiteral("Chirurg")}));
 }
 
 TEST_F(MasterFixture, TwoSidedShowsBackTabAndCentringOption)
 {
-    FMaster->rbBeidseitig->click();
-    EXPECT_TRUE(FMaster->pcMain->isTabVisible(Page::PageRueckseite));
-    EXPECT_TRUE(FMaster->cbTextZentrierenRueckseite->isVisibleTo(FMaster->gbLayoutDetails));
+    Find<QRadioButton>("rbBeidseitig")->click();
+    EXPECT_TRUE(Tabs()->isTabVisible(Page::PageRueckseite));
+    EXPECT_TRUE(Find<QCheckBox>("cbTextZentrierenRueckseite")
+                    ->isVisibleTo(Find<QGroupBox>("gbLayoutDetails")));
     EXPECT_TRUE(FMaster->Doc().MitRueckseite());
-    FMaster->rbEinseitig->click();
-    EXPECT_FALSE(FMaster->pcMain->isTabVisible(Page::PageRueckseite));
-    EXPECT_FALSE(FMaster->cbTextZentrierenRueckseite->isVisibleTo(FMaster->gbLayoutDetails));
+    Find<QRadioButton>("rbEinseitig")->click();
+    EXPECT_FALSE(Tabs()->isTabVisible(Page::PageRueckseite));
+    EXPECT_FALSE(Find<QCheckBox>("cbTextZentrierenRueckseite")
+                     ->isVisibleTo(Find<QGroupBox>("gbLayoutDetails")));
     EXPECT_FALSE(FMaster->Doc().MitRueckseite());
 }
 
@@ -193,21 +197,21 @@ class FoldedTwoSided : public MasterFixture, public ::testing::WithParamInterfac
 TEST_P(FoldedTwoSided, ShrinksListAndKeepsCellInside)
 {
     const SwitchRow &row = GetParam();
-    FMaster->rbKlappvisitenkarte->click();
+    Find<QRadioButton>("rbKlappvisitenkarte")->click();
     ASSERT_EQ(FMaster->Doc().Kartenlayouts().Count(), 15);
-    EXPECT_EQ(FMaster->dgLayouts->RowCount(), 8);
+    EXPECT_EQ(Grid()->RowCount(), 8);
     SelectIndex(row.startIndex);
 
-    FMaster->rbBeidseitig->click();
+    Find<QRadioButton>("rbBeidseitig")->click();
     const TDocument &doc = FMaster->Doc();
     ASSERT_EQ(doc.Kartenlayouts().Count(), 8);
-    EXPECT_EQ(FMaster->dgLayouts->RowCount(), 4);
+    EXPECT_EQ(Grid()->RowCount(), 4);
     EXPECT_EQ(CurrentIndex(), row.expectedIndex);
     EXPECT_EQ(doc.Kartenlayout().Name, doc.Kartenlayouts().Items(CurrentIndex())->Name);
 
-    FMaster->rbEinseitig->click();
+    Find<QRadioButton>("rbEinseitig")->click();
     EXPECT_EQ(doc.Kartenlayouts().Count(), 15);
-    EXPECT_EQ(FMaster->dgLayouts->RowCount(), 8);
+    EXPECT_EQ(Grid()->RowCount(), 8);
     EXPECT_EQ(CurrentIndex(), row.expectedIndex);
 }
 
@@ -227,17 +231,17 @@ TEST_F(MasterFixture, UpdateControlsSelectsTheDocumentsLayout)
     ASSERT_GE(index, 0);
     doc.SelectLayout(*doc.Kartenlayouts().Items(index));
     doc.SetTitel(QStringLiteral("Prof."));
-    doc.Fontname.clear();
-    doc.LinienAnzeigen = false;
+    doc.SetFontname(QString());
+    doc.SetLinienAnzeigen(false);
     FMaster->UpdateControls();
     EXPECT_EQ(CurrentIndex(), index);
     EXPECT_EQ(doc.Kartenlayout().Name, QStringLiteral("113"));
-    EXPECT_EQ(FMaster->edTitel->text(), QStringLiteral("Prof."));
-    EXPECT_FALSE(FMaster->chLinien->isChecked());
-    EXPECT_FALSE(FMaster->FUpdating);
+    EXPECT_EQ(Find<QLineEdit>("edTitel")->text(), QStringLiteral("Prof."));
+    EXPECT_FALSE(Find<QCheckBox>("chLinien")->isChecked());
+    EXPECT_FALSE(FMaster->Updating());
     // The options were filled, not taken from the controls.
-    EXPECT_FALSE(doc.LinienAnzeigen);
-    EXPECT_TRUE(doc.Fontname.isEmpty());
+    EXPECT_FALSE(doc.LinienAnzeigen());
+    EXPECT_TRUE(doc.Fontname().isEmpty());
 }
 
 TEST_F(MasterFixture, UpdateControlsFollowsKindAndSidesOfALoadedCard)
@@ -253,22 +257,22 @@ TEST_F(MasterFixture, UpdateControlsFollowsKindAndSidesOfALoadedCard)
         *doc.Kartenlayouts().Items(doc.Kartenlayouts().IndexOfName(QStringLiteral("121"))));
     doc.LoadTemplates(false);
     FMaster->UpdateControls();
-    EXPECT_TRUE(FMaster->rbKlappvisitenkarte->isChecked());
-    EXPECT_TRUE(FMaster->rbBeidseitig->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>("rbKlappvisitenkarte")->isChecked());
+    EXPECT_TRUE(Find<QRadioButton>("rbBeidseitig")->isChecked());
     EXPECT_EQ(doc.Kartenlayouts().Count(), 8);
     EXPECT_EQ(CurrentIndex(), 7);
     EXPECT_EQ(doc.Kartenlayout().Name, QStringLiteral("121"));
-    EXPECT_TRUE(FMaster->pcMain->isTabVisible(Page::PageRueckseite));
+    EXPECT_TRUE(Tabs()->isTabVisible(Page::PageRueckseite));
 }
 
 TEST_F(MasterFixture, LogoLabelsWithoutLogo)
 {
-    FMaster->BtnEntfernenClick();
-    FMaster->BtnLogoEntfernenRueckseiteClick();
-    EXPECT_EQ(FMaster->lblLogo->text(), QStringLiteral("<ohne Logo>"));
-    EXPECT_FALSE(FMaster->BtnEntfernen->isEnabled());
-    EXPECT_EQ(FMaster->lblLogoRueckseite->text(), QStringLiteral("<ohne Logo>"));
-    EXPECT_FALSE(FMaster->BtnLogoEntfernenRueckseite->isEnabled());
+    Page<TOwnDataPage>().BtnEntfernenClick();
+    Page<TBackPage>().BtnLogoEntfernenRueckseiteClick();
+    EXPECT_EQ(Find<QLabel>("lblLogo")->text(), QStringLiteral("<ohne Logo>"));
+    EXPECT_FALSE(Find<QPushButton>("BtnEntfernen")->isEnabled());
+    EXPECT_EQ(Find<QLabel>("lblLogoRueckseite")->text(), QStringLiteral("<ohne Logo>"));
+    EXPECT_FALSE(Find<QPushButton>("BtnLogoEntfernenRueckseite")->isEnabled());
 }
 
 TEST_F(MasterFixture, LogoInsertAndRemove)
@@ -288,24 +292,25 @@ TEST_F(MasterFixture, LogoInsertAndRemove)
         filter = dialog.nameFilters().join(u";;");
         return path;
     };
-    FMaster->BtnFirmenlogo->click();
+    Find<QPushButton>("BtnFirmenlogo")->click();
     EXPECT_EQ(title, QStringLiteral("Logodatei öffnen"));
     EXPECT_EQ(filter, QStringLiteral("*.bmp, *.jpg, *.tif (*.bmp *.jpg *.tif);;Alle Dateien (*)"));
     EXPECT_EQ(FMaster->Doc().Logo().FileName(), path);
-    EXPECT_TRUE(FMaster->BtnEntfernen->isEnabled());
-    const QString shown = FMaster->lblLogo->text();
+    EXPECT_TRUE(Find<QPushButton>("BtnEntfernen")->isEnabled());
+    const QString shown = Find<QLabel>("lblLogo")->text();
     EXPECT_TRUE(shown.endsWith(QStringLiteral("Logo.bmp"))) << shown.toStdString();
     EXPECT_TRUE(shown.contains(QStringLiteral("..."))) << shown.toStdString();
-    EXPECT_LT(FMaster->lblLogo->fontMetrics().horizontalAdvance(shown), FMaster->lblLogo->width());
+    EXPECT_LT(Find<QLabel>("lblLogo")->fontMetrics().horizontalAdvance(shown),
+              Find<QLabel>("lblLogo")->width());
 
     // Cancel changes nothing.
     dialogs.OnFileDialog = [](QFileDialog &) { return QString(); };
-    FMaster->BtnFirmenlogo->click();
+    Find<QPushButton>("BtnFirmenlogo")->click();
     EXPECT_EQ(FMaster->Doc().Logo().FileName(), path);
 
-    FMaster->BtnEntfernen->click();
+    Find<QPushButton>("BtnEntfernen")->click();
     EXPECT_TRUE(FMaster->Doc().Logo().FileName().isEmpty());
-    EXPECT_FALSE(FMaster->BtnEntfernen->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("BtnEntfernen")->isEnabled());
 }
 
 TEST_F(MasterFixture, CaptionNamesTheCardFile)
@@ -404,13 +409,13 @@ INSTANTIATE_TEST_SUITE_P(
 // setting when the window opens and after a card is opened.
 TEST_F(MasterFixture, CentringBoxShowsTheCardsSetting)
 {
-    FMaster->rbBeidseitig->click();
+    Find<QRadioButton>("rbBeidseitig")->click();
     TDocument &doc = FMaster->Doc();
     doc.TextZentrierenRueckseite = true;
     FMaster.reset(); // stores the card as the card of the last run
     Recreate();
     EXPECT_TRUE(FMaster->Doc().TextZentrierenRueckseite);
-    EXPECT_TRUE(FMaster->cbTextZentrierenRueckseite->isChecked());
+    EXPECT_TRUE(Find<QCheckBox>("cbTextZentrierenRueckseite")->isChecked());
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Karte.ztr"));
@@ -418,7 +423,7 @@ TEST_F(MasterFixture, CentringBoxShowsTheCardsSetting)
     ASSERT_TRUE(FMaster->Doc().WriteToFile(path));
     FMaster->Doc().TextZentrierenRueckseite = true;
     ASSERT_TRUE(OpenCardFile(*FMaster, path));
-    EXPECT_FALSE(FMaster->cbTextZentrierenRueckseite->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("cbTextZentrierenRueckseite")->isChecked());
     EXPECT_FALSE(FMaster->Doc().TextZentrierenRueckseite);
 }
 
@@ -435,11 +440,11 @@ TEST_F(MasterFixture, OwnDataPageFollowsACardOpenedOnIt)
     ASSERT_TRUE(folded.WriteToFile(path));
 
     ShowPage(Page::PageEigeneDaten);
-    ASSERT_FALSE(FMaster->gbExtraText->isVisible());
-    const int logoTopBefore = FMaster->gbFirmendaten->y();
+    ASSERT_FALSE(Find<QGroupBox>("gbExtraText")->isVisible());
+    const int logoTopBefore = Find<QGroupBox>("gbFirmendaten")->y();
     ASSERT_TRUE(OpenCardFile(*FMaster, path));
-    EXPECT_TRUE(FMaster->gbExtraText->isVisible());
-    EXPECT_GT(FMaster->gbFirmendaten->y(), logoTopBefore);
+    EXPECT_TRUE(Find<QGroupBox>("gbExtraText")->isVisible());
+    EXPECT_GT(Find<QGroupBox>("gbFirmendaten")->y(), logoTopBefore);
     EXPECT_FALSE(FMaster->imgWerbung->isVisible());
 }
 

@@ -45,7 +45,7 @@ protected:
     {
         FMaster->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(FMaster.get()));
-        QWidget *start = FMaster->pcMain->tabBar();
+        QWidget *start = Tabs()->tabBar();
         start->setFocus(Qt::TabFocusReason);
         QStringList names;
         for (int i = 0; i < 60; ++i) {
@@ -64,11 +64,13 @@ TEST_P(TabOrder, WalksThePageTopDownThenTheButtons)
     const TabRow &row = GetParam();
     // The choices are made on the card-type page, as the user makes them.
     ShowPage(Page::PageKartentyp);
-    (row.folded ? FMaster->rbKlappvisitenkarte : FMaster->rbStandardkarte)->click();
-    (row.twoSided ? FMaster->rbBeidseitig : FMaster->rbEinseitig)->click();
+    (row.folded ? Find<QRadioButton>("rbKlappvisitenkarte") : Find<QRadioButton>("rbStandardkarte"))
+        ->click();
+    (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))
+        ->click();
     ShowPage(row.page);
     if (row.positionOpen)
-        FMaster->BtnDruckpositionAnpassen->click();
+        Find<QPushButton>("BtnDruckpositionAnpassen")->click();
     const QStringList walked = Walk();
     EXPECT_EQ(walked.join(u' ').toStdString(), row.order.join(u' ').toStdString());
 }
@@ -165,16 +167,16 @@ TEST_F(MasterFixture, PreviewAndLayoutGridAreNamed)
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(w);
         return accessible ? accessible->text(QAccessible::Name) : QString();
     };
-    EXPECT_EQ(name(FMaster->MMWin), FMaster->GetText(QStringLiteral("ID_VORSCHAU")));
-    EXPECT_FALSE(name(FMaster->MMWin).isEmpty());
-    EXPECT_EQ(name(FMaster->dgLayouts), FMaster->GroupBox4->title());
+    EXPECT_EQ(name(Preview()), FMaster->GetText(QStringLiteral("ID_VORSCHAU")));
+    EXPECT_FALSE(name(Preview()).isEmpty());
+    EXPECT_EQ(name(Grid()), Find<QGroupBox>("GroupBox4")->title());
 }
 
 // At zoom 1.0 a card of 85 mm is 85 mm on the monitor: the preview measures with the screen's
 // physical resolution, and its text with the same, so that the card's text keeps its size.
 TEST_F(MasterFixture, PreviewIsTrueToScaleOnThePhysicalScreen)
 {
-    TMMWindow &preview = *FMaster->MMWin;
+    TMMWindow &preview = *Preview();
     const QPointF physical = TMMWindow::ScreenResolution(preview.screen(), true);
     const QPointF logical = TMMWindow::ScreenResolution(preview.screen(), false);
     if (physical == logical)
@@ -201,7 +203,7 @@ TEST_F(MasterFixture, PreviewIsTrueToScaleOnThePhysicalScreen)
 // Switching the physical measure off and on again keeps the control consistent.
 TEST_F(MasterFixture, PreviewFollowsTheChosenResolution)
 {
-    TMMWindow &preview = *FMaster->MMWin;
+    TMMWindow &preview = *Preview();
     const QPointF logical = TMMWindow::ScreenResolution(preview.screen(), false);
     preview.SetPhysicalScale(false);
     preview.SetZoom(1.0f);

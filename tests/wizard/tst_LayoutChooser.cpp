@@ -48,13 +48,13 @@ TEST_P(GridKeys, MoveTheCurrentCell)
 {
     const KeyRow &row = GetParam();
     if (row.eightLayouts) {
-        FMaster->rbKlappvisitenkarte->click();
-        FMaster->rbBeidseitig->click();
+        Find<QRadioButton>("rbKlappvisitenkarte")->click();
+        Find<QRadioButton>("rbBeidseitig")->click();
     }
     ShowPage(Page::PageLayout);
     SelectIndex(row.start);
     ASSERT_EQ(CurrentIndex(), row.start);
-    QTest::keyClick(FMaster->dgLayouts, row.key, row.modifiers);
+    QTest::keyClick(Grid(), row.key, row.modifiers);
     EXPECT_EQ(CurrentIndex(), row.expected);
     const TDocument &doc = FMaster->Doc();
     EXPECT_EQ(doc.Kartenlayout().Name, doc.Kartenlayouts().Items(row.expected)->Name);
@@ -87,17 +87,17 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MasterFixture, GridOfFifteenHasEightRowsAndAnEmptyLastCell)
 {
     ShowPage(Page::PageLayout);
-    EXPECT_EQ(FMaster->dgLayouts->RowCount(), 8);
-    EXPECT_EQ(FMaster->dgLayouts->ColCount(), 2);
+    EXPECT_EQ(Grid()->RowCount(), 8);
+    EXPECT_EQ(Grid()->ColCount(), 2);
     SelectIndex(3);
-    FMaster->dgLayouts->SetTopRow(7);
+    Grid()->SetTopRow(7);
     QApplication::processEvents();
-    const QRect empty = FMaster->dgLayouts->CellRect(1, 7);
-    ASSERT_TRUE(FMaster->dgLayouts->viewport()->rect().contains(empty.center()));
-    QTest::mouseClick(FMaster->dgLayouts->viewport(), Qt::LeftButton, {}, empty.center());
+    const QRect empty = Grid()->CellRect(1, 7);
+    ASSERT_TRUE(Grid()->viewport()->rect().contains(empty.center()));
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, empty.center());
     EXPECT_EQ(CurrentIndex(), 3);
-    const QRect filled = FMaster->dgLayouts->CellRect(0, 7);
-    QTest::mouseClick(FMaster->dgLayouts->viewport(), Qt::LeftButton, {}, filled.center());
+    const QRect filled = Grid()->CellRect(0, 7);
+    QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, filled.center());
     EXPECT_EQ(CurrentIndex(), 14);
     EXPECT_EQ(FMaster->Doc().Kartenlayout().Name, QStringLiteral("122"));
 }
@@ -110,14 +110,14 @@ TEST_F(MasterFixture, SelectingALayoutDoesNotMarkTheCardModified)
     doc.SetTitel(doc.Titel());
     ShowPage(Page::PageLayout);
     const bool before = doc.Modified();
-    QTest::keyClick(FMaster->dgLayouts, Qt::Key_Down);
+    QTest::keyClick(Grid(), Qt::Key_Down);
     EXPECT_EQ(doc.Modified(), before);
 }
 
 TEST_F(MasterFixture, GridCellsFillTheVisibleHeight)
 {
     ShowPage(Page::PageLayout);
-    TDrawGrid *grid = FMaster->dgLayouts;
+    TDrawGrid *grid = Grid();
     EXPECT_EQ(grid->DefaultColWidth(), grid->ClientWidth() / 2);
     const int visible = grid->ClientHeight() / grid->DefaultRowHeight();
     EXPECT_GE(visible, 1);
@@ -150,7 +150,7 @@ TEST_P(Thumbnail, BackgroundAndCentredCard)
 {
     const CellRow &row = GetParam();
     const QSize size(163, 143);
-    const QImage cell = FMaster->RenderLayoutCell(1, 0, size, row.current, row.focused);
+    const QImage cell = Page<TLayoutPage>().RenderLayoutCell(1, 0, size, row.current, row.focused);
     const QColor window = FMaster->palette().color(QPalette::Base);
     const QColor highlight = FMaster->palette().color(QPalette::Highlight);
     const QColor expected =
@@ -180,12 +180,13 @@ INSTANTIATE_TEST_SUITE_P(States, Thumbnail,
 
 TEST_F(MasterFixture, PortraitThumbnailIsUprightAndFolded)
 {
-    FMaster->rbKlappvisitenkarte->click();
+    Find<QRadioButton>("rbKlappvisitenkarte")->click();
     const TDocument &doc = FMaster->Doc();
     const int index = doc.Kartenlayouts().IndexOfName(QStringLiteral("111"));
     ASSERT_GE(index, 0);
     const QSize size(163, 163);
-    const QImage cell = FMaster->RenderLayoutCell(index % 2, index / 2, size, false, false);
+    const QImage cell =
+        Page<TLayoutPage>().RenderLayoutCell(index % 2, index / 2, size, false, false);
     const QRect card = InkBounds(cell, FMaster->palette().color(QPalette::Base));
     // Upright: the 85-mm side is the height, s - 11 pixels; a standard card also for a folded
     // document, whose kind is restored afterwards.
@@ -208,29 +209,51 @@ TEST_F(MasterFixture, PortraitThumbnailIsUprightAndFolded)
 
 TEST_F(MasterFixture, EmptyCellIsPlainWindowColour)
 {
-    const QImage cell = FMaster->RenderLayoutCell(1, 7, QSize(150, 150), true, true);
+    const QImage cell = Page<TLayoutPage>().RenderLayoutCell(1, 7, QSize(150, 150), true, true);
     EXPECT_EQ(CountPixelsNot(cell, FMaster->palette().color(QPalette::Base)), 0);
+}
+
+// The views follow the card's notice: a change made on the card itself, past every page,
+// repaints the preview and the thumbnails once. The thumbnails of a folded card borrow it as a
+// standard card while they draw; that must not set off another repaint.
+TEST_F(MasterFixture, AChangeOfTheCardRepaintsTheViewsOnce)
+{
+    Find<QRadioButton>("rbKlappvisitenkarte")->click();
+    ShowPage(Page::PageLayout);
+    QApplication::processEvents();
+    PaintCounter previewPaints(Preview()->viewport());
+    PaintCounter gridPaints(Grid()->viewport());
+    FMaster->Doc().SetLinienAnzeigen(false);
+    QApplication::processEvents();
+    EXPECT_GE(previewPaints.Count, 1);
+    EXPECT_GE(gridPaints.Count, 1);
+    const int preview = previewPaints.Count;
+    const int grid = gridPaints.Count;
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    EXPECT_EQ(previewPaints.Count, preview);
+    EXPECT_EQ(gridPaints.Count, grid) << "the grid keeps painting itself";
 }
 
 TEST_F(MasterFixture, LayoutOptionsReachTheDocument)
 {
     TDocument &doc = FMaster->Doc();
-    FMaster->chLinien->setChecked(false);
-    EXPECT_FALSE(doc.LinienAnzeigen);
-    FMaster->chLinien->setChecked(true);
-    EXPECT_TRUE(doc.LinienAnzeigen);
-    FMaster->rbBeidseitig->click();
-    FMaster->cbTextZentrierenRueckseite->setChecked(true);
-    EXPECT_TRUE(doc.TextZentrierenRueckseite);
-    if (FMaster->cbFont->count() > 1) {
-        const int other = FMaster->cbFont->currentIndex() == 0 ? 1 : 0;
-        FMaster->cbFont->setCurrentIndex(other);
-        EXPECT_EQ(doc.Fontname, FMaster->cbFont->itemText(other));
+    Find<QCheckBox>("chLinien")->setChecked(false);
+    EXPECT_FALSE(doc.LinienAnzeigen());
+    Find<QCheckBox>("chLinien")->setChecked(true);
+    EXPECT_TRUE(doc.LinienAnzeigen());
+    Find<QRadioButton>("rbBeidseitig")->click();
+    Find<QCheckBox>("cbTextZentrierenRueckseite")->setChecked(true);
+    EXPECT_TRUE(doc.TextZentrierenRueckseite());
+    if (Find<TFontComboBox>("cbFont")->count() > 1) {
+        const int other = Find<TFontComboBox>("cbFont")->currentIndex() == 0 ? 1 : 0;
+        Find<TFontComboBox>("cbFont")->setCurrentIndex(other);
+        EXPECT_EQ(doc.Fontname(), Find<TFontComboBox>("cbFont")->itemText(other));
     }
     // Filling the controls does not write them back.
-    doc.Fontname.clear();
+    doc.SetFontname(QString());
     FMaster->UpdateControls();
-    EXPECT_TRUE(doc.Fontname.isEmpty());
+    EXPECT_TRUE(doc.Fontname().isEmpty());
 }
 
 // A font chosen for the card that goes away while the program runs (uninstalled, or an
@@ -263,16 +286,16 @@ TEST_F(MasterFixture, VanishedFontLeavesTheCardsFontAlone)
         if (id >= 0)
             QFontDatabase::removeApplicationFont(id);
     });
-    ASSERT_GE(FMaster->cbFont->findText(family), 0);
-    FMaster->cbFont->setCurrentIndex(FMaster->cbFont->findText(family));
+    ASSERT_GE(Find<TFontComboBox>("cbFont")->findText(family), 0);
+    Find<TFontComboBox>("cbFont")->setCurrentIndex(Find<TFontComboBox>("cbFont")->findText(family));
     ASSERT_EQ(FMaster->Doc().Fontname, family);
 
     QFontDatabase::removeApplicationFont(id);
     id = -1;
     QApplication::processEvents();
-    EXPECT_EQ(FMaster->cbFont->findText(family), -1);
+    EXPECT_EQ(Find<TFontComboBox>("cbFont")->findText(family), -1);
     EXPECT_EQ(FMaster->Doc().Fontname, family);
-    EXPECT_EQ(FMaster->cbFont->SelectedFontName(), QFontInfo(QFont(family)).family());
+    EXPECT_EQ(Find<TFontComboBox>("cbFont")->SelectedFontName(), QFontInfo(QFont(family)).family());
 }
 
 } // namespace

@@ -51,14 +51,15 @@ private:
 
 TEST_F(MasterFixture, OpensOnOwnDataPageWithFocusInTitle)
 {
-    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageEigeneDaten);
-    EXPECT_TRUE(FMaster->BtnZurueck->isEnabled());
-    EXPECT_EQ(FMaster->BtnWeiter->text(), QStringLiteral("Weiter >>"));
-    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(FMaster->edTitel));
+    EXPECT_EQ(Tabs()->currentIndex(), Page::PageEigeneDaten);
+    EXPECT_TRUE(Find<QPushButton>("BtnZurueck")->isEnabled());
+    EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("Weiter >>"));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(Find<QLineEdit>("edTitel")));
     EXPECT_EQ(FMaster->windowTitle(), QStringLiteral("Zettaro"));
     // The preview sits on the active page, right of its panel.
-    EXPECT_EQ(FMaster->panContainerVorschau->parentWidget(), FMaster->tsEigeneDaten);
-    EXPECT_EQ(FMaster->panContainerVorschau->x(), 370);
+    EXPECT_EQ(Find<QWidget>("panContainerVorschau")->parentWidget(),
+              Find<QWidget>("tsEigeneDaten"));
+    EXPECT_EQ(Find<QWidget>("panContainerVorschau")->x(), 370);
 }
 
 // The buttons: hidden tabs skipped both ways, no wrapping at either end.
@@ -84,12 +85,13 @@ TEST_P(Navigation, MovesToTheNextVisiblePage)
 {
     const NavigationRow &row = GetParam();
     const CancelPrintQuestion question;
-    (row.twoSided ? FMaster->rbBeidseitig : FMaster->rbEinseitig)->click();
+    (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))
+        ->click();
     ShowPage(row.start);
-    (row.forward ? FMaster->BtnWeiter : FMaster->BtnZurueck)->click();
+    (row.forward ? Find<QPushButton>("BtnWeiter") : Find<QPushButton>("BtnZurueck"))->click();
     QApplication::processEvents();
-    EXPECT_EQ(FMaster->pcMain->currentIndex(), row.expected);
-    EXPECT_EQ(FMaster->panContainerVorschau->parentWidget(), FMaster->pcMain->currentWidget());
+    EXPECT_EQ(Tabs()->currentIndex(), row.expected);
+    EXPECT_EQ(Find<QWidget>("panContainerVorschau")->parentWidget(), Tabs()->currentWidget());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -114,37 +116,37 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(MasterFixture, CtrlTabSkipsTheHiddenBackPage)
 {
     ShowPage(Page::PageEigeneDaten);
-    QTest::keyClick(FMaster->pcMain, Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageLayout);
-    QTest::keyClick(FMaster->pcMain, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageEigeneDaten);
-    FMaster->rbBeidseitig->click();
-    QTest::keyClick(FMaster->pcMain, Qt::Key_Tab, Qt::ControlModifier);
-    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageRueckseite);
+    QTest::keyClick(Find<QTabWidget>("pcMain"), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Find<QTabWidget>("pcMain")->currentIndex(), Page::PageLayout);
+    QTest::keyClick(Find<QTabWidget>("pcMain"), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(Find<QTabWidget>("pcMain")->currentIndex(), Page::PageEigeneDaten);
+    Find<QRadioButton>("rbBeidseitig")->click();
+    QTest::keyClick(Find<QTabWidget>("pcMain"), Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(Find<QTabWidget>("pcMain")->currentIndex(), Page::PageRueckseite);
 }
 
 TEST_F(MasterFixture, BackButtonDisabledOnFirstVisiblePageOnly)
 {
     ShowPage(Page::PageKartentyp);
-    EXPECT_FALSE(FMaster->BtnZurueck->isEnabled());
+    EXPECT_FALSE(Find<QPushButton>("BtnZurueck")->isEnabled());
     ShowPage(Page::PageLayout);
-    EXPECT_TRUE(FMaster->BtnZurueck->isEnabled());
+    EXPECT_TRUE(Find<QPushButton>("BtnZurueck")->isEnabled());
 }
 
 TEST_F(MasterFixture, PrintPageButtonReadsDruckenUntilThePageIsLeft)
 {
     const CancelPrintQuestion question;
     ShowPage(Page::PageDrucken);
-    EXPECT_EQ(FMaster->BtnWeiter->text(), QStringLiteral("Drucken"));
-    FMaster->BtnWeiter->click();
+    EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("Drucken"));
+    Find<QPushButton>("BtnWeiter")->click();
     EXPECT_EQ(question.Asked, 1);
-    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageDrucken);
-    FMaster->BtnZurueck->click();
-    EXPECT_EQ(FMaster->pcMain->currentIndex(), Page::PageLayout);
-    EXPECT_EQ(FMaster->BtnWeiter->text(), QStringLiteral("Weiter >>"));
+    EXPECT_EQ(Tabs()->currentIndex(), Page::PageDrucken);
+    Find<QPushButton>("BtnZurueck")->click();
+    EXPECT_EQ(Tabs()->currentIndex(), Page::PageLayout);
+    EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("Weiter >>"));
     ShowPage(Page::PageDrucken);
     ShowPage(Page::PageKartentyp); // by the tab
-    EXPECT_EQ(FMaster->BtnWeiter->text(), QStringLiteral("Weiter >>"));
+    EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("Weiter >>"));
 }
 
 // The print page's button prints in every language; a language chosen there gives it the new
@@ -156,13 +158,13 @@ TEST_F(MasterFixture, PrintButtonKeepsItsCaptionThroughLanguageSwitches)
     for (const char *item : {"mnuSpracheEng", "mnuSpracheFra", "mnuSpracheUng", "mnuSpracheDeu"}) {
         SCOPED_TRACE(item);
         FMaster->findChild<QAction *>(QString::fromLatin1(item))->trigger();
-        EXPECT_EQ(FMaster->BtnWeiter->text(), FMaster->GetText(QStringLiteral("Drucken")));
-        EXPECT_FALSE(FMaster->BtnWeiter->text().endsWith(QStringLiteral(">>")));
+        EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), FMaster->GetText(QStringLiteral("Drucken")));
+        EXPECT_FALSE(Find<QPushButton>("BtnWeiter")->text().endsWith(QStringLiteral(">>")));
     }
     FMaster->findChild<QAction *>(QStringLiteral("mnuSpracheEng"))->trigger();
     ShowPage(Page::PageLayout);
-    EXPECT_EQ(FMaster->BtnWeiter->text(), FMaster->GetText(QStringLiteral("Weiter")) + " >>");
-    EXPECT_NE(FMaster->BtnWeiter->text(), QStringLiteral("Weiter >>"));
+    EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), FMaster->GetText(QStringLiteral("Weiter")) + " >>");
+    EXPECT_NE(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("Weiter >>"));
 }
 
 // The own-data page's advert shows in German only; a language chosen while the page is in front
@@ -171,12 +173,12 @@ TEST_F(MasterFixture, OwnDataAdvertFollowsALanguageChosenOnThePage)
 {
     const auto german = qScopeGuard([] { Localizer().SwitchLanguage(0); });
     ShowPage(Page::PageEigeneDaten);
-    ASSERT_FALSE(FMaster->imgWerbung->pixmap().isNull()) << "the program carries no advert";
-    EXPECT_TRUE(FMaster->imgWerbung->isVisible());
+    ASSERT_FALSE(Find<QLabel>("imgWerbung")->pixmap().isNull()) << "the program carries no advert";
+    EXPECT_TRUE(Find<QLabel>("imgWerbung")->isVisible());
     FMaster->findChild<QAction *>(QStringLiteral("mnuSpracheEng"))->trigger();
-    EXPECT_FALSE(FMaster->imgWerbung->isVisible());
+    EXPECT_FALSE(Find<QLabel>("imgWerbung")->isVisible());
     FMaster->findChild<QAction *>(QStringLiteral("mnuSpracheDeu"))->trigger();
-    EXPECT_TRUE(FMaster->imgWerbung->isVisible());
+    EXPECT_TRUE(Find<QLabel>("imgWerbung")->isVisible());
 }
 
 // Every advert picture opens the advert's web page.
@@ -211,7 +213,7 @@ protected:
 TEST_P(AdvertClick, OpensTheAdvertAddress)
 {
     const AdvertClickRow &row = GetParam();
-    FMaster->rbBeidseitig->click();
+    Find<QRadioButton>("rbBeidseitig")->click();
     ShowPage(row.page);
     auto *picture = FMaster->findChild<QLabel *>(QString::fromLatin1(row.picture));
     ASSERT_NE(picture, nullptr);
@@ -251,20 +253,20 @@ protected:
     void Type()
     {
         ShowPage(Page::PageDrucken);
-        FMaster->seAnzahl->setValue(5);
-        FMaster->seAnzahl->setFocus();
-        FMaster->seAnzahl->selectAll();
-        QTest::keyClick(FMaster->seAnzahl, Qt::Key_Backspace);
-        QTest::keyClicks(FMaster->seAnzahl, GetParam().typed);
+        Find<QSpinBox>("seAnzahl")->setValue(5);
+        Find<QSpinBox>("seAnzahl")->setFocus();
+        Find<QSpinBox>("seAnzahl")->selectAll();
+        QTest::keyClick(Find<QSpinBox>("seAnzahl"), Qt::Key_Backspace);
+        QTest::keyClicks(Find<QSpinBox>("seAnzahl"), GetParam().typed);
     }
 };
 
 TEST_P(SheetCount, CountsWhenTheFieldIsLeft)
 {
     Type();
-    QTest::keyClick(FMaster->seAnzahl, Qt::Key_Return);
-    EXPECT_EQ(FMaster->seAnzahl->value(), GetParam().sheets);
-    EXPECT_EQ(FMaster->labAnzahl->text(),
+    QTest::keyClick(Find<QSpinBox>("seAnzahl"), Qt::Key_Return);
+    EXPECT_EQ(Find<QSpinBox>("seAnzahl")->value(), GetParam().sheets);
+    EXPECT_EQ(Find<QLabel>("labAnzahl")->text(),
               QStringLiteral("entspricht %1 Visitenkarten").arg(GetParam().sheets * 10));
 }
 
@@ -277,7 +279,7 @@ TEST_P(SheetCount, CountsWhenTheRunReadsIt)
         asked = box.text();
         return QMessageBox::Cancel;
     };
-    FMaster->mnuDateiDrucken->trigger();
+    Find<QAction>("mnuDateiDrucken")->trigger();
     EXPECT_EQ(asked, QStringLiteral("Bitte legen Sie %1 Visitenkartenbogen in den Drucker ein")
                          .arg(GetParam().sheets));
 }
@@ -293,11 +295,11 @@ INSTANTIATE_TEST_SUITE_P(Texts, SheetCount,
 TEST_F(MasterFixture, CardCountLabelFollowsSheetsAndKind)
 {
     ShowPage(Page::PageDrucken);
-    EXPECT_EQ(FMaster->labAnzahl->text(), QStringLiteral("entspricht 10 Visitenkarten"));
-    FMaster->rbKlappvisitenkarte->click();
+    EXPECT_EQ(Find<QLabel>("labAnzahl")->text(), QStringLiteral("entspricht 10 Visitenkarten"));
+    Find<QRadioButton>("rbKlappvisitenkarte")->click();
     ShowPage(Page::PageLayout);
     ShowPage(Page::PageDrucken);
-    EXPECT_EQ(FMaster->labAnzahl->text(), QStringLiteral("entspricht 5 Visitenkarten"));
+    EXPECT_EQ(Find<QLabel>("labAnzahl")->text(), QStringLiteral("entspricht 5 Visitenkarten"));
 }
 
 // The groups below the extra-text groups move up when those are hidden.
@@ -323,8 +325,9 @@ class GroupStacking : public MasterFixture, public ::testing::WithParamInterface
 TEST_P(GroupStacking, PlacesTheGroups)
 {
     const StackRow &row = GetParam();
-    FMaster->rbBeidseitig->click();
-    (row.folded ? FMaster->rbKlappvisitenkarte : FMaster->rbStandardkarte)->click();
+    Find<QRadioButton>("rbBeidseitig")->click();
+    (row.folded ? Find<QRadioButton>("rbKlappvisitenkarte") : Find<QRadioButton>("rbStandardkarte"))
+        ->click();
     ShowPage(Page::PageKartentyp);
     ShowPage(row.page);
     auto *box = FMaster->findChild<QGroupBox *>(QString::fromLatin1(row.group));
@@ -404,17 +407,20 @@ TEST_P(AdvertVisibility, OwnDataAdvertFollowsKindAndLanguage)
     // The advert picture travels with the program's resources; a stand-in here.
     QPixmap picture(333, 198);
     picture.fill(Qt::blue);
-    for (QLabel *advert : {FMaster->imgWerbung, FMaster->imgWerbungKartentyp,
-                           FMaster->imgWerbungRueckseite, FMaster->imgWerbungDrucken}) {
+    for (QLabel *advert :
+         {Find<QLabel>("imgWerbung"), Find<QLabel>("imgWerbungKartentyp"),
+          Find<QLabel>("imgWerbungRueckseite"), Find<QLabel>("imgWerbungDrucken")}) {
         advert->setPixmap(picture);
         advert->show();
     }
-    (row.folded ? FMaster->rbKlappvisitenkarte : FMaster->rbStandardkarte)->click();
+    (row.folded ? Find<QRadioButton>("rbKlappvisitenkarte") : Find<QRadioButton>("rbStandardkarte"))
+        ->click();
     ShowPage(Page::PageKartentyp);
     ShowPage(Page::PageEigeneDaten);
-    EXPECT_EQ(FMaster->imgWerbung->isVisibleTo(FMaster->panEigeneDaten), row.visible);
+    EXPECT_EQ(Find<QLabel>("imgWerbung")->isVisibleTo(Find<QWidget>("panEigeneDaten")),
+              row.visible);
     // The other pages keep theirs in every language.
-    EXPECT_TRUE(FMaster->imgWerbungKartentyp->isVisibleTo(FMaster->Panel1));
+    EXPECT_TRUE(Find<QLabel>("imgWerbungKartentyp")->isVisibleTo(Find<QWidget>("Panel1")));
 }
 
 INSTANTIATE_TEST_SUITE_P(Rule, AdvertVisibility,
@@ -428,7 +434,8 @@ INSTANTIATE_TEST_SUITE_P(Rule, AdvertVisibility,
 TEST_F(MasterFixture, TheBuiltInAdvertShowsOnTheOtherPages)
 {
     for (QLabel *advert :
-         {FMaster->imgWerbungKartentyp, FMaster->imgWerbungRueckseite, FMaster->imgWerbungDrucken}) {
+         {Find<QLabel>("imgWerbungKartentyp"), Find<QLabel>("imgWerbungRueckseite"),
+          Find<QLabel>("imgWerbungDrucken")}) {
         EXPECT_TRUE(advert->isVisibleTo(advert->parentWidget())) << advert->objectName().data();
         EXPECT_FALSE(advert->pixmap().isNull()) << advert->objectName().data();
     }
@@ -459,17 +466,17 @@ TEST_P(WindowResize, KeepsMinimumAndCentresButtons)
     EXPECT_GE(FMaster->width(), 740);
     EXPECT_GE(FMaster->height(), 725);
     const QWidget *client = FMaster->centralWidget();
-    const QRect back = FMaster->BtnZurueck->geometry();
-    const QRect next = FMaster->BtnWeiter->geometry();
+    const QRect back = Find<QPushButton>("BtnZurueck")->geometry();
+    const QRect next = Find<QPushButton>("BtnWeiter")->geometry();
     EXPECT_EQ(back.size(), QSize(90, 25));
     EXPECT_EQ(next.size(), QSize(90, 25));
     EXPECT_EQ(next.left() - back.right() - 1, 8);
     EXPECT_LE(std::abs((back.left() + next.right() + 1) - client->width()), 1);
     EXPECT_EQ(client->height() - back.bottom() - 1, 8);
     EXPECT_EQ(back.top(), next.top());
-    const QRect pages = FMaster->pcMain->geometry();
+    const QRect pages = Tabs()->geometry();
     EXPECT_EQ(pages.left(), 8);
-    EXPECT_EQ(pages.top(), FMaster->bvTop->height() + 8);
+    EXPECT_EQ(pages.top(), Find<QFrame>("bvTop")->height() + 8);
     EXPECT_EQ(client->width() - pages.right() - 1, 8);
     EXPECT_EQ(back.top() - pages.bottom() - 1, 8);
 }
@@ -503,15 +510,17 @@ class PreviewWorld : public MasterFixture, public ::testing::WithParamInterface<
 TEST_P(PreviewWorld, FollowsCardSidesAndRotation)
 {
     const WorldRow &row = GetParam();
-    (row.folded ? FMaster->rbKlappvisitenkarte : FMaster->rbStandardkarte)->click();
-    (row.twoSided ? FMaster->rbBeidseitig : FMaster->rbEinseitig)->click();
+    (row.folded ? Find<QRadioButton>("rbKlappvisitenkarte") : Find<QRadioButton>("rbStandardkarte"))
+        ->click();
+    (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))
+        ->click();
     const int index = FMaster->Doc().Kartenlayouts().IndexOfName(QString::fromLatin1(row.layout));
     ASSERT_GE(index, 0);
     SelectIndex(index);
-    EXPECT_FLOAT_EQ(FMaster->MMWin->WorldWidth(), row.width);
-    EXPECT_FLOAT_EQ(FMaster->MMWin->WorldHeight(), row.height);
-    EXPECT_FLOAT_EQ(FMaster->MMWin->TemplateWidth(), row.width);
-    EXPECT_FLOAT_EQ(FMaster->MMWin->TemplateHeight(), row.height);
+    EXPECT_FLOAT_EQ(Preview()->WorldWidth(), row.width);
+    EXPECT_FLOAT_EQ(Preview()->WorldHeight(), row.height);
+    EXPECT_FLOAT_EQ(Preview()->TemplateWidth(), row.width);
+    EXPECT_FLOAT_EQ(Preview()->TemplateHeight(), row.height);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -542,9 +551,9 @@ TEST_F(MasterFixture, FirstStartShowsTheGermanSampleCardInAnyLanguage)
     Recreate();
 
     EXPECT_EQ(Localizer().LanguageIndex(), 1);
-    EXPECT_TRUE(FMaster->BtnWeiter->text().startsWith(QStringLiteral("Next")));
-    EXPECT_EQ(FMaster->edName->text(), QStringLiteral("Heinz Mustermann"));
-    EXPECT_EQ(FMaster->edTitel->text(), QStringLiteral("Dr. med."));
+    EXPECT_TRUE(Find<QPushButton>("BtnWeiter")->text().startsWith(QStringLiteral("Next")));
+    EXPECT_EQ(Find<QLineEdit>("edName")->text(), QStringLiteral("Heinz Mustermann"));
+    EXPECT_EQ(Find<QLineEdit>("edTitel")->text(), QStringLiteral("Dr. med."));
 
     FMaster.reset();
     ResetLocalizer({});
@@ -568,7 +577,7 @@ TEST_F(MasterFixture, AssistantAppearsOnceAfterFirstActivation)
     FMaster.reset(); // the assistant stores its option when it goes
     Settings().WriteBool(QStringLiteral("Assistent"), QStringLiteral("DontShowAgain"), false);
     Recreate();
-    EXPECT_TRUE(FMaster->mnuAssistentBeimStartAnzeigen->isChecked());
+    EXPECT_TRUE(Find<QAction>("mnuAssistentBeimStartAnzeigen")->isChecked());
     FMaster->activateWindow();
     QApplication::postEvent(FMaster.get(), new QEvent(QEvent::WindowActivate));
     QApplication::processEvents();
@@ -583,7 +592,7 @@ TEST_F(MasterFixture, AssistantAppearsOnceAfterFirstActivation)
 
 TEST_F(MasterFixture, AssistantStaysAwayWhenSwitchedOff)
 {
-    EXPECT_FALSE(FMaster->mnuAssistentBeimStartAnzeigen->isChecked());
+    EXPECT_FALSE(Find<QAction>("mnuAssistentBeimStartAnzeigen")->isChecked());
     QApplication::postEvent(FMaster.get(), new QEvent(QEvent::WindowActivate));
     QApplication::processEvents();
     QApplication::processEvents();
@@ -592,14 +601,14 @@ TEST_F(MasterFixture, AssistantStaysAwayWhenSwitchedOff)
 
 TEST_F(MasterFixture, ClosingStoresTheCardAndThePlacement)
 {
-    FMaster->edName->setText(QStringLiteral("Erika Musterfrau"));
+    Find<QLineEdit>("edName")->setText(QStringLiteral("Erika Musterfrau"));
     FMaster->move(40, 30);
     FMaster->resize(800, 740);
     QApplication::processEvents();
     FMaster.reset();
     Recreate();
     EXPECT_EQ(FMaster->Doc().Name(), QStringLiteral("Erika Musterfrau"));
-    EXPECT_EQ(FMaster->edName->text(), QStringLiteral("Erika Musterfrau"));
+    EXPECT_EQ(Find<QLineEdit>("edName")->text(), QStringLiteral("Erika Musterfrau"));
     EXPECT_EQ(FMaster->size(), QSize(800, 740));
 }
 
@@ -662,16 +671,16 @@ TEST_F(MasterFixture, EveryPagePaints)
             return GetSectionText(QStringLiteral("Adresse"), QString::fromLatin1(key))
                 .replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         };
-        FMaster->edTitel->setText(sample("Titel"));
-        FMaster->edName->setText(sample("Name"));
-        FMaster->meBeruf->setPlainText(sample("Beruf"));
-        FMaster->meAdresse->setPlainText(sample("Adresse"));
-        FMaster->meTele->setPlainText(sample("TelefonFax"));
+        Find<QLineEdit>("edTitel")->setText(sample("Titel"));
+        Find<QLineEdit>("edName")->setText(sample("Name"));
+        Find<QPlainTextEdit>("meBeruf")->setPlainText(sample("Beruf"));
+        Find<QPlainTextEdit>("meAdresse")->setPlainText(sample("Adresse"));
+        Find<QPlainTextEdit>("meTele")->setPlainText(sample("TelefonFax"));
     }
-    FMaster->rbBeidseitig->click();
-    FMaster->rbStandardkarte->click();
+    Find<QRadioButton>("rbBeidseitig")->click();
+    Find<QRadioButton>("rbStandardkarte")->click();
     const TPixelShare share;
-    for (int page = 0; page < FMaster->pcMain->count(); ++page) {
+    for (int page = 0; page < Tabs()->count(); ++page) {
         SCOPED_TRACE(testing::Message() << "page " << page);
         ShowPage(page);
         const QImage shot = FMaster->grab().toImage();
@@ -680,10 +689,10 @@ TEST_F(MasterFixture, EveryPagePaints)
             shot.save(QStringLiteral("%1/page%2.png").arg(folder).arg(page));
         // The preview sits beside the page's panel: its green ground with the white card (front
         // and back) and the card's ink on it.
-        QWidget *current = FMaster->pcMain->currentWidget();
-        EXPECT_EQ(FMaster->panContainerVorschau->parentWidget(), current);
-        const QRect preview(FMaster->panVorschau->mapTo(FMaster.get(), QPoint(0, 0)),
-                            FMaster->panVorschau->size());
+        QWidget *current = Find<QTabWidget>("pcMain")->currentWidget();
+        EXPECT_EQ(Find<QWidget>("panContainerVorschau")->parentWidget(), current);
+        const QRect preview(Find<QFrame>("panVorschau")->mapTo(FMaster.get(), QPoint(0, 0)),
+                            Find<QFrame>("panVorschau")->size());
         const QImage previewShot = shot.copy(preview).convertToFormat(QImage::Format_RGB32);
         EXPECT_GT(share.Share(previewShot, QColor(187, 227, 194)), 0.2);
         EXPECT_GT(share.Share(previewShot, Qt::white), 0.1);
@@ -697,19 +706,20 @@ TEST_F(MasterFixture, EveryPagePaints)
         EXPECT_GT(CountPixelsNot(panelImage, face), panelImage.width() * 20) << "an empty panel";
     }
     // A folded card shows its extra-text group and a preview twice as wide.
-    FMaster->rbKlappvisitenkarte->click();
+    Find<QRadioButton>("rbKlappvisitenkarte")->click();
     ShowPage(TMaster::PageEigeneDaten);
-    EXPECT_TRUE(FMaster->gbExtraText->isVisible());
+    EXPECT_TRUE(Find<QGroupBox>("gbExtraText")->isVisible());
     if (!folder.isEmpty())
         FMaster->grab().toImage().save(QStringLiteral("%1/folded.png").arg(folder));
-    FMaster->rbStandardkarte->click();
+    Find<QRadioButton>("rbStandardkarte")->click();
     // A large window: the thumbnails take the height, the options stay at the bottom.
     FMaster->resize(1100, 900);
     ShowPage(TMaster::PageLayout);
     QApplication::processEvents();
-    const QRect details = FMaster->gbLayoutDetails->geometry();
-    EXPECT_EQ(FMaster->panLayout->height() - details.bottom() - 1, DesignGap(FMaster.get()));
-    EXPECT_LT(FMaster->GroupBox4->geometry().bottom(), details.top());
+    const QRect details = Find<QGroupBox>("gbLayoutDetails")->geometry();
+    EXPECT_EQ(Find<QWidget>("panLayout")->height() - details.bottom() - 1,
+              DesignGap(FMaster.get()));
+    EXPECT_LT(Find<QGroupBox>("GroupBox4")->geometry().bottom(), details.top());
     if (!folder.isEmpty())
         FMaster->grab().toImage().save(QStringLiteral("%1/layout-large.png").arg(folder));
 }

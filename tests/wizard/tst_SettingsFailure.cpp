@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(
 // and the user hears of it once.
 TEST_F(RefusingStore, ClosingReportsOnceAndThrowsNothing)
 {
-    FMaster->edName->setText(QStringLiteral("Erika Musterfrau"));
+    Find<QLineEdit>("edName")->setText(QStringLiteral("Erika Musterfrau"));
     EXPECT_NO_THROW(FMaster.reset());
     EXPECT_EQ(Refusals(), 1) << FBoxes.join(QStringLiteral(" | ")).toStdString();
 }

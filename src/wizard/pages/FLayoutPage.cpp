@@ -1,20 +1,20 @@
-// The layout chooser: a two-column grid of live thumbnails of the user's card in every
-// layout, and the font, lines and back-centring options.
-
-#include "FMaster.h"
-
-#include "FMasterPrivate.h"
+#include "wizard/pages/FLayoutPage.h"
 
 #include "drawing/uDefaultView.h"
 #include "drawing/uScaler.h"
 #include "images/uRGBHSL.h"
 #include "model/uDocument.h"
-#include "uDrawGrid.h"
 #include "windows/uFontCombo.h"
 #include "windows/uMMWindow.h"
+#include "wizard/uCaptionFit.h"
+#include "wizard/uDrawGrid.h"
+#include "wizard/uWizardControls.h"
 
 #include <QCheckBox>
+#include <QEvent>
+#include <QFontInfo>
 #include <QGroupBox>
+#include <QScopedValueRollback>
 #include <QLabel>
 #include <QPainter>
 #include <QScopeGuard>
@@ -22,14 +22,14 @@
 #include <algorithm>
 #include <cmath>
 
-void TMaster::CreateLayoutPage()
-{
-    tsLayout = AddPage("tsLayout", QStringLiteral("Layout"), &panLayout, "panLayout");
-    panLayout->installEventFilter(this);
+using WizardDesign::DesignPageHeight;
 
-    GroupBox4 = new QGroupBox(QStringLiteral("Verfügbare Layouts"), panLayout);
-    GroupBox4->setObjectName(QStringLiteral("GroupBox4"));
-    GroupBox4->setGeometry(6, 12, 355, 465);
+TLayoutPage::TLayoutPage(TWizardContext &context) : TWizardPage(context, "tsLayout", "panLayout")
+{
+    Panel()->installEventFilter(this);
+
+    GroupBox4 = NewGroup(Panel(), "GroupBox4", QStringLiteral("Verfügbare Layouts"),
+                         QRect(6, 12, 355, 465));
     dgLayouts = new TDrawGrid(GroupBox4);
     dgLayouts->setObjectName(QStringLiteral("dgLayouts"));
     dgLayouts->setGeometry(12, 22, 329, 429);
@@ -41,14 +41,14 @@ void TMaster::CreateLayoutPage()
         dgLayoutsDrawCell(painter, col, row, rect);
     };
     dgLayouts->OnKeyDown = [this](int key) { return dgLayoutsKeyDown(key); };
+    connect(dgLayouts, &TDrawGrid::Resized, this, &TLayoutPage::SizeLayoutGrid);
 
-    gbLayoutDetails = new QGroupBox(QStringLiteral("Layout Details"), panLayout);
-    gbLayoutDetails->setObjectName(QStringLiteral("gbLayoutDetails"));
-    gbLayoutDetails->setGeometry(6, 488, 355, 97);
-    auto *label = new QLabel(QStringLiteral("Schriftart:"), gbLayoutDetails);
-    label->setObjectName(QStringLiteral("Label1"));
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(8, 23, 78, 21);
+    gbLayoutDetails = NewGroup(Panel(), "gbLayoutDetails", QStringLiteral("Layout Details"),
+                               QRect(6, 488, 355, 97));
+    Label1 =
+        NewLabel(gbLayoutDetails, "Label1", QStringLiteral("Schriftart:"), QRect(8, 23, 78, 21));
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Holds the place of the font picker until it is created.
     shcbFont = new QWidget(gbLayoutDetails);
     shcbFont->setObjectName(QStringLiteral("shcbFont"));
     shcbFont->setGeometry(90, 23, 247, 21);
@@ -61,29 +61,72 @@ void TMaster::CreateLayoutPage()
         new QCheckBox(QStringLiteral("Text auf Rückseite zentrieren"), gbLayoutDetails);
     cbTextZentrierenRueckseite->setObjectName(QStringLiteral("cbTextZentrierenRueckseite"));
     cbTextZentrierenRueckseite->setGeometry(90, 71, 250, 19);
-    connect(chLinien, &QCheckBox::toggled, this, &TMaster::chLinienClick);
+    connect(chLinien, &QCheckBox::toggled, this, &TLayoutPage::chLinienClick);
     connect(cbTextZentrierenRueckseite, &QCheckBox::toggled, this,
-            &TMaster::cbTextZentrierenRueckseiteClick);
+            &TLayoutPage::cbTextZentrierenRueckseiteClick);
 }
 
-void TMaster::PlaceLayoutPanel()
+void TLayoutPage::CreateFontPicker()
+{
+    cbFont = new TFontComboBox(gbLayoutDetails);
+    cbFont->setObjectName(QStringLiteral("cbFont"));
+    cbFont->setGeometry(shcbFont->geometry());
+    connect(cbFont, &QComboBox::currentIndexChanged, this, &TLayoutPage::cbSchriftartChange);
+    // A font that went away is no choice of the user's: the card keeps its font name (and is
+    // drawn in a substitute), and the picker shows what the card is drawn in.
+    connect(cbFont, &TFontComboBox::FontsRefilled, this, [this] {
+        if (!HasDoc())
+            return;
+        const QScopedValueRollback updating(FContext.Updating, true);
+        ShowDocumentFont();
+    });
+    cbFont->show();
+    Label1->setBuddy(cbFont);
+}
+
+void TLayoutPage::Activated()
+{
+    dgLayouts->setFocus();
+}
+
+void TLayoutPage::TextsApplied()
+{
+    // A larger system font widens the caption of the font picker, which moves right.
+    CaptionFit::FitCaptionColumn({Label1}, 90);
+    // The grid has no caption of its own: screen readers call it by its group's.
+    dgLayouts->setAccessibleName(QString(GroupBox4->title()).remove(QLatin1Char('&')));
+}
+
+QList<QWidget *> TLayoutPage::TabOrder() const
+{
+    return {dgLayouts, cbFont, chLinien, cbTextZentrierenRueckseite};
+}
+
+bool TLayoutPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == Panel() && event->type() == QEvent::Resize)
+        PlaceLayoutPanel();
+    return TWizardPage::eventFilter(watched, event);
+}
+
+void TLayoutPage::PlaceLayoutPanel()
 {
     // The thumbnails take every pixel of height the page gives; the options keep to the bottom.
-    const int height = panLayout->height();
+    const int height = Panel()->height();
     const int groupHeight = std::max(60, height - 12 - (DesignPageHeight - 477));
     GroupBox4->setGeometry(6, 12, 355, groupHeight);
     dgLayouts->setGeometry(12, 22, 329, std::max(20, groupHeight - 36));
     gbLayoutDetails->move(6, std::max(12 + groupHeight + 11, height - (DesignPageHeight - 488)));
 }
 
-void TMaster::SizeLayoutGrid()
+void TLayoutPage::SizeLayoutGrid()
 {
-    if (!FDoc)
+    if (!HasDoc())
         return;
     dgLayouts->SetRowCount(100);
     const int colWidth = std::max(1, dgLayouts->ClientWidth() / 2);
     dgLayouts->SetDefaultColWidth(colWidth);
-    const int rowCount = (FDoc->Kartenlayouts().Count() - 1) / 2 + 1;
+    const int rowCount = (Doc().Kartenlayouts().Count() - 1) / 2 + 1;
     dgLayouts->SetRowCount(rowCount);
     const int clientHeight = dgLayouts->ClientHeight();
     int visible = std::max(1, (clientHeight - 1) / colWidth);
@@ -93,26 +136,79 @@ void TMaster::SizeLayoutGrid()
     dgLayouts->SetDefaultRowHeight(std::max(1, clientHeight / visible));
 }
 
-void TMaster::ApplySelectedLayout()
+void TLayoutPage::ApplySelectedLayout()
 {
     dgLayoutsSelectCell(dgLayouts->Col(), dgLayouts->Row());
 }
 
-bool TMaster::dgLayoutsSelectCell(int col, int row)
+void TLayoutPage::ReloadLayoutList()
+{
+    TDocument &doc = Doc();
+    const int before = doc.Kartenlayouts().Count();
+    const int index = dgLayouts->Col() + dgLayouts->Row() * dgLayouts->ColCount();
+    doc.LoadTemplates(doc.Kartentyp() == 1 && doc.MitRueckseite());
+    const int count = doc.Kartenlayouts().Count();
+    if (count != before)
+        SizeLayoutGrid();
+    // The grid's current cell must stay on a template when the list shrinks; the last one is
+    // the nearest to where it was.
+    if (count > 0 && index > count - 1) {
+        dgLayouts->SetRow((count - 1) / dgLayouts->ColCount());
+        dgLayouts->SetCol((count - 1) % dgLayouts->ColCount());
+    }
+}
+
+void TLayoutPage::ShowBackOptions(bool twoSided)
+{
+    cbTextZentrierenRueckseite->setVisible(twoSided);
+}
+
+void TLayoutPage::RefreshThumbnails()
+{
+    dgLayouts->viewport()->update();
+}
+
+void TLayoutPage::UpdateControls()
+{
+    TDocument &doc = Doc();
+    const int index = doc.Kartenlayouts().IndexOfName(doc.Kartenlayout().Name);
+    if (index >= 0) {
+        dgLayouts->SetRow(index / dgLayouts->ColCount());
+        dgLayouts->SetCol(index % dgLayouts->ColCount());
+        ApplySelectedLayout();
+    }
+    ShowDocumentFont();
+    chLinien->setChecked(doc.LinienAnzeigen());
+    cbTextZentrierenRueckseite->setChecked(doc.TextZentrierenRueckseite());
+}
+
+void TLayoutPage::ShowDocumentFont()
+{
+    // An empty name stands for Arial. Where the family is not installed under its own name
+    // (Arial on most Linux desktops, or a font that was removed), the picker shows the family
+    // the system draws in its place.
+    const QString name = Doc().Fontname().isEmpty() ? QStringLiteral("Arial") : Doc().Fontname();
+    cbFont->SelectFontName(name);
+    if (cbFont->SelectedFontName().isEmpty())
+        cbFont->SelectFontName(QFontInfo(QFont(name)).family());
+}
+
+bool TLayoutPage::dgLayoutsSelectCell(int col, int row)
 {
     const int index = col + row * dgLayouts->ColCount();
-    if (!FDoc || index > FDoc->Kartenlayouts().Count() - 1)
+    if (!HasDoc() || index > Doc().Kartenlayouts().Count() - 1)
         return false;
-    FDoc->SelectLayout(*FDoc->Kartenlayouts().Items(index));
-    SizePreview();
+    Doc().SelectLayout(*Doc().Kartenlayouts().Items(index));
+    emit LayoutApplied();
     return true;
 }
 
-QImage TMaster::RenderLayoutCell(int col, int row, QSize size, bool current, bool focused,
-                                  qreal ratio)
+QImage TLayoutPage::RenderLayoutCell(int col, int row, QSize size, bool current, bool focused,
+                                     qreal ratio)
 {
     // Drawn at the screen's device pixels: size counts them, and the image carries the ratio
     // only once it is finished, so that the canvas and the frame draw in device pixels.
+    TDocument &doc = Doc();
     QImage bitmap(size, QImage::Format_RGB32);
     const auto devicePx = [ratio](int n) { return int(std::lround(n * ratio)); };
     const auto finish = [&bitmap, ratio] {
@@ -121,7 +217,7 @@ QImage TMaster::RenderLayoutCell(int col, int row, QSize size, bool current, boo
     };
     const int index = col + row * dgLayouts->ColCount();
     const QColor window = palette().color(QPalette::Base);
-    if (index > FDoc->Kartenlayouts().Count() - 1) {
+    if (index > doc.Kartenlayouts().Count() - 1) {
         bitmap.fill(window);
         return finish();
     }
@@ -133,15 +229,17 @@ QImage TMaster::RenderLayoutCell(int col, int row, QSize size, bool current, boo
     }
     bitmap.fill(background);
 
-    // Thumbnails always show a standard card, also for a folded one.
-    const quint8 kind = FDoc->Kartentyp();
-    FDoc->SetKartentyp(0);
-    const auto restoreKind = qScopeGuard([this, kind] { FDoc->SetKartentyp(kind); });
-    const TKartenlayout &layout = *FDoc->Kartenlayouts().Items(index);
+    // Thumbnails always show a standard card, also for a folded one. The card is only borrowed
+    // for the drawing: a notice from here would have the grid paint itself again and again.
+    const QSignalBlocker quiet(doc);
+    const quint8 kind = doc.Kartentyp();
+    doc.SetKartentyp(0);
+    const auto restoreKind = qScopeGuard([&doc, kind] { doc.SetKartentyp(kind); });
+    const TKartenlayout &layout = *doc.Kartenlayouts().Items(index);
     {
         TScaleCanvas canvas(&bitmap);
         canvas.Reset(stScreen);
-        const TBogenlayout &sheet = FDoc->Bogenlayout();
+        const TBogenlayout &sheet = doc.Bogenlayout();
         const int m = canvas.MMToDeviceSize(sheet.CardWidth);
         canvas.SetZoomFactor(float(s - devicePx(11)) / float(std::max(1, m)));
         int w = canvas.MMToDeviceSize(sheet.CardWidth);
@@ -150,7 +248,7 @@ QImage TMaster::RenderLayoutCell(int col, int row, QSize size, bool current, boo
             std::swap(w, h);
         canvas.SetScrollX(-((size.width() - w) / 2));
         canvas.SetScrollY(-((size.height() - h) / 2));
-        FView->DrawWithLayout(canvas, *FDoc, 0, layout);
+        FContext.View->DrawWithLayout(canvas, doc, 0, layout);
     }
     if (current && focused) {
         QPainter painter(&bitmap);
@@ -168,9 +266,9 @@ QImage TMaster::RenderLayoutCell(int col, int row, QSize size, bool current, boo
     return finish();
 }
 
-void TMaster::dgLayoutsDrawCell(QPainter &painter, int col, int row, const QRect &rect)
+void TLayoutPage::dgLayoutsDrawCell(QPainter &painter, int col, int row, const QRect &rect)
 {
-    if (!FDoc || !FView)
+    if (!HasDoc() || !FContext.View)
         return;
     const bool current = col == dgLayouts->Col() && row == dgLayouts->Row();
     // The cell's device pixels, drawn one to one into the logical cell.
@@ -183,13 +281,13 @@ void TMaster::dgLayoutsDrawCell(QPainter &painter, int col, int row, const QRect
                       cell);
 }
 
-bool TMaster::dgLayoutsKeyDown(int key)
+bool TLayoutPage::dgLayoutsKeyDown(int key)
 {
     const int cols = dgLayouts->ColCount();
     const int rows = dgLayouts->RowCount();
     const int col = dgLayouts->Col();
     const int row = dgLayouts->Row();
-    const int count = FDoc ? FDoc->Kartenlayouts().Count() : 0;
+    const int count = HasDoc() ? Doc().Kartenlayouts().Count() : 0;
     const auto moveTo = [this](int newCol, int newRow, bool rowFirst) {
         dgLayouts->viewport()->setUpdatesEnabled(false);
         if (rowFirst) {
@@ -230,27 +328,24 @@ bool TMaster::dgLayoutsKeyDown(int key)
     return false;
 }
 
-void TMaster::cbSchriftartChange()
+void TLayoutPage::cbSchriftartChange()
 {
     // A picker that moved because the chosen font went away leaves the card's font alone.
-    if (FUpdating || !FDoc || cbFont->Refilling())
+    if (Updating() || !HasDoc() || cbFont->Refilling())
         return;
-    FDoc->Fontname = cbFont->SelectedFontName();
-    RefreshViews();
+    Doc().SetFontname(cbFont->SelectedFontName());
 }
 
-void TMaster::chLinienClick()
+void TLayoutPage::chLinienClick()
 {
-    if (FUpdating || !FDoc)
+    if (Updating() || !HasDoc())
         return;
-    FDoc->LinienAnzeigen = chLinien->isChecked();
-    RefreshViews();
+    Doc().SetLinienAnzeigen(chLinien->isChecked());
 }
 
-void TMaster::cbTextZentrierenRueckseiteClick()
+void TLayoutPage::cbTextZentrierenRueckseiteClick()
 {
-    if (FUpdating || !FDoc)
+    if (Updating() || !HasDoc())
         return;
-    FDoc->TextZentrierenRueckseite = cbTextZentrierenRueckseite->isChecked();
-    RefreshViews();
+    Doc().SetTextZentrierenRueckseite(cbTextZentrierenRueckseite->isChecked());
 }

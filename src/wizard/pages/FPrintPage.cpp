@@ -1,32 +1,30 @@
 // The print page: printer, number of sheets and print position, the test page and the print
 // run with its back-side pass.
 
-#include "FMaster.h"
-
-#include "FMasterPrivate.h"
-#include "uCaptionFit.h"
+#include "wizard/pages/FPrintPage.h"
 
 #include "base/ZettaroError.h"
 #include "base/uFpu.h"
-#include "drawing/uDefaultView.h"
 #include "drawing/uScaler.h"
+#include "windows/uLocalizerForm.h"
 #include "model/uDocument.h"
+#include "printing/uPrintJob.h"
 #include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
 #include "windows/uMessageBox.h"
+#include "wizard/uCaptionFit.h"
+#include "wizard/uSettingsWrites.h"
+#include "wizard/uWizardControls.h"
 
-#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QEventLoop>
 #include <QGroupBox>
 #include <QLabel>
-#include <QLocale>
 #include <QPrinter>
 #include <QPushButton>
 #include <QSpinBox>
-#include <QTabWidget>
 #include <QTimer>
 #include <QToolButton>
 
@@ -36,14 +34,6 @@
 #include <functional>
 
 namespace {
-QLabel *NewPrintLabel(QWidget *parent, const char *name, const QString &text, QRect bounds)
-{
-    auto *label = new QLabel(text, parent);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(bounds);
-    return label;
-}
-
 QToolButton *NewArrowButton(QWidget *parent, const char *name, Qt::ArrowType arrow,
                             const QString &hint, QPoint pos)
 {
@@ -58,6 +48,9 @@ QToolButton *NewArrowButton(QWidget *parent, const char *name, Qt::ArrowType arr
     button->setGeometry(pos.x(), pos.y(), 23, 22);
     return button;
 }
+
+// The print position moves by this many millimetres a click.
+constexpr float OffsetStep = 0.5f;
 
 // Texts of the print page that no control's caption carries, with their German defaults.
 constexpr std::pair<const char *, const char *> PrintPageTexts[] = {
@@ -96,32 +89,27 @@ void ShowOffsetControls(QGroupBox &group)
     }
 }
 
-float ClampOffset(float v)
-{
-    return v < -20.0f ? -20.0f : (v > 20.0f ? 20.0f : v);
-}
-
 // Everything a print run changes on the window, undone on every way out: the controls, the
 // busy cursor, and a window that must not close while the run still uses it (the pause before
 // the back pass keeps the event loop running).
 class TPrintRunState : public QObject
 {
 public:
-    TPrintRunState(TMaster &master, bool &running, bool disableControls)
-        : FMaster(master), FRunning(running), FDisable(disableControls)
+    TPrintRunState(QWidget &window, bool &running, std::function<void(bool)> enable)
+        : FWindow(window), FRunning(running), FEnable(std::move(enable))
     {
         FRunning = true;
-        if (FDisable)
-            FMaster.EnableControls(false);
+        if (FEnable)
+            FEnable(false);
         QApplication::setOverrideCursor(Qt::WaitCursor);
-        FMaster.installEventFilter(this);
+        FWindow.installEventFilter(this);
     }
     ~TPrintRunState() override
     {
-        FMaster.removeEventFilter(this);
+        FWindow.removeEventFilter(this);
         QApplication::restoreOverrideCursor();
-        if (FDisable)
-            FMaster.EnableControls(true);
+        if (FEnable)
+            FEnable(true);
         FRunning = false;
     }
     TPrintRunState(const TPrintRunState &) = delete;
@@ -130,7 +118,7 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == &FMaster && event->type() == QEvent::Close) {
+        if (watched == &FWindow && event->type() == QEvent::Close) {
             event->ignore();
             return true;
         }
@@ -138,9 +126,9 @@ protected:
     }
 
 private:
-    TMaster &FMaster;
+    QWidget &FWindow;
     bool &FRunning;
-    bool FDisable;
+    std::function<void(bool)> FEnable;
 };
 
 // Printer drivers have been known to change the floating-point control word while a
@@ -154,11 +142,10 @@ public:
     TFpuAfterDocument &operator=(const TFpuAfterDocument &) = delete;
 };
 
-// One document on the current printer: pages drawn by draw, a new page between two of them,
-// the canvas in millimetres from the paper's edge moved by the print offsets. False when the
-// PDF pseudo-printer's file dialog was cancelled (nothing printed).
-bool PrintDocument(QWidget *parent, const QString &title, int pages, float offsetX, float offsetY,
-                   const std::function<void(TScaleCanvas &)> &draw)
+// One document on the current printer, drawn by draw on a canvas in millimetres from the
+// paper's edge. False when the PDF pseudo-printer's file dialog was cancelled (nothing printed).
+bool PrintDocument(QWidget *parent, const QString &title,
+                   const std::function<void(TScaleCanvas &, TPrintDocument &)> &draw)
 {
     TPrinterSupport &support = PrinterSupport();
     if (support.IsPdfPrinter()) {
@@ -172,14 +159,7 @@ bool PrintDocument(QWidget *parent, const QString &title, int pages, float offse
     TPrintDocument document(support, title);
     {
         TScaleCanvas canvas(&document.Painter());
-        canvas.Reset(stPrinter);
-        canvas.SetOriginX(offsetX);
-        canvas.SetOriginY(offsetY);
-        for (int i = 0; i < pages; ++i) {
-            draw(canvas);
-            if (i < pages - 1)
-                document.NewPage();
-        }
+        draw(canvas, document);
     }
     SetFpuControlWord();
     document.End();
@@ -202,52 +182,43 @@ void Pause(int ms)
 }
 } // namespace
 
-void TMaster::CreatePrintPage()
+TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucken", "panDrucken")
 {
-    tsDrucken = AddPage("tsDrucken", QStringLiteral("Drucken"), &panDrucken, "panDrucken");
-
-    gbDrucker = new QGroupBox(QStringLiteral("Drucker"), panDrucken);
-    gbDrucker->setObjectName(QStringLiteral("gbDrucker"));
-    gbDrucker->setGeometry(16, 12, 337, 125);
-    auto *nameLabel =
-        NewPrintLabel(gbDrucker, "Label3", QStringLiteral("&Name:"), QRect(10, 25, 76, 17));
+    gbDrucker = NewGroup(Panel(), "gbDrucker", QStringLiteral("Drucker"), QRect(16, 12, 337, 125));
+    Label3 = NewLabel(gbDrucker, "Label3", QStringLiteral("&Name:"), QRect(10, 25, 76, 17));
     cbDrucker = new QComboBox(gbDrucker);
     cbDrucker->setObjectName(QStringLiteral("cbDrucker"));
     cbDrucker->setGeometry(90, 21, 235, 23);
-    nameLabel->setBuddy(cbDrucker);
-    BtnEigenschaften = new QPushButton(QStringLiteral("&Eigenschaften"), gbDrucker);
-    BtnEigenschaften->setObjectName(QStringLiteral("BtnEigenschaften"));
-    BtnEigenschaften->setGeometry(90, 49, 110, 25);
-    NewPrintLabel(gbDrucker, "Label5", QStringLiteral("Ort:"), QRect(10, 80, 76, 17));
-    lblOrt = NewPrintLabel(gbDrucker, "lblOrt", QString(), QRect(90, 80, 235, 17));
-    NewPrintLabel(gbDrucker, "Label6", QStringLiteral("Kommentar:"), QRect(10, 100, 76, 17));
-    lblKommentar = NewPrintLabel(gbDrucker, "lblKommentar", QString(), QRect(90, 100, 235, 17));
+    Label3->setBuddy(cbDrucker);
+    BtnEigenschaften = NewButton(gbDrucker, "BtnEigenschaften", QStringLiteral("&Eigenschaften"),
+                                 QRect(90, 49, 110, 25));
+    Label5 = NewLabel(gbDrucker, "Label5", QStringLiteral("Ort:"), QRect(10, 80, 76, 17));
+    lblOrt = NewLabel(gbDrucker, "lblOrt", QString(), QRect(90, 80, 235, 17));
+    Label6 = NewLabel(gbDrucker, "Label6", QStringLiteral("Kommentar:"), QRect(10, 100, 76, 17));
+    lblKommentar = NewLabel(gbDrucker, "lblKommentar", QString(), QRect(90, 100, 235, 17));
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Druckanzahl"), panDrucken);
-    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    GroupBox1->setGeometry(16, 145, 337, 97);
-    NewPrintLabel(GroupBox1, "Label8", QStringLiteral("Anzahl Bögen:"), QRect(10, 28, 90, 17));
+    GroupBox1 =
+        NewGroup(Panel(), "GroupBox1", QStringLiteral("Druckanzahl"), QRect(16, 145, 337, 97));
+    Label8 = NewLabel(GroupBox1, "Label8", QStringLiteral("Anzahl Bögen:"), QRect(10, 28, 90, 17));
     seAnzahl = new TSheetCountEdit(GroupBox1);
     seAnzahl->setObjectName(QStringLiteral("seAnzahl"));
-    seAnzahl->setRange(1, 99);
+    seAnzahl->setRange(TPrintJob::MinSheets, TPrintJob::MaxSheets);
     seAnzahl->setValue(1);
     seAnzahl->setGeometry(104, 24, 60, 23);
-    labAnzahl = NewPrintLabel(GroupBox1, "labAnzahl", QStringLiteral("entspricht %d Visitenkarten"),
-                              QRect(10, 58, 315, 17));
+    Label8->setBuddy(seAnzahl);
+    labAnzahl = NewLabel(GroupBox1, "labAnzahl", QStringLiteral("entspricht %d Visitenkarten"),
+                         QRect(10, 58, 315, 17));
 
-    gbDruckbereich = new QGroupBox(QStringLiteral("Druckposition"), panDrucken);
-    gbDruckbereich->setObjectName(QStringLiteral("gbDruckbereich"));
-    gbDruckbereich->setGeometry(16, 250, 337, 60);
-    BtnTestseiteDrucken = new QPushButton(QStringLiteral("Testseite drucken"), gbDruckbereich);
-    BtnTestseiteDrucken->setObjectName(QStringLiteral("BtnTestseiteDrucken"));
-    BtnTestseiteDrucken->setGeometry(10, 24, 141, 25);
+    gbDruckbereich = NewGroup(Panel(), "gbDruckbereich", QStringLiteral("Druckposition"),
+                              QRect(16, 250, 337, 60));
+    BtnTestseiteDrucken = NewButton(gbDruckbereich, "BtnTestseiteDrucken",
+                                    QStringLiteral("Testseite drucken"), QRect(10, 24, 141, 25));
     BtnDruckpositionAnpassen =
-        new QPushButton(QStringLiteral("Druckposition anpassen"), gbDruckbereich);
-    BtnDruckpositionAnpassen->setObjectName(QStringLiteral("BtnDruckpositionAnpassen"));
-    BtnDruckpositionAnpassen->setGeometry(162, 24, 163, 25);
-    lblPosX = NewPrintLabel(gbDruckbereich, "lblPosX", QString(), QRect(16, 74, 207, 28));
+        NewButton(gbDruckbereich, "BtnDruckpositionAnpassen",
+                  QStringLiteral("Druckposition anpassen"), QRect(162, 24, 163, 25));
+    lblPosX = NewLabel(gbDruckbereich, "lblPosX", QString(), QRect(16, 74, 207, 28));
     lblPosX->setWordWrap(true);
-    lblPosY = NewPrintLabel(gbDruckbereich, "lblPosY", QString(), QRect(16, 109, 207, 28));
+    lblPosY = NewLabel(gbDruckbereich, "lblPosY", QString(), QRect(16, 109, 207, 28));
     lblPosY->setWordWrap(true);
     BtnDruckPosUp = NewArrowButton(gbDruckbereich, "BtnDruckPosUp", Qt::UpArrow,
                                    QStringLiteral("nach oben verschieben"), {259, 67});
@@ -262,27 +233,28 @@ void TMaster::CreatePrintPage()
 
     ShowOffsetControls(*gbDruckbereich);
 
-    lblKeinDrucker = NewPrintLabel(gbDrucker, "lblKeinDrucker", QString(), QRect(10, 80, 315, 17));
+    lblKeinDrucker = NewLabel(gbDrucker, "lblKeinDrucker", QString(), QRect(10, 80, 315, 17));
     lblKeinDrucker->hide();
     for (const auto &[id, def] : PrintPageTexts)
-        RegisterText(QString::fromLatin1(id), QString::fromUtf8(def));
+        FContext.Form.RegisterText(QString::fromLatin1(id), QString::fromUtf8(def));
 
-    connect(cbDrucker, &QComboBox::activated, this, &TMaster::cbDruckerChange);
-    connect(BtnEigenschaften, &QPushButton::clicked, this, &TMaster::BtnEigenschaftenClick);
-    connect(seAnzahl, &QSpinBox::valueChanged, this, &TMaster::seAnzahlChange);
-    connect(BtnTestseiteDrucken, &QPushButton::clicked, this, &TMaster::BtnTestseiteDruckenClick);
+    connect(cbDrucker, &QComboBox::activated, this, &TPrintPage::cbDruckerChange);
+    connect(BtnEigenschaften, &QPushButton::clicked, this, &TPrintPage::BtnEigenschaftenClick);
+    connect(seAnzahl, &QSpinBox::valueChanged, this, &TPrintPage::seAnzahlChange);
+    connect(BtnTestseiteDrucken, &QPushButton::clicked, this,
+            &TPrintPage::BtnTestseiteDruckenClick);
     connect(BtnDruckpositionAnpassen, &QPushButton::clicked, this,
-            &TMaster::BtnDruckpositionAnpassenClick);
-    connect(BtnDruckPosUp, &QToolButton::clicked, this, &TMaster::BtnDruckPosUpClick);
-    connect(BtnDruckPosDown, &QToolButton::clicked, this, &TMaster::BtnDruckPosDownClick);
-    connect(BtnDruckPosLeft, &QToolButton::clicked, this, &TMaster::BtnDruckPosLeftClick);
-    connect(BtnDruckPosRight, &QToolButton::clicked, this, &TMaster::BtnDruckPosRightClick);
-    connect(BtnDruckPosCenter, &QToolButton::clicked, this, &TMaster::BtnDruckPosCenterClick);
+            &TPrintPage::BtnDruckpositionAnpassenClick);
+    connect(BtnDruckPosUp, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosUpClick);
+    connect(BtnDruckPosDown, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosDownClick);
+    connect(BtnDruckPosLeft, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosLeftClick);
+    connect(BtnDruckPosRight, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosRightClick);
+    connect(BtnDruckPosCenter, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosCenterClick);
 
-    imgWerbungDrucken = AddAdvert(panDrucken, "imgWerbungDrucken");
+    AddAdvert("imgWerbungDrucken");
 }
 
-void TMaster::FillPrinterList()
+void TPrintPage::FillPrinterList()
 {
     TPrinterSupport &support = PrinterSupport();
     const QStringList printers = TPrinterSupport::InstalledPrinters();
@@ -297,14 +269,13 @@ void TMaster::FillPrinterList()
 
     const bool none = printers.isEmpty();
     lblKeinDrucker->setVisible(none);
-    for (const char *name : {"Label5", "Label6"})
-        if (auto *label = gbDrucker->findChild<QLabel *>(QString::fromLatin1(name)))
-            label->setVisible(!none);
+    Label5->setVisible(!none);
+    Label6->setVisible(!none);
     lblOrt->setVisible(!none);
     lblKommentar->setVisible(!none);
 }
 
-void TMaster::ShowPrinterInfo()
+void TPrintPage::ShowPrinterInfo()
 {
     TPrinterInfo info;
     PrinterSupport().GetPrinterInfo(info);
@@ -316,7 +287,7 @@ void TMaster::ShowPrinterInfo()
 // of the printer list, the no-printer line and the names the offset buttons announce to
 // assistive technology (they show only arrows). Runs with every ShowOffsetLabels, so also
 // after every change of language.
-void TMaster::ApplyPrintPageTexts()
+void TPrintPage::ApplyPrintPageTexts()
 {
     const int pdfIndex = cbDrucker->findData(TPrinterSupport::PdfDeviceName());
     if (pdfIndex >= 0)
@@ -331,7 +302,7 @@ void TMaster::ApplyPrintPageTexts()
         button->setAccessibleName(GetText(QString::fromLatin1(id)));
 }
 
-void TMaster::ShowOffsetLabels()
+void TPrintPage::ShowOffsetLabels()
 {
     const auto text = [this](float offset, const char *zero, const char *negative,
                              const char *positive) {
@@ -348,27 +319,27 @@ void TMaster::ShowOffsetLabels()
     ApplyPrintPageTexts();
 }
 
-void TMaster::LoadPrintOffsets()
+void TPrintPage::LoadPrintOffsets()
 {
-    const QString key = QStringLiteral("Druckposition\\") + PrinterSupport().GetPrinterKey();
+    const QString key = PrintPosition::SettingsSection(PrinterSupport().GetPrinterKey());
     FOffsetX = float(Settings().ReadFloat(key, QStringLiteral("FOffsetX"), 0));
     FOffsetY = float(Settings().ReadFloat(key, QStringLiteral("FOffsetY"), 0));
     ShowOffsetLabels();
 }
 
-void TMaster::SavePrintOffsets()
+void TPrintPage::SavePrintOffsets()
 {
-    const QString key = QStringLiteral("Druckposition\\") + PrinterSupport().GetPrinterKey();
+    const QString key = PrintPosition::SettingsSection(PrinterSupport().GetPrinterKey());
     Settings().WriteFloat(key, QStringLiteral("FOffsetX"), FOffsetX);
     Settings().WriteFloat(key, QStringLiteral("FOffsetY"), FOffsetY);
 }
 
-void TMaster::seAnzahlChange()
+void TPrintPage::seAnzahlChange()
 {
-    if (!FDoc)
+    if (!HasDoc())
         return;
     const int sheets = seAnzahl->value();
-    switch (FDoc->Kartentyp()) {
+    switch (Doc().Kartentyp()) {
     case 0:
         labAnzahl->setText(FormatText(QStringLiteral("ID_ANZKARTEN"), {qlonglong(sheets * 10)}));
         break;
@@ -381,38 +352,45 @@ void TMaster::seAnzahlChange()
     }
 }
 
-void TMaster::EnableControls(bool enabled)
+void TPrintPage::EnableControls(bool enabled)
 {
+    emit ControlsEnabled(enabled);
     for (QWidget *w : std::initializer_list<QWidget *>{
-             BtnWeiter, BtnZurueck, pcMain, cbDrucker, BtnEigenschaften, seAnzahl,
-             BtnTestseiteDrucken, BtnDruckpositionAnpassen, BtnDruckPosUp, BtnDruckPosDown,
-             BtnDruckPosLeft, BtnDruckPosRight, BtnDruckPosCenter})
+             cbDrucker, BtnEigenschaften, seAnzahl, BtnTestseiteDrucken, BtnDruckpositionAnpassen,
+             BtnDruckPosUp, BtnDruckPosDown, BtnDruckPosLeft, BtnDruckPosRight, BtnDruckPosCenter})
         w->setEnabled(enabled);
-    for (QAction *a :
-         {mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern, mnuDateiSpeichernUnter, mnuDateiBeenden})
-        a->setEnabled(enabled);
 }
 
-void TMaster::ShowPrintError(const QString &message)
+TPrintPosition TPrintPage::OffsetPosition() const
 {
-    MessageDlg(message, TMsgDlgType::mtError, QMessageBox::Ok, this);
+    // The page sets the front offsets; the back pass takes them as well.
+    TPrintPosition position;
+    position.FrontX = FOffsetX;
+    position.FrontY = FOffsetY;
+    return position;
 }
 
-void TMaster::PrintCards()
+void TPrintPage::ShowPrintError(const QString &message)
+{
+    MessageDlg(message, TMsgDlgType::mtError, QMessageBox::Ok, DialogParent());
+}
+
+void TPrintPage::PrintCards()
 {
     // The shortcut of the print item still works during the pause before the back pass.
-    if (FPrinting || !FDoc)
+    if (FPrinting || !HasDoc())
         return;
     // Ctrl+P may come while the field is still being typed in.
     seAnzahl->interpretText();
     const int sheets = seAnzahl->value();
     if (MessageDlg(FormatText(QStringLiteral("ID_DRUCK1"), {qlonglong(sheets)}),
                    TMsgDlgType::mtInformation, QMessageBox::Ok | QMessageBox::Cancel,
-                   this) != QMessageBox::Ok)
+                   DialogParent()) != QMessageBox::Ok)
         return;
     QString error;
     {
-        const TPrintRunState state(*this, FPrinting, true);
+        const TPrintRunState state(*DialogParent(), FPrinting,
+                                   [this](bool enabled) { EnableControls(enabled); });
         try {
             RunPrintCards(sheets);
         } catch (const EZettaroError &e) {
@@ -431,52 +409,58 @@ void TMaster::PrintCards()
     }
 }
 
-void TMaster::RunPrintCards(int sheets)
+void TPrintPage::RunPrintCards(int sheets)
 {
     TPrinterSupport &support = PrinterSupport();
-    TPrintView view;
-    // The driver makes the copies where it can take them; each pass then sends one page.
-    const TCopiesPlan plan = PlanCopies(sheets, support.GetMaxCopies());
-    if (plan.Copies > 0)
-        support.SetCopies(qint16(plan.Copies));
-    const int pages = plan.Pages;
-    const QString title = ApplicationTitle(*this);
-    const auto sheet = [this, &view](std::uint8_t side) {
-        return [this, &view, side](TScaleCanvas &canvas) { view.DrawSheet(canvas, *FDoc, side); };
-    };
-    if (!PrintDocument(this, title, pages, FOffsetX, FOffsetY, sheet(0))) {
-        // The PDF file was not chosen: nothing was printed.
-        support.SetCopies(1);
-        return;
-    }
-    if (FDoc->MitRueckseite()) {
-        Pause(BackPassPauseMs);
-        if (MessageDlg(GetText(QStringLiteral("ID_DRUCK2")), TMsgDlgType::mtInformation,
-                       QMessageBox::Ok | QMessageBox::Cancel, this) == QMessageBox::Ok)
-            PrintDocument(this, title, pages, FOffsetX, FOffsetY, sheet(1));
+    TPrintJob job(Doc(), {sheets, OffsetPosition()}, support.GetMaxCopies());
+    if (job.DriverCopies() > 0)
+        support.SetCopies(qint16(job.DriverCopies()));
+    const QString title = ApplicationTitle(*DialogParent());
+    const std::vector<TPrintPass> &passes = job.Passes();
+    for (std::size_t i = 0; i < passes.size(); ++i) {
+        const TPrintPass &pass = passes[i];
+        if (pass.AfterTurn) {
+            Pause(BackPassPauseMs);
+            if (MessageDlg(GetText(QStringLiteral("ID_DRUCK2")), TMsgDlgType::mtInformation,
+                           QMessageBox::Ok | QMessageBox::Cancel,
+                           DialogParent()) != QMessageBox::Ok)
+                continue;
+        }
+        const bool printed = PrintDocument(
+            DialogParent(), title, [&job, &pass](TScaleCanvas &canvas, TPrintDocument &document) {
+                job.DrawPass(canvas, pass, [&document] {
+                    document.NewPage();
+                    return true;
+                });
+            });
+        if (!printed && i == 0) {
+            // The PDF file was not chosen: nothing was printed.
+            support.SetCopies(1);
+            return;
+        }
     }
     support.SetCopies(1);
-    FHelpWindow->ShowPage(4);
-    FHelpWindow->ShowPage(6);
+    FContext.HelpWindow->ShowPage(4);
+    FContext.HelpWindow->ShowPage(6);
 }
 
-void TMaster::BtnTestseiteDruckenClick()
+void TPrintPage::BtnTestseiteDruckenClick()
 {
-    if (FPrinting || !FDoc)
+    if (FPrinting || !HasDoc())
         return;
     if (MessageDlg(GetText(QStringLiteral("ID_TESTDRUCK1")), TMsgDlgType::mtInformation,
-                   QMessageBox::Ok | QMessageBox::Cancel, this) != QMessageBox::Ok)
+                   QMessageBox::Ok | QMessageBox::Cancel, DialogParent()) != QMessageBox::Ok)
         return;
     QString error;
     {
         // The test page leaves the controls as they are.
-        const TPrintRunState state(*this, FPrinting, false);
+        const TPrintRunState state(*DialogParent(), FPrinting, {});
         try {
-            TPrintView view;
+            TPrintJob job(Doc(), {1, OffsetPosition()});
             PrinterSupport().SetCopies(1);
             PrintDocument(
-                this, ApplicationTitle(*this), 1, FOffsetX, FOffsetY,
-                [this, &view](TScaleCanvas &canvas) { view.DrawTestPage(canvas, *FDoc); });
+                DialogParent(), ApplicationTitle(*DialogParent()),
+                [&job](TScaleCanvas &canvas, TPrintDocument &) { job.DrawTestPage(canvas); });
         } catch (const EZettaroError &e) {
             error = e.Message();
         } catch (const std::exception &e) {
@@ -487,7 +471,7 @@ void TMaster::BtnTestseiteDruckenClick()
         ShowPrintError(error);
 }
 
-void TMaster::cbDruckerChange()
+void TPrintPage::cbDruckerChange()
 {
     TPrinterSupport &support = PrinterSupport();
     const QString device = cbDrucker->currentData().toString();
@@ -505,58 +489,93 @@ void TMaster::cbDruckerChange()
     LoadPrintOffsets();
 }
 
-void TMaster::BtnEigenschaftenClick()
+void TPrintPage::BtnEigenschaftenClick()
 {
     try {
-        PrinterSupport().EditProperties(this);
+        PrinterSupport().EditProperties(DialogParent());
     } catch (const EZettaroError &e) {
         ShowPrintError(e.Message());
     }
 }
 
-void TMaster::BtnDruckpositionAnpassenClick()
+void TPrintPage::BtnDruckpositionAnpassenClick()
 {
     const QRect g = gbDruckbereich->geometry();
     gbDruckbereich->setGeometry(g.x(), g.y(), g.width(), g.height() == 60 ? 150 : 60);
     ShowOffsetControls(*gbDruckbereich);
 }
 
-void TMaster::ChangeOffsets(float dx, float dy)
+void TPrintPage::ChangeOffsets(float dx, float dy)
 {
     // Only the offset a button moves is clamped: values read from the store stay as they are.
     if (dx != 0.0f)
-        FOffsetX = ClampOffset(FOffsetX + dx);
+        FOffsetX = PrintPosition::ClampOffset(FOffsetX + dx);
     if (dy != 0.0f)
-        FOffsetY = ClampOffset(FOffsetY + dy);
+        FOffsetY = PrintPosition::ClampOffset(FOffsetY + dy);
     // The print moves in this run even when the store refuses to keep the offsets.
-    WriteSettings(this, [this] { SavePrintOffsets(); });
+    WriteSettings(DialogParent(), [this] { SavePrintOffsets(); });
     ShowOffsetLabels();
 }
 
-void TMaster::BtnDruckPosUpClick()
+void TPrintPage::BtnDruckPosUpClick()
 {
-    ChangeOffsets(0.0f, -0.5f);
+    ChangeOffsets(0.0f, -OffsetStep);
 }
 
-void TMaster::BtnDruckPosDownClick()
+void TPrintPage::BtnDruckPosDownClick()
 {
-    ChangeOffsets(0.0f, 0.5f);
+    ChangeOffsets(0.0f, OffsetStep);
 }
 
-void TMaster::BtnDruckPosLeftClick()
+void TPrintPage::BtnDruckPosLeftClick()
 {
-    ChangeOffsets(-0.5f, 0.0f);
+    ChangeOffsets(-OffsetStep, 0.0f);
 }
 
-void TMaster::BtnDruckPosRightClick()
+void TPrintPage::BtnDruckPosRightClick()
 {
-    ChangeOffsets(0.5f, 0.0f);
+    ChangeOffsets(OffsetStep, 0.0f);
 }
 
-void TMaster::BtnDruckPosCenterClick()
+void TPrintPage::BtnDruckPosCenterClick()
 {
     FOffsetX = 0.0f;
     FOffsetY = 0.0f;
-    WriteSettings(this, [this] { SavePrintOffsets(); });
+    WriteSettings(DialogParent(), [this] { SavePrintOffsets(); });
+    ShowOffsetLabels();
+}
+
+void TPrintPage::Activated()
+{
+    ShowPrinterInfo();
+    ShowOffsetLabels();
+    LoadPrintOffsets();
+    seAnzahlChange();
+}
+
+void TPrintPage::TextsApplied()
+{
+    // The texts with numbers in them.
+    seAnzahlChange();
+    ShowOffsetLabels();
+    // Captions and buttons that a larger system font makes wider get the room they need.
+    CaptionFit::FitCaptionColumn({Label3, Label5, Label6}, 90);
+    CaptionFit::FitCaptionColumn({Label8}, 104);
+    CaptionFit::FitButtonRow(BtnTestseiteDrucken, BtnDruckpositionAnpassen, 11);
+}
+
+QList<QWidget *> TPrintPage::TabOrder() const
+{
+    // The offset buttons as they sit, the arrows in a cross round the centre.
+    return {cbDrucker,           BtnEigenschaften,         seAnzahl,
+            BtnTestseiteDrucken, BtnDruckpositionAnpassen, BtnDruckPosUp,
+            BtnDruckPosLeft,     BtnDruckPosCenter,        BtnDruckPosRight,
+            BtnDruckPosDown};
+}
+
+void TPrintPage::SetOffsets(float x, float y)
+{
+    FOffsetX = x;
+    FOffsetY = y;
     ShowOffsetLabels();
 }

@@ -1,0 +1,46 @@
+#include "printing/uPrintJob.h"
+
+#include "drawing/uPrintGeometry.h"
+#include "model/uDocument.h"
+#include "printing/uPrinterSupport.h"
+
+#include <algorithm>
+
+TPrintJob::TPrintJob(const TDocument &document, const TPrintOptions &options, int maxCopies)
+    : FDocument(document), FOptions(options)
+{
+    const TCopiesPlan plan = PlanCopies(options.Sheets, maxCopies);
+    FDriverCopies = plan.Copies;
+    const std::size_t pages = std::size_t(std::max(0, plan.Pages));
+    FPasses.push_back({std::vector<std::uint8_t>(pages, 0), false});
+    if (document.MitRueckseite())
+        FPasses.push_back({std::vector<std::uint8_t>(pages, 1), true});
+}
+
+TPassGeometry TPrintJob::Geometry(std::uint8_t side) const
+{
+    return side == 0 ? FOptions.Position.FrontPass() : FOptions.Position.BackPass();
+}
+
+bool TPrintJob::DrawPass(TScaleCanvas &canvas, const TPrintPass &pass,
+                         const std::function<bool()> &newPage)
+{
+    for (std::size_t i = 0; i < pass.Sides.size(); ++i) {
+        if (i > 0 && !newPage())
+            return false;
+        DrawSheet(canvas, pass.Sides[i]);
+    }
+    return true;
+}
+
+void TPrintJob::DrawSheet(TScaleCanvas &canvas, std::uint8_t side)
+{
+    ResetForPass(canvas, Geometry(side), FDocument.Bogenlayout());
+    FView.DrawSheet(canvas, FDocument, side);
+}
+
+void TPrintJob::DrawTestPage(TScaleCanvas &canvas)
+{
+    ResetForPass(canvas, Geometry(0), FDocument.Bogenlayout());
+    FView.DrawTestPage(canvas, FDocument);
+}

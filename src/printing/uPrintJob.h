@@ -1,0 +1,75 @@
+#pragma once
+
+// The rules of a print run, without a printer or a window: how many sheets, which side goes on
+// which page, where each page's print sits on the paper and who makes the copies. The wizard's
+// print page sends a job to the spooler (asking its questions between the passes); the command
+// line writes the same pages into one PDF file. Both draw through the job, so both send the
+// same.
+
+#include "drawing/uDefaultView.h"
+#include "printing/uPrintPosition.h"
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+class TDocument;
+class TScaleCanvas;
+
+// What the user chose for a run.
+struct TPrintOptions
+{
+    // Number of sheets, MinSheets to MaxSheets.
+    int Sheets = 1;
+    // Where the printer puts the print: the offsets of each pass and the scale correction.
+    TPrintPosition Position;
+};
+
+// One document sent to the printer: the card side printed on each of its pages, in order.
+struct TPrintPass
+{
+    std::vector<std::uint8_t> Sides;
+    // The user turns the stack over before this pass; the wizard waits and asks first.
+    bool AfterTurn = false;
+};
+
+class TPrintJob
+{
+public:
+    static constexpr int MinSheets = 1;
+    static constexpr int MaxSheets = 99;
+    // maxCopies when the printer cannot tell how many copies it makes (or makes none, as PDF).
+    static constexpr int UnknownMaxCopies = -1;
+
+    // maxCopies: the largest copy count the printer's driver takes.
+    TPrintJob(const TDocument &document, const TPrintOptions &options,
+              int maxCopies = UnknownMaxCopies);
+    TPrintJob(const TPrintJob &) = delete;
+    TPrintJob &operator=(const TPrintJob &) = delete;
+
+    // The driver makes the copies when it takes more than the number of sheets: each pass then
+    // sends one page with this copy count. 0 when every sheet is sent as a page of its own (the
+    // printer's copy count is then left as it is).
+    int DriverCopies() const { return FDriverCopies; }
+    // The front pass, and for a two-sided card the back pass after the stack is turned.
+    const std::vector<TPrintPass> &Passes() const { return FPasses; }
+    // Where the pages of a side sit on the paper (uPrintGeometry.h).
+    TPassGeometry Geometry(std::uint8_t side) const;
+
+    // Draws the pages of a pass on a printer canvas; newPage starts the next page and returns
+    // false when the device failed, which ends the pass (false).
+    bool DrawPass(TScaleCanvas &canvas, const TPrintPass &pass,
+                  const std::function<bool()> &newPage);
+    // One page: every slot of the sheet filled with the card's side, at the side's place.
+    void DrawSheet(TScaleCanvas &canvas, std::uint8_t side);
+    // The test page on plain paper, where the front pass would put it.
+    void DrawTestPage(TScaleCanvas &canvas);
+
+private:
+    const TDocument &FDocument;
+    TPrintOptions FOptions;
+    int FDriverCopies = 0;
+    std::vector<TPrintPass> FPasses;
+    // One renderer for the whole job: a logo is prepared for the printer once per job.
+    TPrintView FView;
+};
