@@ -10,20 +10,21 @@
 namespace {
 
 constexpr TDefaultText QRCodeTexts[] = {
-    {"ID_QRCODEKEINBILDFELD", "Das gewählte Layout hat auf dieser Seite kein Bildfeld für den Code."},
+    {"ID_QRCODEKEINBILDFELD",
+     "Das gewählte Layout hat auf dieser Seite kein Bildfeld für den Code."},
     {"ID_QRCODEZUDICHT", "Der Code ist zu dicht zum Scannen (%.2f mm je Punkt): lassen Sie Zeilen "
                          "weg oder wählen Sie ein Layout mit größerem Bildfeld."},
     {"ID_QRCODEZULANG", "Die Kontaktdaten sind zu lang für einen QR-Code: lassen Sie Zeilen weg."},
 };
 const TTextTable QRCodeTable{"Default", QRCodeTexts};
 
-// The group's inner column, as the logo group's caption starts it.
+// The group's inner column, as the logo group's caption starts it; the note stands under the
+// check box's text.
 constexpr int Left = 8;
 constexpr int Width = 321;
 constexpr int CheckHeight = 19;
-// Four lines of the design font: the longest note of the ten languages wraps into three.
-constexpr int NoteTop = 21;
-constexpr int NoteHeight = 56;
+constexpr int NoteIndent = 18;
+constexpr int NoteGap = 2;
 
 } // namespace
 
@@ -66,20 +67,23 @@ void TQRCodeOption::RegisterDefaults()
     RegisterTextTable(QRCodeTable);
 }
 
-int TQRCodeOption::Height()
+int TQRCodeOption::Bottom() const
 {
-    return NoteTop + NoteHeight;
+    const QWidget *last =
+        FNote->isVisibleTo(FNote->parentWidget()) ? static_cast<QWidget *>(FNote) : FCheck;
+    return last->geometry().bottom() + 1;
 }
 
 TQRCodeOption::TQRCodeOption(QWidget *group, const char *checkName, const char *noteName, int top,
                              std::uint8_t side)
-    : QObject(group), FCheck(new QCheckBox(QStringLiteral("QR-Code mit meinen Kontaktdaten"), group)),
+    : QObject(group),
+      FCheck(new QCheckBox(QStringLiteral("QR-Code mit meinen Kontaktdaten"), group)),
       FNote(new QLabel(group)), FSide(side)
 {
     FCheck->setObjectName(QString::fromLatin1(checkName));
     FCheck->setGeometry(Left, top, Width, CheckHeight);
     FNote->setObjectName(QString::fromLatin1(noteName));
-    FNote->setGeometry(Left, top + NoteTop, Width, NoteHeight);
+    FNote->setGeometry(Left + NoteIndent, top + CheckHeight + NoteGap, Width - NoteIndent, 0);
     FNote->setWordWrap(true);
     FNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FNote->hide();
@@ -105,5 +109,7 @@ void TQRCodeOption::Show(const TDocument &document)
         palette.setColor(QPalette::WindowText,
                          palette.color(QPalette::Disabled, QPalette::WindowText));
     FNote->setPalette(palette);
+    // The note takes the lines its text wraps into in the current language and font.
+    FNote->resize(FNote->width(), note.isEmpty() ? 0 : FNote->heightForWidth(FNote->width()));
     FNote->setVisible(!note.isEmpty());
 }

@@ -58,8 +58,8 @@ public:
 
     QCheckBox *Check() const { return FCheck; }
     QLabel *Note() const { return FNote; }
-    // Height the check box and a note of the longest language take from top.
-    static int Height();
+    // The lower edge of the check box, or of the note while one is shown, in the group.
+    int Bottom() const;
 
     // Shows the document's option with what to say about it; writes nothing to the document.
     void Show(const TDocument &document);
