@@ -411,20 +411,20 @@ TEST_F(MasterFixture, CentringBoxShowsTheCardsSetting)
 {
     Find<QRadioButton>("rbBeidseitig")->click();
     TDocument &doc = FMaster->Doc();
-    doc.TextZentrierenRueckseite = true;
+    doc.SetTextZentrierenRueckseite(true);
     FMaster.reset(); // stores the card as the card of the last run
     Recreate();
-    EXPECT_TRUE(FMaster->Doc().TextZentrierenRueckseite);
+    EXPECT_TRUE(FMaster->Doc().TextZentrierenRueckseite());
     EXPECT_TRUE(Find<QCheckBox>("cbTextZentrierenRueckseite")->isChecked());
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("Karte.ztr"));
-    FMaster->Doc().TextZentrierenRueckseite = false;
+    FMaster->Doc().SetTextZentrierenRueckseite(false);
     ASSERT_TRUE(FMaster->Doc().WriteToFile(path));
-    FMaster->Doc().TextZentrierenRueckseite = true;
+    FMaster->Doc().SetTextZentrierenRueckseite(true);
     ASSERT_TRUE(OpenCardFile(*FMaster, path));
     EXPECT_FALSE(Find<QCheckBox>("cbTextZentrierenRueckseite")->isChecked());
-    EXPECT_FALSE(FMaster->Doc().TextZentrierenRueckseite);
+    EXPECT_FALSE(FMaster->Doc().TextZentrierenRueckseite());
 }
 
 // A card of the other kind opened while the own-data page is in front: the page shows the
@@ -445,7 +445,7 @@ TEST_F(MasterFixture, OwnDataPageFollowsACardOpenedOnIt)
     ASSERT_TRUE(OpenCardFile(*FMaster, path));
     EXPECT_TRUE(Find<QGroupBox>("gbExtraText")->isVisible());
     EXPECT_GT(Find<QGroupBox>("gbFirmendaten")->y(), logoTopBefore);
-    EXPECT_FALSE(FMaster->imgWerbung->isVisible());
+    EXPECT_FALSE(Find<QLabel>("imgWerbung")->isVisible());
 }
 
 } // namespace

@@ -288,13 +288,13 @@ TEST_F(MasterFixture, VanishedFontLeavesTheCardsFontAlone)
     });
     ASSERT_GE(Find<TFontComboBox>("cbFont")->findText(family), 0);
     Find<TFontComboBox>("cbFont")->setCurrentIndex(Find<TFontComboBox>("cbFont")->findText(family));
-    ASSERT_EQ(FMaster->Doc().Fontname, family);
+    ASSERT_EQ(FMaster->Doc().Fontname(), family);
 
     QFontDatabase::removeApplicationFont(id);
     id = -1;
     QApplication::processEvents();
     EXPECT_EQ(Find<TFontComboBox>("cbFont")->findText(family), -1);
-    EXPECT_EQ(FMaster->Doc().Fontname, family);
+    EXPECT_EQ(FMaster->Doc().Fontname(), family);
     EXPECT_EQ(Find<TFontComboBox>("cbFont")->SelectedFontName(), QFontInfo(QFont(family)).family());
 }
 

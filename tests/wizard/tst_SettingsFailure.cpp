@@ -9,6 +9,7 @@
 #include "localisation/ulocalize.h"
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
+#include "wizard/pages/FPrintPage.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,6 +61,11 @@ protected:
     QStringList FBoxes;
 };
 
+TPrintPage &PrintPage(TMaster &m)
+{
+    return *FindControl<TPrintPage>(m, "tsDrucken");
+}
+
 struct ActionRow
 {
     const char *name;
@@ -95,23 +101,27 @@ INSTANTIATE_TEST_SUITE_P(
                           [](TMaster &) { return Localizer().LanguageIndex() == 1; }},
                       // The fixture starts with the assistant switched off at start.
                       ActionRow{"AssistantAtStartOn",
-                                [](TMaster &m) { m.mnuAssistentBeimStartAnzeigen->trigger(); },
+                                [](TMaster &m) {
+                                    FindControl<QAction>(m, "mnuAssistentBeimStartAnzeigen")
+                                        ->trigger();
+                                },
                                 [](TMaster &m) {
                                     return !m.HelpWindow().DontShowAgain() &&
                                            m.HelpWindow().isVisible();
                                 }},
                       ActionRow{"MovingThePrint",
                                 [](TMaster &m) {
-                                    m.pcMain->setCurrentIndex(TMaster::PageDrucken);
-                                    m.BtnDruckPosRight->click();
+                                    FindControl<QTabWidget>(m, "pcMain")
+                                        ->setCurrentIndex(TMaster::PageDrucken);
+                                    FindControl<QToolButton>(m, "BtnDruckPosRight")->click();
                                 },
-                                [](TMaster &m) { return m.FOffsetX == 0.5f; }},
+                                [](TMaster &m) { return PrintPage(m).OffsetX() == 0.5f; }},
                       ActionRow{"CentringThePrint",
                                 [](TMaster &m) {
-                                    m.FOffsetX = 3.0f;
-                                    m.BtnDruckPosCenter->click();
+                                    PrintPage(m).SetOffsets(3.0f, 0.0f);
+                                    FindControl<QToolButton>(m, "BtnDruckPosCenter")->click();
                                 },
-                                [](TMaster &m) { return m.FOffsetX == 0.0f; }}),
+                                [](TMaster &m) { return PrintPage(m).OffsetX() == 0.0f; }}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The card, the placement and the assistant's box are stored at the end; none of them can be,
