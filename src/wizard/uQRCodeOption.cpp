@@ -18,11 +18,7 @@ constexpr TDefaultText QRCodeTexts[] = {
 };
 const TTextTable QRCodeTable{"Default", QRCodeTexts};
 
-// The group's inner column, as the logo group's caption starts it; the note stands under the
-// check box's text.
-constexpr int Left = 8;
-constexpr int Width = 321;
-constexpr int CheckHeight = 19;
+// The note stands under the check box's text.
 constexpr int NoteIndent = 18;
 constexpr int NoteGap = 2;
 
@@ -74,16 +70,17 @@ int TQRCodeOption::Bottom() const
     return last->geometry().bottom() + 1;
 }
 
-TQRCodeOption::TQRCodeOption(QWidget *group, const char *checkName, const char *noteName, int top,
-                             std::uint8_t side)
+TQRCodeOption::TQRCodeOption(QWidget *group, const char *checkName, const char *noteName,
+                             const QRect &checkBounds, std::uint8_t side)
     : QObject(group),
       FCheck(new QCheckBox(QStringLiteral("QR-Code mit meinen Kontaktdaten"), group)),
       FNote(new QLabel(group)), FSide(side)
 {
     FCheck->setObjectName(QString::fromLatin1(checkName));
-    FCheck->setGeometry(Left, top, Width, CheckHeight);
+    FCheck->setGeometry(checkBounds);
     FNote->setObjectName(QString::fromLatin1(noteName));
-    FNote->setGeometry(Left + NoteIndent, top + CheckHeight + NoteGap, Width - NoteIndent, 0);
+    FNote->setGeometry(checkBounds.left() + NoteIndent, checkBounds.bottom() + 1 + NoteGap,
+                       checkBounds.width() - NoteIndent, 0);
     FNote->setWordWrap(true);
     FNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FNote->hide();

@@ -5,6 +5,7 @@
 // why the option is unavailable or why the code will not scan.
 
 #include <QObject>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -51,10 +52,10 @@ class TQRCodeOption : public QObject
     Q_OBJECT
 
 public:
-    // The check box at top inside group, the note below it; the names are the components'
-    // names, under which the localiser finds their texts.
-    TQRCodeOption(QWidget *group, const char *checkName, const char *noteName, int top,
-                  std::uint8_t side);
+    // The check box on checkBounds inside group, the note below it; the names are the
+    // components' names, under which the localiser finds their texts.
+    TQRCodeOption(QWidget *group, const char *checkName, const char *noteName,
+                  const QRect &checkBounds, std::uint8_t side);
 
     QCheckBox *Check() const { return FCheck; }
     QLabel *Note() const { return FNote; }

@@ -129,9 +129,11 @@ TDataPage::TLogoGroup TDataPage::AddLogoGroup(const TLogoNames &names, int top)
 TQRCodeOption *TDataPage::AddQRCodeOption(const TLogoGroup &logo, const char *checkName,
                                           const char *noteName, std::uint8_t side)
 {
-    const int top = logo.Insert->geometry().bottom() + 1 + 7;
+    // Across the group under the buttons: the option's caption is longer than an edit is wide.
+    const QRect bounds(CaptionLeft, logo.Insert->geometry().bottom() + 1 + 7,
+                       GroupWidth - 2 * CaptionLeft, 19);
     FQRCodeGroup = logo.Group;
-    FQRCode = new TQRCodeOption(logo.Group, checkName, noteName, top, side);
+    FQRCode = new TQRCodeOption(logo.Group, checkName, noteName, bounds, side);
     FQRCodeGroup->resize(FQRCodeGroup->width(), FQRCode->Bottom() + LogoGroupMargin);
     connect(FQRCode, &TQRCodeOption::Toggled, this, [this, side](bool on) {
         if (!HasDoc())
