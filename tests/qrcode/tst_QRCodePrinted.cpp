@@ -124,19 +124,10 @@ void PrintTo(const PrintedRow &row, std::ostream *os)
     *os << row.name;
 }
 
-class PrintedQRCodeTest : public ::testing::TestWithParam<PrintedRow>
+class PrintedQRCodeTest : public RenderTest::CommandLineTest,
+                          public ::testing::WithParamInterface<PrintedRow>
 {
 protected:
-    void SetUp() override
-    {
-        TDIB::RegisterDefaults();
-        TDocument::RegisterDefaults();
-        RegisterBatchTexts();
-        ASSERT_TRUE(Dir.isValid());
-    }
-
-    QString Path(const QString &name) const { return Dir.filePath(name); }
-
     int Run(const QStringList &arguments)
     {
         QString err;
@@ -144,8 +135,6 @@ protected:
         EXPECT_TRUE(err.isEmpty()) << err.toStdString();
         return status;
     }
-
-    QTemporaryDir Dir;
 };
 
 TEST_P(PrintedQRCodeTest, EverySlotOfBothSidesScansToTheCardsVCard)

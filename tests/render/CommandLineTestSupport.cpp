@@ -1,6 +1,8 @@
 #include "CommandLineTestSupport.h"
 
 #include "app/uBatch.h"
+#include "images/uDIB.h"
+#include "model/uDocument.h"
 
 #include <QTextStream>
 
@@ -19,6 +21,14 @@ int RunCommandLine(QStringList arguments, QString *out, QString *err)
     if (err)
         *err = errText;
     return status;
+}
+
+void CommandLineTest::SetUp()
+{
+    TDIB::RegisterDefaults();
+    TDocument::RegisterDefaults();
+    RegisterBatchTexts();
+    ASSERT_TRUE(Dir.isValid());
 }
 
 } // namespace RenderTest

@@ -36,19 +36,9 @@ QStringList InFolder(QStringList arguments, const QString &folder)
     return arguments;
 }
 
-class BatchTest : public ::testing::Test
+class BatchTest : public CommandLineTest
 {
 protected:
-    void SetUp() override
-    {
-        TDIB::RegisterDefaults();
-        TDocument::RegisterDefaults();
-        RegisterBatchTexts();
-        ASSERT_TRUE(Dir.isValid());
-    }
-
-    QString Path(const QString &name) const { return Dir.filePath(name); }
-
     int Run(const QStringList &arguments) { return RunCommandLine(arguments, &Out, &Err); }
 
     // A card file: layout 101 (landscape, logo right) unless told otherwise.
@@ -82,7 +72,6 @@ protected:
         return QDir(Dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
     }
 
-    QTemporaryDir Dir;
     QString Out;
     QString Err;
 };
