@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QLabel>
 
+#include <cmath>
+
 namespace {
 
 constexpr TDefaultText QRCodeTexts[] = {
@@ -50,8 +52,12 @@ QString QRCodeNoteText(const TQRCodeOptionState &state)
         return QString();
     case TQRCodeNote::NoPictureBox:
         return QRCodeTable.Text("ID_QRCODEKEINBILDFELD");
-    case TQRCodeNote::TooDense:
-        return QRCodeTable.Format("ID_QRCODEZUDICHT", {TFormatArg(double(state.ModuleSize))});
+    case TQRCodeNote::TooDense: {
+        // Rounded down to the shown hundredths: a module just under the limit must not read
+        // as the limit itself ("0.30 mm" would contradict "too dense").
+        const double shown = std::floor(double(state.ModuleSize) * 100.0 + 1e-4) / 100.0;
+        return QRCodeTable.Format("ID_QRCODEZUDICHT", {TFormatArg(shown)});
+    }
     case TQRCodeNote::TooLong:
         return QRCodeTable.Text("ID_QRCODEZULANG");
     }

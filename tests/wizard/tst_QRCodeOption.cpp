@@ -14,6 +14,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLocale>
 #include <QPlainTextEdit>
 #include <QRadioButton>
 
@@ -218,10 +219,9 @@ TEST_P(QRCodeDensity, WarningFollowsTheDataWhileTheOptionIsOn)
         ASSERT_FALSE(note->isHidden());
         ASSERT_GT(module, 0.0f);
         EXPECT_LT(module, QRCodeMinModuleSize);
-        EXPECT_TRUE(note->text().startsWith(QStringLiteral("Der Code ist zu dicht zum Scannen (") +
-                                            QString::number(module, 'f', 2) +
-                                            QStringLiteral(" mm je Punkt)")))
+        EXPECT_TRUE(note->text().startsWith(QStringLiteral("Der Code ist zu dicht zum Scannen (")))
             << note->text().toStdString();
+        EXPECT_EQ(note->text(), QRCodeNoteText(QRCodeOptionState(doc, 0)));
         break;
     case TQRCodeNote::TooLong:
         ASSERT_FALSE(note->isHidden());
@@ -254,5 +254,22 @@ INSTANTIATE_TEST_SUITE_P(
                       DensityRow{"TenPhoneLinesOptionOff", false, 10, TQRCodeNote::None},
                       DensityRow{"PastedDirectory", true, 400, TQRCodeNote::TooLong}),
     [](const auto &info) { return std::string(info.param.name); });
+
+// The warning names the module size in hundredths of a millimetre, never rounded up to the
+// limit it warns about.
+TEST(QRCodeNote, ModuleSizeIsShownRoundedDown)
+{
+    const struct
+    {
+        float size;
+        double shown;
+    } rows[] = {{0.2996f, 0.29}, {0.29f, 0.29}, {0.25f, 0.25}, {0.1f, 0.1}};
+    for (const auto &row : rows) {
+        const QString text = QRCodeNoteText({true, true, TQRCodeNote::TooDense, row.size});
+        const QString shown = QLatin1Char('(') + QLocale().toString(row.shown, 'f', 2) +
+                              QStringLiteral(" mm je Punkt)");
+        EXPECT_TRUE(text.contains(shown)) << text.toStdString();
+    }
+}
 
 } // namespace
