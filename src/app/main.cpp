@@ -9,6 +9,7 @@
 #include "windows/uUserDialogs.h"
 #include "wizard/FMaster.h"
 #include "wizard/uCardFileCommands.h"
+#include "wizard/uQRCodeOption.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -36,6 +37,7 @@ int main(int argc, char *argv[])
     // wizard reach the user from here on.
     TPrinterSupport::RegisterDefaults();
     CardFileCommands::RegisterDefaults();
+    TQRCodeOption::RegisterDefaults();
     EnsureLocalizerUi();
     TUserDialogs dialogs;
     const TUserInteractionScope interaction(&dialogs);

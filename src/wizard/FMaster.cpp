@@ -418,6 +418,9 @@ void TMaster::LoadAdvertPicture(bool show)
 
 void TMaster::RefreshViews()
 {
+    // The QR code options say what the changed card means for the codes.
+    FOwnData->ShowQRCodeOption();
+    FBack->ShowQRCodeOption();
     FLayout->RefreshThumbnails();
     if (MMWin)
         MMWin->viewport()->update();

@@ -133,6 +133,7 @@ private:
     void mnuDateiOeffnenClick();
     void mnuDateiSpeichernClick();
     void mnuDateiSpeichernUnterClick();
+    void mnuDateiAlsVCardSpeichernClick();
     void mnuDateiDruckenClick();
     void mnuDateiDruckereinrichtungClick();
     void mnuDateiBeendenClick();
@@ -168,7 +169,8 @@ private:
 
     QMenu *mnuSprache = nullptr;
     QAction *mnuDateiNeu = nullptr, *mnuDateiOeffnen = nullptr, *mnuDateiSpeichern = nullptr,
-            *mnuDateiSpeichernUnter = nullptr, *mnuDateiBeenden = nullptr;
+            *mnuDateiSpeichernUnter = nullptr, *mnuDateiAlsVCardSpeichern = nullptr,
+            *mnuDateiBeenden = nullptr;
     QAction *mnuAssistentBeimStartAnzeigen = nullptr, *mnuAssistentanzeigen = nullptr,
             *mnuAssistentverbergen = nullptr;
     QAction *mnuWeitereVeltoVisitenkarten = nullptr,

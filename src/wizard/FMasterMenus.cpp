@@ -133,7 +133,11 @@ void TMaster::CreateMenus()
                 keys << key;
         mnuDateiBeenden->setShortcuts(keys);
     }
-    mnuDatei->addActions({mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern, mnuDateiSpeichernUnter});
+    // The card's contact on its own, for an address book or a mail signature.
+    mnuDateiAlsVCardSpeichern =
+        NewAction(this, "mnuDateiAlsVCardSpeichern", QStringLiteral("Als vCard speichern…"));
+    mnuDatei->addActions({mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern, mnuDateiSpeichernUnter,
+                          mnuDateiAlsVCardSpeichern});
     mnuDatei->addSeparator()->setObjectName(QStringLiteral("N2"));
     mnuDatei->addActions({mnuDateiDrucken, mnuDateiDruckereinrichtung});
     mnuDatei->addSeparator()->setObjectName(QStringLiteral("N1"));
@@ -144,6 +148,8 @@ void TMaster::CreateMenus()
     connect(mnuDateiSpeichern, &QAction::triggered, this, &TMaster::mnuDateiSpeichernClick);
     connect(mnuDateiSpeichernUnter, &QAction::triggered, this,
             &TMaster::mnuDateiSpeichernUnterClick);
+    connect(mnuDateiAlsVCardSpeichern, &QAction::triggered, this,
+            &TMaster::mnuDateiAlsVCardSpeichernClick);
     connect(mnuDateiDrucken, &QAction::triggered, this, &TMaster::mnuDateiDruckenClick);
     connect(mnuDateiDruckereinrichtung, &QAction::triggered, this,
             &TMaster::mnuDateiDruckereinrichtungClick);
@@ -310,6 +316,12 @@ void TMaster::mnuDateiSpeichernUnterClick()
 {
     CardFileCommands::SaveAs(*FDoc, this);
     UpdateControls();
+}
+
+void TMaster::mnuDateiAlsVCardSpeichernClick()
+{
+    // Only a file of its own: the card keeps its file name and modified mark.
+    CardFileCommands::SaveVCard(*FDoc, this);
 }
 
 void TMaster::mnuDateiDruckenClick()

@@ -3,6 +3,7 @@
 #include "base/uUserInteraction.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
+#include "model/uVCard.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,6 +17,8 @@ constexpr TDefaultText CardFileTexts[] = {
     {"ID_OPENFILE", "Datei öffnen"},
     {"ID_SAVEFILE", "Datei speichern unter"},
     {"ID_CANNOTWRITEFILE", "Die Datei %s konnte nicht gespeichert werden:\r\n%s"},
+    {"ID_VCARDSPEICHERN", "Kontaktdaten als vCard speichern"},
+    {"ID_VCARDDATEIEN", "vCard-Dateien"},
 };
 const TTextTable CardFileTable{"Default", CardFileTexts};
 
@@ -28,6 +31,18 @@ void ShowWriteError(const QString &path, const QString &reason, QObject *over)
         TMsgDlgType::mtError, TMsgButton::Ok, over);
 }
 
+// The chosen file, or empty when the user cancelled.
+QString AskFile(const TFileQuestion &question, QObject *over)
+{
+    for (;;) {
+        const QString path = UserInteraction().AskFileName(question, over);
+        if (path.isEmpty() || !question.Save || IsWritableChoice(path))
+            return path;
+        // A write-protected file cannot be chosen for saving: say so and ask again.
+        ShowWriteError(path, QString(), over);
+    }
+}
+
 QString AskCardFile(bool save, QObject *over)
 {
     TFileQuestion question;
@@ -38,13 +53,7 @@ QString AskCardFile(bool save, QObject *over)
                         CardFileTable.Text("ID_ALLEDATEIEN") + QStringLiteral(" (*)")};
     question.HideFilterDetails = true;
     question.DefaultSuffix = QStringLiteral("ztr");
-    for (;;) {
-        const QString path = UserInteraction().AskFileName(question, over);
-        if (path.isEmpty() || !save || IsWritableChoice(path))
-            return path;
-        // A write-protected file cannot be chosen for saving: say so and ask again.
-        ShowWriteError(path, QString(), over);
-    }
+    return AskFile(question, over);
 }
 
 } // namespace
@@ -90,6 +99,24 @@ bool Save(TDocument &document, QObject *over)
     if (document.WriteToFile(document.FileName()))
         return true;
     ShowWriteError(document.FileName(), document.LastWriteError(), over);
+    return false;
+}
+
+bool SaveVCard(const TDocument &document, QObject *over)
+{
+    TFileQuestion question;
+    question.Save = true;
+    question.Title = CardFileTable.Text("ID_VCARDSPEICHERN");
+    question.Filters = {CardFileTable.Text("ID_VCARDDATEIEN") + QStringLiteral(" (*.vcf)"),
+                        CardFileTable.Text("ID_ALLEDATEIEN") + QStringLiteral(" (*)")};
+    question.DefaultSuffix = QStringLiteral("vcf");
+    const QString path = AskFile(question, over);
+    if (path.isEmpty())
+        return false;
+    QString reason;
+    if (WriteVCardFile(document, path, &reason))
+        return true;
+    ShowWriteError(path, reason, over);
     return false;
 }
 

@@ -4,8 +4,9 @@ class QObject;
 class QString;
 class TDocument;
 
-// File > Open, Save and Save as on card data files: the file questions and error boxes around
-// the document's ReadFromFile and WriteToFile, asked through the installed user interaction.
+// File > Open, Save and Save as on card data files, and the contact saved as a vCard: the file
+// questions and error boxes around the document's ReadFromFile and WriteToFile (WriteVCardFile),
+// asked through the installed user interaction.
 namespace CardFileCommands {
 
 // Asks for a card file and reads it; false when cancelled or the file holds no card.
@@ -15,6 +16,10 @@ bool Open(TDocument &document, QObject *over = nullptr);
 bool Save(TDocument &document, QObject *over = nullptr);
 // Asks for a file (again while the chosen one is write-protected) and writes the card there.
 bool SaveAs(TDocument &document, QObject *over = nullptr);
+
+// Asks for a file (again while the chosen one is write-protected) and writes the card's contact
+// there as a vCard, the text its QR codes carry. A failure is shown as Save shows it.
+bool SaveVCard(const TDocument &document, QObject *over = nullptr);
 
 // Refuses a chosen file that exists but cannot be written; true when the path is usable.
 bool IsWritableChoice(const QString &path);

@@ -66,14 +66,16 @@ TEST_P(GermanSections, HoldEveryKeyOnce)
     }
 }
 
-// Beside the original texts, "TMaster" carries 14 and "Default" 30 texts of the print run, the
+// Beside the original texts, "TMaster" carries 9 and "Default" 30 texts of the print run, the
 // PDF-file printer, the accessible names, the reader limits and the messages of the stores and
 // templates, so translators see them too. The preview's side labels are the renderer's own.
+// The QR code options and the vCard export add 3 and 5. The print page's calibration, side
+// switch and automatic two-sided printing add 5 to "TMaster" and a section of their own.
 INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
-                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 123},
+                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 126},
                                            SectionRow{"Preview", "Vorschau", 2},
                                            SectionRow{"Assistant", "THelpWindow", 1},
-                                           SectionRow{"Default", "Default", 69},
+                                           SectionRow{"Default", "Default", 74},
                                            SectionRow{"Localizer", "Localizer", 1},
                                            SectionRow{"SampleData", "Adresse", 5},
                                            SectionRow{"Brochures", "PDF", 3},

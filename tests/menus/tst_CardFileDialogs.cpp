@@ -2,6 +2,7 @@
 
 #include "ScriptedDialogs.h"
 #include "model/uDocument.h"
+#include "model/uVCard.h"
 
 #include <QApplication>
 #include <QDir>
@@ -139,6 +140,42 @@ TEST_F(DocumentDialogsTest, UnwritableChoiceIsRefusedAndAskedAgain)
     EXPECT_TRUE(Boxes[0].contains(Dir.path()));
     EXPECT_EQ(doc.FileName(), Dir.filePath(u"zweiter.ztr"_qs));
     EXPECT_TRUE(QFileInfo::exists(Dir.filePath(u"zweiter.ztr"_qs)));
+}
+
+// The contact export writes exactly the text the QR codes carry, under the name typed with
+// ".vcf" added, and leaves the card's own file and modified mark alone: it is no card save.
+TEST_F(DocumentDialogsTest, SaveVCardWritesTheCardsContactAndLeavesTheCardAlone)
+{
+    TDocument doc;
+    doc.SetName(u"Zoë Nováková"_qs);
+    doc.SetTelefonFax({u"Tel. 0199 123456"_qs, u"zoe@example.org"_qs});
+    AnswerNextDialog(u"kontakt"_qs);
+    ASSERT_TRUE(CardFileCommands::SaveVCard(doc));
+    QFile file(Dir.filePath(u"kontakt.vcf"_qs));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), DocumentVCard(doc));
+    EXPECT_EQ(SeenTitle, u"Kontaktdaten als vCard speichern"_qs);
+    EXPECT_EQ(SeenFilters, (QStringList{u"vCard-Dateien (*.vcf)"_qs, u"Alle Dateien (*)"_qs}));
+    EXPECT_TRUE(doc.FileName().isEmpty());
+    EXPECT_TRUE(doc.Modified());
+    EXPECT_TRUE(Boxes.isEmpty());
+}
+
+TEST_F(DocumentDialogsTest, SaveVCardCancelledOrFailedWritesNothing)
+{
+    TDocument doc;
+    doc.SetName(u"Anna"_qs);
+    Dialogs.OnFileDialog = [](QFileDialog &) { return QString(); };
+    EXPECT_FALSE(CardFileCommands::SaveVCard(doc));
+    EXPECT_TRUE(Boxes.isEmpty());
+
+    // A folder that is not there: one error box naming the file, nothing left behind.
+    const QString gone = Dir.filePath(u"weg/anna.vcf"_qs);
+    Dialogs.OnFileDialog = [&](QFileDialog &) { return gone; };
+    EXPECT_FALSE(CardFileCommands::SaveVCard(doc));
+    ASSERT_EQ(Boxes.size(), 1);
+    EXPECT_TRUE(Boxes[0].contains(gone));
+    EXPECT_TRUE(QDir(Dir.path()).isEmpty());
 }
 
 } // namespace

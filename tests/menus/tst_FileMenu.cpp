@@ -6,6 +6,7 @@
 #include "ScriptedDialogs.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
+#include "model/uVCard.h"
 #include "windows/uMessageBox.h"
 
 #include <QApplication>
@@ -239,4 +240,25 @@ TEST_F(FileMenuFixture, ExitClosesTheWindow)
     ASSERT_TRUE(FMaster->isVisible());
     Find<QAction>("mnuDateiBeenden")->trigger();
     EXPECT_FALSE(FMaster->isVisible());
+}
+
+// File > Save as vCard writes the very text the card's QR codes carry; the card keeps its own
+// file name, caption and modified mark, since no card was saved.
+TEST_F(FileMenuFixture, SaveAsVCardWritesTheCodesText)
+{
+    TypeName(QStringLiteral("Zoë Nováková"));
+    const QString caption = FMaster->windowTitle();
+    const QString path = FDir.filePath(QStringLiteral("kontakt.vcf"));
+    FDialogs.SavePath = path;
+    Find<QAction>("mnuDateiAlsVCardSpeichern")->trigger();
+    EXPECT_EQ(FDialogs.SaveCalls, 1);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    EXPECT_EQ(written, DocumentVCard(FMaster->Doc()));
+    EXPECT_TRUE(written.contains("Zoë Nováková"));
+    EXPECT_TRUE(FBoxes.isEmpty());
+    EXPECT_TRUE(FMaster->Doc().FileName().isEmpty());
+    EXPECT_TRUE(FMaster->Doc().Modified());
+    EXPECT_EQ(FMaster->windowTitle(), caption);
 }

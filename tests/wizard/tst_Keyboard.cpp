@@ -89,15 +89,16 @@ INSTANTIATE_TEST_SUITE_P(
         TabRow{"CardType", Page::PageKartentyp, false, false,
                QStringList{"rbStandardkarte", "rbEinseitig", "BtnWeiter"}},
         TabRow{"OwnDataStandard", Page::PageEigeneDaten, false, false,
-               QStringList{"edTitel", "edName", "meBeruf", "meAdresse", "meTele", "BtnFirmenlogo"} +
+               QStringList{"edTitel", "edName", "meBeruf", "meAdresse", "meTele", "BtnFirmenlogo",
+                           "chQRCodeVorderseite"} +
                    Buttons},
         TabRow{"OwnDataFolded", Page::PageEigeneDaten, true, false,
                QStringList{"edTitel", "edName", "meBeruf", "meAdresse", "meTele", "meExtraText",
-                           "BtnFirmenlogo"} +
+                           "BtnFirmenlogo", "chQRCodeVorderseite"} +
                    Buttons},
         TabRow{"BackFolded", Page::PageRueckseite, true, true,
                QStringList{"meTextfeld1", "meTextfeld2", "meExtraTextRueckseite",
-                           "BtnLogoEinfuegenRueckseite"} +
+                           "BtnLogoEinfuegenRueckseite", "chQRCodeRueckseite"} +
                    Buttons},
         TabRow{"LayoutOneSided", Page::PageLayout, false, false,
                QStringList{"dgLayouts", "cbFont", "chLinien"} + Buttons},

@@ -1,8 +1,10 @@
 #include "wizard/pages/FBackPage.h"
 
 #include "model/uDocument.h"
+#include "wizard/uQRCodeOption.h"
 #include "wizard/uWizardControls.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -23,6 +25,7 @@ TBackPage::TBackPage(TWizardContext &context) : TDataPage(context, "tsRueckseite
                          249);
     connect(FLogo.Insert, &QPushButton::clicked, this, &TBackPage::BtnLogoEinfuegenRueckseiteClick);
     connect(FLogo.Remove, &QPushButton::clicked, this, &TBackPage::BtnLogoEntfernenRueckseiteClick);
+    AddQRCodeOption(FLogo, "chQRCodeRueckseite", "lblQRCodeRueckseite", 1);
     AddAdvert("imgWerbungRueckseite");
 }
 
@@ -35,6 +38,7 @@ void TBackPage::Arrange()
 {
     gbExtraTextRueckseite->setVisible(Doc().Kartentyp() == 1);
     StackGroupBoxes(gbRueckseite, {gbExtraTextRueckseite, FLogo.Group});
+    PlaceAdvertBelow(FLogo.Group);
 }
 
 void TBackPage::UpdateControls()
@@ -43,6 +47,7 @@ void TBackPage::UpdateControls()
     SetMemoLines(meTextfeld1, doc.BackText1());
     SetMemoLines(meTextfeld2, doc.BackText2());
     ShowLogo(FLogo, doc.LogoRueckseite());
+    ShowQRCodeOption();
     SetMemoLines(meExtraTextRueckseite, doc.KlappTextAussen());
     Arrange();
 }
@@ -56,7 +61,8 @@ void TBackPage::StoreTexts(TDocument &document) const
 
 QList<QWidget *> TBackPage::TabOrder() const
 {
-    return {meTextfeld1, meTextfeld2, meExtraTextRueckseite, FLogo.Insert, FLogo.Remove};
+    return {meTextfeld1, meTextfeld2, meExtraTextRueckseite, FLogo.Insert, FLogo.Remove,
+            QRCodeOption()->Check()};
 }
 
 void TBackPage::BtnLogoEinfuegenRueckseiteClick()

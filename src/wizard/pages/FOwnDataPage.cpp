@@ -3,8 +3,10 @@
 #include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
+#include "wizard/uQRCodeOption.h"
 #include "wizard/uWizardControls.h"
 
+#include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,6 +32,7 @@ TOwnDataPage::TOwnDataPage(TWizardContext &context)
         375);
     connect(FLogo.Insert, &QPushButton::clicked, this, &TOwnDataPage::BtnFirmenlogoClick);
     connect(FLogo.Remove, &QPushButton::clicked, this, &TOwnDataPage::BtnEntfernenClick);
+    AddQRCodeOption(FLogo, "chQRCodeVorderseite", "lblQRCodeVorderseite", 0);
     AddAdvert("imgWerbung");
 }
 
@@ -47,6 +50,7 @@ void TOwnDataPage::Arrange()
     Advert()->setVisible(!Advert()->pixmap().isNull() &&
                          OwnDataAdvertVisible(folded, Localizer().LanguageIndex()));
     StackGroupBoxes(gbPersDaten, {gbExtraText, FLogo.Group});
+    PlaceAdvertBelow(FLogo.Group);
 }
 
 void TOwnDataPage::UpdateControls()
@@ -58,6 +62,7 @@ void TOwnDataPage::UpdateControls()
     SetMemoLines(meAdresse, doc.Adresse());
     SetMemoLines(meTele, doc.TelefonFax());
     ShowLogo(FLogo, doc.Logo());
+    ShowQRCodeOption();
     SetMemoLines(meExtraText, doc.KlappTextInnen());
     Arrange();
 }
@@ -74,7 +79,8 @@ void TOwnDataPage::StoreTexts(TDocument &document) const
 
 QList<QWidget *> TOwnDataPage::TabOrder() const
 {
-    return {edTitel, edName, meBeruf, meAdresse, meTele, meExtraText, FLogo.Insert, FLogo.Remove};
+    return {edTitel, edName, meBeruf, meAdresse, meTele, meExtraText, FLogo.Insert, FLogo.Remove,
+            QRCodeOption()->Check()};
 }
 
 void TOwnDataPage::FocusTitle()

@@ -6,6 +6,7 @@
 #include "model/uDocument.h"
 #include "windows/uMessageBox.h"
 #include "wizard/uCaptionFit.h"
+#include "wizard/uQRCodeOption.h"
 #include "wizard/uWizardControls.h"
 
 #include <QApplication>
@@ -33,6 +34,8 @@ constexpr int EditLeft = 117;
 constexpr int EditWidth = 210;
 // A caption stands a little lower than the top of its edit, on the line of the edit's text.
 constexpr int CaptionDrop = 3;
+// Below the last control of the logo group.
+constexpr int LogoGroupMargin = 10;
 } // namespace
 
 // Keeps a one-line edit to one line: a line break pasted or typed into it becomes a blank, as a
@@ -121,6 +124,38 @@ TDataPage::TLogoGroup TDataPage::AddLogoGroup(const TLogoNames &names, int top)
     logo.Remove = NewButton(logo.Group, names.Remove, QStringLiteral("Entfernen"),
                             QRect(EditLeft + 98, 50, 90, 25));
     return logo;
+}
+
+TQRCodeOption *TDataPage::AddQRCodeOption(const TLogoGroup &logo, const char *checkName,
+                                          const char *noteName, std::uint8_t side)
+{
+    // Across the group under the buttons: the option's caption is longer than an edit is wide.
+    const QRect bounds(CaptionLeft, logo.Insert->geometry().bottom() + 1 + 7,
+                       GroupWidth - 2 * CaptionLeft, 19);
+    FQRCodeGroup = logo.Group;
+    FQRCode = new TQRCodeOption(logo.Group, checkName, noteName, bounds, side);
+    FQRCodeGroup->resize(FQRCodeGroup->width(), FQRCode->Bottom() + LogoGroupMargin);
+    connect(FQRCode, &TQRCodeOption::Toggled, this, [this, side](bool on) {
+        if (!HasDoc())
+            return;
+        if (side == 0)
+            Doc().SetQRCodeVorderseite(on);
+        else
+            Doc().SetQRCodeRueckseite(on);
+    });
+    return FQRCode;
+}
+
+void TDataPage::ShowQRCodeOption()
+{
+    if (!FQRCode || !HasDoc())
+        return;
+    FQRCode->Show(Doc());
+    const int height = FQRCode->Bottom() + LogoGroupMargin;
+    if (FQRCodeGroup->height() != height) {
+        FQRCodeGroup->resize(FQRCodeGroup->width(), height);
+        Arrange();
+    }
 }
 
 int TDataPage::MemoLineCount(QPlainTextEdit *memo)

@@ -6,6 +6,7 @@
 #include <QList>
 #include <QRect>
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <utility>
@@ -16,6 +17,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class TDIB;
+class TQRCodeOption;
 
 // The pages that take what goes on the card (own data, back): text fields whose every change is
 // written into the card, memos that refuse Enter when they show their number of lines, a group
@@ -42,6 +44,10 @@ public:
     // Puts the visible boxes one below the other, 8 pixels apart, from the first box on; a
     // hidden box keeps its place and takes none.
     static void StackGroupBoxes(QWidget *first, std::initializer_list<QWidget *> others);
+
+    // Shows the card's QR code option of the page's side with what to say about it; the logo
+    // group grows by the note's lines. Runs on every change of the card.
+    void ShowQRCodeOption();
 
 signals:
     // A text control changed (also while the window fills them).
@@ -80,6 +86,11 @@ protected:
     QGroupBox *AddExtraTextGroup(const char *name, const char *captionName, const char *memoName,
                                  int top, QPlainTextEdit **memo);
     TLogoGroup AddLogoGroup(const TLogoNames &names, int top);
+    // The QR code option of side (0 front, else back) under the logo group's buttons: the code
+    // takes the logo's place. Switching it sets the card's option.
+    TQRCodeOption *AddQRCodeOption(const TLogoGroup &logo, const char *checkName,
+                                   const char *noteName, std::uint8_t side);
+    TQRCodeOption *QRCodeOption() const { return FQRCode; }
 
     // The logo's file name shortened to its label, or "<ohne>" and a disabled remove button.
     void ShowLogo(const TLogoGroup &group, const TDIB &logo) const;
@@ -93,6 +104,8 @@ private:
     QLabel *AddCaption(QWidget *group, const char *name, const QString &text, int top);
 
     QHash<const QObject *, int> FMemoLimits;
+    QGroupBox *FQRCodeGroup = nullptr;
+    TQRCodeOption *FQRCode = nullptr;
     // The caption column of each group, in the order the groups were made.
     QList<std::pair<QWidget *, QList<QLabel *>>> FCaptions;
 };

@@ -8,8 +8,16 @@
 #include <QPixmap>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 using WizardDesign::DesignPageHeight;
 using WizardDesign::PanelWidth;
+
+namespace {
+// The advert's design place at the foot of the panel.
+const QRect AdvertDesignRect(8, 385, 333, 198);
+constexpr int AdvertGap = 8;
+} // namespace
 
 TWizardPage::TWizardPage(TWizardContext &context, const char *name, const char *panelName)
     : FContext(context), FPanel(new QWidget(this))
@@ -51,7 +59,7 @@ QWidget *TWizardPage::DialogParent() const
 
 QLabel *TWizardPage::AddAdvert(const char *name)
 {
-    FAdvert = NewLabel(FPanel, name, QString(), QRect(8, 385, 333, 198));
+    FAdvert = NewLabel(FPanel, name, QString(), AdvertDesignRect);
     FAdvert->setCursor(Qt::PointingHandCursor);
     FAdvert->setScaledContents(true);
     FAdvert->hide();
@@ -62,6 +70,28 @@ QLabel *TWizardPage::AddAdvert(const char *name)
 void TWizardPage::PlacePanel()
 {
     FPanel->setGeometry(0, 0, PanelWidth, height());
+    PlaceAdvert();
+}
+
+void TWizardPage::PlaceAdvertBelow(const QWidget *last)
+{
+    FAdvertBelow = last;
+    PlaceAdvert();
+}
+
+void TWizardPage::PlaceAdvert()
+{
+    if (!FAdvert || !FAdvertBelow)
+        return;
+    const QRect design = AdvertDesignRect;
+    int top = design.top();
+    if (FAdvertBelow->isVisibleTo(FPanel))
+        top = std::max(top, FAdvertBelow->geometry().bottom() + 1 + AdvertGap);
+    // The design leaves as much room under the advert as the panel's height allows.
+    const int foot =
+        std::max(FPanel->height(), DesignPageHeight) - (DesignPageHeight - design.bottom() - 1);
+    const int height = std::clamp(foot - top, 0, design.height());
+    FAdvert->setGeometry(design.left(), top, design.width() * height / design.height(), height);
 }
 
 void TWizardPage::resizeEvent(QResizeEvent *event)

@@ -70,6 +70,10 @@ protected:
     // The advert picture of the page, hidden until a picture is shown.
     QLabel *AddAdvert(const char *name);
     QLabel *Advert() const { return FAdvert; }
+    // Keeps the advert below last (while last is shown): at its design place when there is
+    // room, else lower and smaller, its shape kept, so that it still ends above the panel's
+    // foot. Followed again when the page changes its height.
+    void PlaceAdvertBelow(const QWidget *last);
 
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -77,6 +81,9 @@ protected:
     TWizardContext &FContext;
 
 private:
+    void PlaceAdvert();
+
     QWidget *FPanel;
+    const QWidget *FAdvertBelow = nullptr;
     QLabel *FAdvert = nullptr;
 };

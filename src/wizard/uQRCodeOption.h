@@ -1,0 +1,79 @@
+#pragma once
+
+// The option "QR code with my contact" of one card side, as the data pages show it: a check
+// box in the side's logo group (the code takes the logo's place) and a note below it that says
+// why the option is unavailable or why the code will not scan.
+
+#include <QObject>
+#include <QRect>
+#include <QString>
+
+#include <cstdint>
+
+class QCheckBox;
+class QLabel;
+class QWidget;
+class TDocument;
+
+// The smallest module on paper that phone cameras read reliably from a card held in the hand.
+inline constexpr float QRCodeMinModuleSize = 0.3f;
+
+// What is said beside the option.
+enum class TQRCodeNote
+{
+    None,
+    // The layout has no picture box on this side: nowhere to put a code.
+    NoPictureBox,
+    // The modules come out smaller than QRCodeMinModuleSize.
+    TooDense,
+    // The contact does not fit into a QR code at all: nothing would be printed.
+    TooLong,
+};
+
+struct TQRCodeOptionState
+{
+    // The layout has a picture box on the side.
+    bool Enabled = false;
+    // The document's option for the side.
+    bool Checked = false;
+    TQRCodeNote Note = TQRCodeNote::None;
+    // Module size on paper in mm in the side's smallest picture box; 0 without a code.
+    float ModuleSize = 0.0f;
+};
+
+// The option of side (0 front, else back) for the document's card kind and layout. Density and
+// length are only judged while the option is on: an option that is off prints nothing.
+TQRCodeOptionState QRCodeOptionState(const TDocument &document, std::uint8_t side);
+// The localised note for the state; empty when there is nothing to say.
+QString QRCodeNoteText(const TQRCodeOptionState &state);
+
+class TQRCodeOption : public QObject
+{
+    Q_OBJECT
+
+public:
+    // The check box on checkBounds inside group, the note below it; the names are the
+    // components' names, under which the localiser finds their texts.
+    TQRCodeOption(QWidget *group, const char *checkName, const char *noteName,
+                  const QRect &checkBounds, std::uint8_t side);
+
+    QCheckBox *Check() const { return FCheck; }
+    QLabel *Note() const { return FNote; }
+    // The lower edge of the check box, or of the note while one is shown, in the group.
+    int Bottom() const;
+
+    // Shows the document's option with what to say about it; writes nothing to the document.
+    void Show(const TDocument &document);
+
+    // Registers the notes with the localiser.
+    static void RegisterDefaults();
+
+signals:
+    // The user switched the option (not when Show sets it).
+    void Toggled(bool on);
+
+private:
+    QCheckBox *FCheck;
+    QLabel *FNote;
+    std::uint8_t FSide;
+};
