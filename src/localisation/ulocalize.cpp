@@ -405,6 +405,8 @@ void ResetLocalizer(const QStringList &arguments)
     std::unique_ptr<TLocalizer> &instance = globalLocalizer();
     instance.reset();
     instance = std::make_unique<TLocalizer>(arguments);
+    // A localiser made here, before any other was asked for, answers the units' texts too.
+    UnitTexts::SetLookup(unitText);
 }
 
 void RegisterTextTable(const TTextTable &table)
