@@ -181,6 +181,34 @@ TEST_F(MasterFixture, OwnDataAdvertFollowsALanguageChosenOnThePage)
     EXPECT_TRUE(Find<QLabel>("imgWerbung")->isVisible());
 }
 
+// A page lower than the design's (a laptop screen at a scale of 1.25 leaves about 500 pixels)
+// shows the own-data page's advert whole, smaller, below the logo group, or not at all: never
+// cut off at the panel's foot.
+TEST_F(MasterFixture, OwnDataAdvertStaysWholeOnALowPage)
+{
+    ShowPage(Page::PageEigeneDaten);
+    auto *advert = Find<QLabel>("imgWerbung");
+    auto *logo = Find<QGroupBox>("gbFirmendaten");
+    QWidget *panel = advert->parentWidget();
+    auto *page = Find<QWidget>("tsEigeneDaten");
+    const QSize design = advert->size();
+    ASSERT_GT(design.height(), 0);
+    for (const int height : {600, 520, 480, 420}) {
+        SCOPED_TRACE(height);
+        page->resize(page->width(), height);
+        ASSERT_EQ(panel->height(), height);
+        const QRect placed = advert->geometry();
+        EXPECT_LE(placed.bottom(), panel->height() - 1);
+        EXPECT_GT(placed.top(), logo->geometry().bottom());
+        // Smaller keeps its shape; too small takes no room at all.
+        if (placed.height() > 0) {
+            EXPECT_GE(placed.height(), design.height() / 2);
+            EXPECT_NEAR(double(placed.width()) / placed.height(),
+                        double(design.width()) / design.height(), 0.02);
+        }
+    }
+}
+
 // Every advert picture opens the advert's web page.
 struct AdvertClickRow
 {

@@ -87,10 +87,13 @@ void TWizardPage::PlaceAdvert()
     int top = design.top();
     if (FAdvertBelow->isVisibleTo(FPanel))
         top = std::max(top, FAdvertBelow->geometry().bottom() + 1 + AdvertGap);
-    // The design leaves as much room under the advert as the panel's height allows.
-    const int foot =
-        std::max(FPanel->height(), DesignPageHeight) - (DesignPageHeight - design.bottom() - 1);
-    const int height = std::clamp(foot - top, 0, design.height());
+    // The design leaves as much room under the advert as the panel's height allows. A panel lower
+    // than the design's (a small screen, a large scale) leaves the advert what room there is;
+    // where not even half of it fits, the advert takes none rather than show a cut-off crumb.
+    const int foot = FPanel->height() - (DesignPageHeight - design.bottom() - 1);
+    int height = std::clamp(foot - top, 0, design.height());
+    if (height < design.height() / 2)
+        height = 0;
     FAdvert->setGeometry(design.left(), top, design.width() * height / design.height(), height);
 }
 
