@@ -52,10 +52,12 @@ XDG_CONFIG_HOME=$work QT_QPA_PLATFORM=xcb QT_SCALE_FACTOR=$scale \
             split(substr($0, RSTART, RLENGTH - 1), g, "x")
             if (g[1] * g[2] > best) { best = g[1] * g[2]; id = $1 } }
           END { print id }'\'')
-    if [ -n "$4" ]; then
-      xdotool mousemove --window "$id" $4 click 1
-      sleep 1
+    # A page that could not be reached is no picture of it.
+    if [ -n "$4" ] && ! xdotool mousemove --window "$id" $4 click 1; then
+      kill "$pid"
+      exit 1
     fi
+    [ -z "$4" ] || sleep 1
     xwd -silent -id "$id" >"$3"
     kill "$pid"
     wait "$pid" || true

@@ -356,24 +356,15 @@ void WritePreview(const TRequest &request, const TDocument &document)
 
 // The command line's side of the user interaction while it lives: the core's messages (a
 // missing logo) go to the handler, no file is ever chosen and nothing is opened.
-class TBatchInteraction : public TUserInteraction
+class TBatchInteraction : public TMessageOnlyInteraction
 {
 public:
-    using THandler = std::function<void(const QString &message)>;
-
-    explicit TBatchInteraction(THandler handler) : FHandler(std::move(handler)), FScope(this) {}
-
-    QString AskFileName(const TFileQuestion &, QObject *) override { return QString(); }
-    TMsgButton ShowMessage(const QString &text, TMsgDlgType, TMsgButtons buttons,
-                           QObject *) override
+    explicit TBatchInteraction(THandler handler)
+        : TMessageOnlyInteraction(std::move(handler)), FScope(this)
     {
-        FHandler(text);
-        return EscapeButton(buttons);
     }
-    bool OpenDocument(const QUrl &) override { return false; }
 
 private:
-    THandler FHandler;
     TUserInteractionScope FScope;
 };
 

@@ -1,6 +1,7 @@
 #include "uResources.h"
 
 #include <QDir>
+#include <QSet>
 #include <QFile>
 
 #include <algorithm>
@@ -107,9 +108,10 @@ QStringList EnumResourceNames(const QString &type)
     QDir dir(QStringLiteral(":/") + type);
     QStringList names = dir.entryList(QDir::Files, QDir::NoSort);
     // A high-density variant is another rendering of its base resource, not one of its own.
-    names.removeIf([&names](const QString &name) {
+    const QSet<QString> all(names.cbegin(), names.cend());
+    names.removeIf([&all](const QString &name) {
         QString base;
-        return DensityVariantScale(name, &base) != 0 && names.contains(base);
+        return DensityVariantScale(name, &base) != 0 && all.contains(base);
     });
     SortResourceNames(names);
     return names;

@@ -6,20 +6,6 @@
 
 namespace {
 
-// Without an answerer: messages on standard error, no file chosen, nothing opened.
-class TConsoleFallback : public TUserInteraction
-{
-public:
-    QString AskFileName(const TFileQuestion &, QObject *) override { return QString(); }
-    TMsgButton ShowMessage(const QString &text, TMsgDlgType, TMsgButtons buttons,
-                           QObject *) override
-    {
-        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
-        return EscapeButton(buttons);
-    }
-    bool OpenDocument(const QUrl &) override { return false; }
-};
-
 TUserInteraction *&installed()
 {
     static TUserInteraction *current = nullptr;
@@ -30,9 +16,19 @@ TUserInteraction *&installed()
 
 TUserInteraction &UserInteraction()
 {
-    static TConsoleFallback fallback;
+    // Without an answerer: messages on standard error, no file chosen, nothing opened.
+    static TMessageOnlyInteraction fallback([](const QString &message) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+    });
     TUserInteraction *current = installed();
     return current ? *current : fallback;
+}
+
+TMsgButton TMessageOnlyInteraction::ShowMessage(const QString &text, TMsgDlgType,
+                                                TMsgButtons buttons, QObject *)
+{
+    FHandler(text);
+    return EscapeButton(buttons);
 }
 
 TUserInteraction *InstallUserInteraction(TUserInteraction *interaction)

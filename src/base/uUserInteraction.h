@@ -5,6 +5,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <functional>
+
 class QObject;
 
 // The one way in which the program reaches its user: a file to choose, a message to show (with
@@ -69,6 +71,25 @@ public:
                                    QObject *over) = 0;
     // Hands a document or address to the desktop's program for it; false when that failed.
     virtual bool OpenDocument(const QUrl &target) = 0;
+};
+
+// An answerer with no user to ask: every message goes to a handler, no file is ever chosen and
+// nothing is opened. The fallback is one that writes to standard error; the command line hands
+// its messages to its own error stream.
+class TMessageOnlyInteraction : public TUserInteraction
+{
+public:
+    using THandler = std::function<void(const QString &message)>;
+
+    explicit TMessageOnlyInteraction(THandler handler) : FHandler(std::move(handler)) {}
+
+    QString AskFileName(const TFileQuestion &, QObject *) override { return QString(); }
+    TMsgButton ShowMessage(const QString &text, TMsgDlgType, TMsgButtons buttons,
+                           QObject *) override;
+    bool OpenDocument(const QUrl &) override { return false; }
+
+private:
+    THandler FHandler;
 };
 
 // The installed answerer, or the fallback on standard error.

@@ -379,16 +379,24 @@ QString unitText(const TDefaultText &text)
         return QString::fromUtf8(text.German);
     return instance->GetText(DefaultSection, QString::fromUtf8(text.Key));
 }
+
+// Makes the localiser of the run anew; the units below it answer through it from then on.
+TLocalizer &startLocalizer(const QStringList &arguments)
+{
+    std::unique_ptr<TLocalizer> &instance = globalLocalizer();
+    instance.reset();
+    instance = std::make_unique<TLocalizer>(arguments);
+    UnitTexts::SetLookup(unitText);
+    return *instance;
+}
 } // namespace
 
 TLocalizer &Localizer()
 {
-    std::unique_ptr<TLocalizer> &instance = globalLocalizer();
-    if (!instance) {
-        instance = std::make_unique<TLocalizer>(
-            QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList());
-        UnitTexts::SetLookup(unitText);
-    }
+    const std::unique_ptr<TLocalizer> &instance = globalLocalizer();
+    if (!instance)
+        return startLocalizer(QCoreApplication::instance() ? QCoreApplication::arguments()
+                                                           : QStringList());
     return *instance;
 }
 
@@ -402,11 +410,7 @@ void FinalizeLocalizer()
 void ResetLocalizer(const QStringList &arguments)
 {
     // The window layer's hooks are installed again when it next asks (EnsureLocalizerUi).
-    std::unique_ptr<TLocalizer> &instance = globalLocalizer();
-    instance.reset();
-    instance = std::make_unique<TLocalizer>(arguments);
-    // A localiser made here, before any other was asked for, answers the units' texts too.
-    UnitTexts::SetLookup(unitText);
+    startLocalizer(arguments);
 }
 
 void RegisterTextTable(const TTextTable &table)

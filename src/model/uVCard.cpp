@@ -380,15 +380,12 @@ bool IsUtf8Continuation(char c)
 
 TNameOrder NameOrderOfLanguage(int languageIndex)
 {
-    switch (languageIndex) {
-    case 4: // Spanish
-    case 5: // Portuguese
+    if (languageIndex == LanguageIndexOfIsoCode(QStringLiteral("es")) ||
+        languageIndex == LanguageIndexOfIsoCode(QStringLiteral("pt")))
         return TNameOrder::GivenThenFamilies;
-    case 7: // Hungarian
+    if (languageIndex == LanguageIndexOfIsoCode(QStringLiteral("hu")))
         return TNameOrder::FamilyFirst;
-    default:
-        return TNameOrder::GivenFirst;
-    }
+    return TNameOrder::GivenFirst;
 }
 
 QString EscapeVCardText(const QString &text)

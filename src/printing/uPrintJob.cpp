@@ -2,9 +2,16 @@
 
 #include "drawing/uPrintGeometry.h"
 #include "model/uDocument.h"
-#include "printing/uPrinterSupport.h"
 
 #include <algorithm>
+
+TCopiesPlan PlanCopies(int sheets, int maxCopies)
+{
+    // Strictly below: a driver at its limit might not take the count.
+    if (sheets < maxCopies)
+        return {sheets, 1};
+    return {0, sheets};
+}
 
 TPrintJob::TPrintJob(const TDocument &document, const TPrintOptions &options, int maxCopies)
     : FDocument(document), FOptions(options)

@@ -25,6 +25,17 @@ struct TPrintOptions
     TPrintPosition Position;
 };
 
+// How a run of sheets goes to a driver that takes up to maxCopies copies (-1 when it cannot
+// tell): below that limit the driver makes the copies of one page per pass, otherwise every
+// sheet is a page of its own and the copy count is left as it is.
+struct TCopiesPlan
+{
+    int Copies; // the copy count handed to the driver; 0: left as it is
+    int Pages;  // pages sent per pass
+    friend bool operator==(const TCopiesPlan &, const TCopiesPlan &) = default;
+};
+TCopiesPlan PlanCopies(int sheets, int maxCopies);
+
 // One document sent to the printer: the card side printed on each of its pages, in order.
 struct TPrintPass
 {

@@ -327,14 +327,6 @@ QPoint TPrinterSupport::DeviceShift() const
     return FPrinter->pageLayout().paintRectPixels(FPrinter->resolution()).topLeft();
 }
 
-TCopiesPlan PlanCopies(int sheets, int maxCopies)
-{
-    // Strictly below: a driver at its limit might not take the count.
-    if (sheets < maxCopies)
-        return {sheets, 1};
-    return {0, sheets};
-}
-
 QPoint TPrinterSupport::PrintableOffset() const
 {
     QPageLayout layout = FPrinter->pageLayout();

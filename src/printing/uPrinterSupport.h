@@ -29,17 +29,6 @@ struct TPrinterInfo
     QString Parameters;
 };
 
-// How a run of sheets goes to a driver that takes up to maxCopies copies (-1 when it cannot
-// tell): below that limit the driver makes the copies of one page per pass, otherwise every
-// sheet is a page of its own and the copy count is left as it is.
-struct TCopiesPlan
-{
-    int Copies; // the copy count handed to the driver; 0: left as it is
-    int Pages;  // pages sent per pass
-    friend bool operator==(const TCopiesPlan &, const TCopiesPlan &) = default;
-};
-TCopiesPlan PlanCopies(int sheets, int maxCopies);
-
 // What the wizard needs of the current printer beyond QPrinter itself: description, copy count,
 // settings reset, properties dialog and the key for the per-printer print offsets. It holds the
 // program's one current printer (a QPrinter on a CUPS queue, or the PDF file pseudo-printer) in

@@ -124,8 +124,8 @@ bool TextToInteger(const QString &raw, int &value)
 THMRegIniFile::THMRegIniFile()
 {
     setAsideUnusableFile(userStorePath());
-    FStore = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
-                                         QStringLiteral("Velto"), QStringLiteral("Zettaro"));
+    FUserStore = true;
+    FStore = makeStore();
 }
 
 THMRegIniFile::THMRegIniFile(const QString &iniFileName)
@@ -173,7 +173,16 @@ void THMRegIniFile::renewAfterRefusal()
     // QSettings keeps its first error for good: a store made anew tells the outcome of this
     // write by itself. Made before the old one goes, it shares Qt's cache of the file, where
     // what could not be written before waits and goes with this write.
-    FStore = std::make_unique<QSettings>(FStore->fileName(), QSettings::IniFormat);
+    FStore = makeStore();
+}
+
+std::unique_ptr<QSettings> THMRegIniFile::makeStore() const
+{
+    // The user's store also reads the system-wide defaults; a store of a named file does not.
+    if (FUserStore)
+        return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                           QStringLiteral("Velto"), QStringLiteral("Zettaro"));
+    return std::make_unique<QSettings>(FStore->fileName(), QSettings::IniFormat);
 }
 
 QString THMRegIniFile::ReadString(const QString &section, const QString &name,

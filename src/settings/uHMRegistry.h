@@ -55,9 +55,12 @@ private:
     void checkWritten();
     // Before a write that follows a refused one: a store that reports this write's outcome.
     void renewAfterRefusal();
+    std::unique_ptr<QSettings> makeStore() const;
 
     std::unique_ptr<QSettings> FStore;
     bool FRefused = false;
+    // Made as the user's store (not of a named file), and so made anew after a refusal.
+    bool FUserStore = false;
 };
 
 // The one store of the run; created (with the start-up write) on first use.

@@ -53,7 +53,6 @@ public:
     ~TMaster() override;
 
     TDocument &Doc() const { return *FDoc; }
-    TMainView &View() const { return *FView; }
     THelpWindow &HelpWindow() const { return *FHelpWindow; }
 
     void RegisterTexts() override;

@@ -87,7 +87,6 @@ void TMaster::CreatePreviewContainer()
     panVorschau->setFrameShape(QFrame::Box);
     panVorschau->setFrameShadow(QFrame::Plain);
     panVorschau->setLineWidth(1);
-    panVorschau->setAutoFillBackground(true);
     SetBackgroundColor(panVorschau, PreviewBackground);
     panVorschau->installEventFilter(this);
     imgVelto = new QLabel(panVorschau);

@@ -97,9 +97,13 @@ TQRCodeOption::TQRCodeOption(QWidget *group, const char *checkName, const char *
 void TQRCodeOption::Show(const TDocument &document)
 {
     const TQRCodeOptionState state = QRCodeOptionState(document, FSide);
+    const QString note = QRCodeNoteText(state);
+    const TShown shown{state.Checked, state.Enabled, note, FNote->font(), FNote->width()};
+    if (shown == FShown)
+        return;
+    FShown = shown;
     FCheck->setChecked(state.Checked);
     FCheck->setEnabled(state.Enabled);
-    const QString note = QRCodeNoteText(state);
     // The hint of a disabled box also shows where the pointer rests on it.
     FCheck->setToolTip(state.Enabled ? QString() : note);
     FNote->setText(note);

@@ -4,6 +4,7 @@
 // box in the side's logo group (the code takes the logo's place) and a note below it that says
 // why the option is unavailable or why the code will not scan.
 
+#include <QFont>
 #include <QObject>
 #include <QRect>
 #include <QString>
@@ -58,7 +59,6 @@ public:
                   const QRect &checkBounds, std::uint8_t side);
 
     QCheckBox *Check() const { return FCheck; }
-    QLabel *Note() const { return FNote; }
     // The lower edge of the check box, or of the note while one is shown, in the group.
     int Bottom() const;
 
@@ -73,7 +73,20 @@ signals:
     void Toggled(bool on);
 
 private:
+    // What Show last put on the controls: the card announces every change, and most changes
+    // (a keystroke) leave the option and its note as they are.
+    struct TShown
+    {
+        bool Checked = false;
+        bool Enabled = false;
+        QString Note;
+        QFont Font;
+        int Width = -1;
+        bool operator==(const TShown &) const = default;
+    };
+
     QCheckBox *FCheck;
     QLabel *FNote;
     std::uint8_t FSide;
+    TShown FShown;
 };

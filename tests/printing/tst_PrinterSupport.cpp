@@ -1,3 +1,4 @@
+#include "printing/uPrintJob.h"
 #include "printing/uPrinterSupport.h"
 
 #include "base/ZettaroError.h"

@@ -182,15 +182,34 @@ TEST_F(MasterFixture, OwnDataAdvertFollowsALanguageChosenOnThePage)
 }
 
 // A page lower than the design's (a laptop screen at a scale of 1.25 leaves about 500 pixels)
-// shows the own-data page's advert whole, smaller, below the logo group, or not at all: never
-// cut off at the panel's foot.
-TEST_F(MasterFixture, OwnDataAdvertStaysWholeOnALowPage)
+// shows its advert whole, smaller, below what stands above it, or not at all: never cut off at
+// the panel's foot.
+struct LowPageRow
 {
-    ShowPage(Page::PageEigeneDaten);
-    auto *advert = Find<QLabel>("imgWerbung");
-    auto *logo = Find<QGroupBox>("gbFirmendaten");
+    const char *name;
+    int page;
+    const char *pageName;
+    const char *advert;
+    const char *above; // the group the advert stays below, or nullptr
+};
+
+void PrintTo(const LowPageRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class AdvertOnALowPage : public MasterFixture, public ::testing::WithParamInterface<LowPageRow>
+{
+};
+
+TEST_P(AdvertOnALowPage, StaysWhole)
+{
+    const LowPageRow &row = GetParam();
+    Find<QRadioButton>("rbBeidseitig")->click();
+    ShowPage(row.page);
+    auto *advert = Find<QLabel>(row.advert);
     QWidget *panel = advert->parentWidget();
-    auto *page = Find<QWidget>("tsEigeneDaten");
+    auto *page = Find<QWidget>(row.pageName);
     const QSize design = advert->size();
     ASSERT_GT(design.height(), 0);
     for (const int height : {600, 520, 480, 420}) {
@@ -199,7 +218,8 @@ TEST_F(MasterFixture, OwnDataAdvertStaysWholeOnALowPage)
         ASSERT_EQ(panel->height(), height);
         const QRect placed = advert->geometry();
         EXPECT_LE(placed.bottom(), panel->height() - 1);
-        EXPECT_GT(placed.top(), logo->geometry().bottom());
+        if (row.above)
+            EXPECT_GT(placed.top(), Find<QGroupBox>(row.above)->geometry().bottom());
         // Smaller keeps its shape; too small takes no room at all.
         if (placed.height() > 0) {
             EXPECT_GE(placed.height(), design.height() / 2);
@@ -208,6 +228,18 @@ TEST_F(MasterFixture, OwnDataAdvertStaysWholeOnALowPage)
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, AdvertOnALowPage,
+    ::testing::Values(
+        LowPageRow{"CardType", Page::PageKartentyp, "tsVisitenkartentyp", "imgWerbungKartentyp",
+                   nullptr},
+        LowPageRow{"OwnData", Page::PageEigeneDaten, "tsEigeneDaten", "imgWerbung",
+                   "gbFirmendaten"},
+        LowPageRow{"Back", Page::PageRueckseite, "tsRueckseite", "imgWerbungRueckseite",
+                   "gbLogoRueckseite"},
+        LowPageRow{"Print", Page::PageDrucken, "tsDrucken", "imgWerbungDrucken", nullptr}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // Every advert picture opens the advert's web page.
 struct AdvertClickRow

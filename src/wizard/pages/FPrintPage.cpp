@@ -375,18 +375,8 @@ void TPrintPage::seAnzahlChange()
 {
     if (!HasDoc())
         return;
-    const int sheets = seAnzahl->value();
-    switch (Doc().Kartentyp()) {
-    case 0:
-        labAnzahl->setText(FormatText(QStringLiteral("ID_ANZKARTEN"), {qlonglong(sheets * 10)}));
-        break;
-    case 1:
-        labAnzahl->setText(FormatText(QStringLiteral("ID_ANZKARTEN"), {qlonglong(sheets * 5)}));
-        break;
-    default:
-        labAnzahl->clear();
-        break;
-    }
+    const int cards = seAnzahl->value() * Doc().Bogenlayout().SlotCount();
+    labAnzahl->setText(FormatText(QStringLiteral("ID_ANZKARTEN"), {qlonglong(cards)}));
 }
 
 void TPrintPage::EnableControls(bool enabled)
@@ -401,11 +391,6 @@ void TPrintPage::EnableControls(bool enabled)
         UpdateDuplexBox();
     else
         cbBeidseitigAutomatisch->setEnabled(false);
-}
-
-TPrintPosition TPrintPage::OffsetPosition() const
-{
-    return FPosition;
 }
 
 void TPrintPage::ShowPrintError(const QString &message)
@@ -454,7 +439,7 @@ void TPrintPage::RunPrintCards(int sheets)
         return;
     }
     TPrinterSupport &support = PrinterSupport();
-    TPrintJob job(Doc(), {sheets, OffsetPosition()}, support.GetMaxCopies());
+    TPrintJob job(Doc(), {sheets, FPosition}, support.GetMaxCopies());
     if (job.DriverCopies() > 0)
         support.SetCopies(qint16(job.DriverCopies()));
     const QString title = ApplicationTitle(*DialogParent());
@@ -492,7 +477,7 @@ void TPrintPage::RunPrintCards(int sheets)
 void TPrintPage::RunDuplex(int sheets)
 {
     TPrinterSupport &support = PrinterSupport();
-    TPrintJob job(Doc(), {sheets, OffsetPosition()});
+    TPrintJob job(Doc(), {sheets, FPosition});
     support.SetCopies(1);
     {
         const TFpuAfterDocument fpu;
@@ -509,12 +494,24 @@ void TPrintPage::RunDuplex(int sheets)
 bool TPrintPage::DuplexRun() const
 {
     return FTwoSided && HasDoc() && Doc().MitRueckseite() && cbBeidseitigAutomatisch->isChecked() &&
-           PrinterSupport().SupportsLongEdgeDuplex();
+           QueueTurnsSheets();
+}
+
+bool TPrintPage::QueueTurnsSheets() const
+{
+    // Asking CUPS can mean a request to the print server: the answer is kept for the queue it
+    // was given for, and asked again only for another queue.
+    const QString device = PrinterSupport().GetDeviceName();
+    if (device != FDuplexAskedFor) {
+        FDuplexSupported = PrinterSupport().SupportsLongEdgeDuplex();
+        FDuplexAskedFor = device;
+    }
+    return FDuplexSupported;
 }
 
 void TPrintPage::UpdateDuplexBox()
 {
-    const bool can = FTwoSided && PrinterSupport().SupportsLongEdgeDuplex();
+    const bool can = FTwoSided && QueueTurnsSheets();
     if (!can)
         cbBeidseitigAutomatisch->setChecked(false);
     cbBeidseitigAutomatisch->setEnabled(can);
@@ -533,7 +530,7 @@ void TPrintPage::BtnTestseiteDruckenClick()
         // The test page leaves the controls as they are.
         const TPrintRunState state(*DialogParent(), FPrinting, {});
         try {
-            TPrintJob job(Doc(), {1, OffsetPosition()});
+            TPrintJob job(Doc(), {1, FPosition});
             PrinterSupport().SetCopies(1);
             PrintDocument(
                 DialogParent(), ApplicationTitle(*DialogParent()),
@@ -670,7 +667,6 @@ void TPrintPage::BtnDruckPosCenterClick()
 void TPrintPage::Activated()
 {
     ShowPrinterInfo();
-    ShowOffsetLabels();
     LoadPrintOffsets();
     seAnzahlChange();
     if (HasDoc())

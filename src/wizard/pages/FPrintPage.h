@@ -63,7 +63,6 @@ private:
     void seAnzahlChange();
     void EnableControls(bool enabled);
     void RunPrintCards(int sheets);
-    TPrintPosition OffsetPosition() const;
     void ShowPrintError(const QString &message);
     void BtnTestseiteDruckenClick();
     void BtnDruckpositionAnpassenClick();
@@ -82,6 +81,7 @@ private:
     // Automatic two-sided printing: offered where the queue can, chosen for this run.
     void UpdateDuplexBox();
     bool DuplexRun() const;
+    bool QueueTurnsSheets() const;
     void RunDuplex(int sheets);
     // Sends a calibration print for the dialog over parent (see TCalibrationPrinter).
     bool PrintCalibration(QWidget *parent, TCalibrationPrint what, const TPrintPosition &position);
@@ -109,6 +109,9 @@ private:
 
     TPrintPosition FPosition;
     bool FTwoSided = false;
+    // The queue the duplex question was last answered for, and its answer.
+    mutable QString FDuplexAskedFor;
+    mutable bool FDuplexSupported = false;
     bool FExpanded = false;
     bool FPrinting = false;
 };

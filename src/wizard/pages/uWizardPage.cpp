@@ -81,11 +81,11 @@ void TWizardPage::PlaceAdvertBelow(const QWidget *last)
 
 void TWizardPage::PlaceAdvert()
 {
-    if (!FAdvert || !FAdvertBelow)
+    if (!FAdvert)
         return;
     const QRect design = AdvertDesignRect;
     int top = design.top();
-    if (FAdvertBelow->isVisibleTo(FPanel))
+    if (FAdvertBelow && FAdvertBelow->isVisibleTo(FPanel))
         top = std::max(top, FAdvertBelow->geometry().bottom() + 1 + AdvertGap);
     // The design leaves as much room under the advert as the panel's height allows. A panel lower
     // than the design's (a small screen, a large scale) leaves the advert what room there is;
