@@ -20,6 +20,10 @@ packages=(
   qt6-wayland weston
   qt6-svg-dev desktop-file-utils appstream libxml2-utils shared-mime-info
   clang libclang-rt-14-dev
+  libphonenumber-dev qt6-translations-l10n
+  python3-zxing-cpp python3-numpy libzxing-dev
+  openbox xdotool x11-utils
+  dpkg-dev lintian file
 )
 
 as_root() {
