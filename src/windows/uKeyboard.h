@@ -1,6 +1,6 @@
 #pragma once
 
-// Enter and keypad Enter press the push button that has the focus (the one key events reach), in every window, as Space
+// Enter and keypad Enter press the push button that has the focus, in every window, as Space
 // does. Qt leaves them to the dialog's default button, and outside dialogs to nothing. Buttons
 // that take Enter themselves (a dialog's auto-default buttons) keep their own handling.
 // Installing again does nothing.
