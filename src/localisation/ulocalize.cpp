@@ -265,6 +265,8 @@ void TLocalizer::SwitchLanguage(int index)
     if (!LoadLanguage(index))
         throw EZettaroError(GetText(LocalizerSection, QStringLiteral("NoLanguageFile")) +
                             QStringLiteral(": ") + LanguageCode());
+    if (FUi.LoadToolkitTexts)
+        FUi.LoadToolkitTexts(index);
     applyStandardTexts();
     if (FUi.TranslateAllForms)
         FUi.TranslateAllForms();

@@ -69,6 +69,9 @@ struct TLocalizerUi
     std::function<void(QObject *form)> TranslateForm;
     // Every window the application owns.
     std::function<void()> TranslateAllForms;
+    // The toolkit's own texts (file dialogs, standard buttons, context menus) for a language
+    // just loaded; runs before the standard texts, which take precedence over them.
+    std::function<void(int index)> LoadToolkitTexts;
 };
 
 // The localiser: registered German defaults, the loaded language's texts, and putting them on

@@ -1,6 +1,7 @@
 #include "uLocalizerForm.h"
 
 #include "localisation/ulocalize.h"
+#include "windows/uToolkitTexts.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -348,6 +349,7 @@ void InstallLocalizerUi(TLocalizer &localizer)
             if (!w->parentWidget() && isForm(w))
                 TranslateFormWidgets(*loc, w);
     };
+    ui.LoadToolkitTexts = [](int index) { LoadToolkitTexts(index); };
     localizer.SetUi(std::move(ui));
 }
 

@@ -159,6 +159,22 @@ QPushButton *NewDialogButton(QWidget *parent, const char *name)
     return button;
 }
 
+// What a screen reader calls a reading: its captions in a row, without colons and
+// accelerator marks ("Oben links, waagrecht").
+QString ReadingName(std::initializer_list<const QLabel *> captions)
+{
+    QStringList parts;
+    for (const QLabel *caption : captions) {
+        QString text = caption->text();
+        text.remove(QLatin1Char('&'));
+        text = text.trimmed();
+        if (text.endsWith(u':'))
+            text.chop(1);
+        parts << text.trimmed();
+    }
+    return parts.join(QStringLiteral(", "));
+}
+
 QLabel *NewCaption(QWidget *parent, const char *name)
 {
     auto *label = new QLabel(parent);
@@ -393,6 +409,16 @@ void TCalibrationDialog::ApplyTexts()
     BtnKalibWeiter->setText(t.Text("Next"));
     BtnKalibSpeichern->setText(t.Text("Save"));
     BtnKalibAbbrechen->setText(t.Text("Cancel"));
+    // The readings have no caption of their own: a screen reader names each by its corner,
+    // its axis and, on the back, its line.
+    seFrontX->setAccessibleName(ReadingName({lblObenLinks, lblWaagrecht}));
+    seFrontY->setAccessibleName(ReadingName({lblObenLinks, lblSenkrecht}));
+    seGegenueberX->setAccessibleName(ReadingName({lblUntenRechts, lblWaagrecht}));
+    seGegenueberY->setAccessibleName(ReadingName({lblUntenRechts, lblSenkrecht}));
+    seHauptX->setAccessibleName(ReadingName({lblObenLinks, lblPasserX, lblHauptlinie}));
+    seNoniusX->setAccessibleName(ReadingName({lblObenLinks, lblPasserX, lblNoniuslinie}));
+    seHauptY->setAccessibleName(ReadingName({lblObenLinks, lblPasserY, lblHauptlinie}));
+    seNoniusY->setAccessibleName(ReadingName({lblObenLinks, lblPasserY, lblNoniuslinie}));
 }
 
 void TCalibrationDialog::ShowStep(TStep step)

@@ -7,6 +7,7 @@
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "windows/FHelpWindow.h"
+#include "windows/uKeyboard.h"
 #include "windows/uMMWindow.h"
 #include "windows/uMessageBox.h"
 #include "windows/uSaveFormPositionWidget.h"
@@ -26,6 +27,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScopeGuard>
+#include <QShortcut>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -43,8 +45,8 @@ void TMaster::RegisterTexts()
 {
     static const std::pair<const char *, const char *> texts[] = {
         {"ID_PROGRAMMNAME", "Zettaro"},
-        {"Weiter", "Weiter"},
-        {"Drucken", "Drucken"},
+        {"Weiter", "&Weiter"},
+        {"Drucken", "Dru&cken"},
         {"Eigene Daten", "Eigene Daten"},
         {"Layout", "Layout"},
         {"ID_DRUCK1", "Bitte legen Sie %d Visitenkartenbogen in den Drucker ein"},
@@ -65,6 +67,7 @@ void TMaster::RegisterTexts()
         {"ID_FILENOTFOUND", "Die Datei \"%s\" konnte nicht gefunden werden."},
         {"ID_NOCARDFILE", "Die Visitenkartendatei \"%s\" konnte nicht gelesen werden."},
         {"ID_VORSCHAU", "Vorschau der Visitenkarte in Originalgröße"},
+        {"ID_LAYOUTZELLE", "Layout %d von %d"},
         {"ID_NOACROBAT", "Das Anzeigeprogramm für pdf Dateien (Adobe Acrobat Reader) wurde nicht "
                          "gefunden.#13#10Sie können es kostenlos über www.velto.example herunterladen."},
         {"ID_VORDERSEITE", "Nur auf Vorderseite"},
@@ -100,6 +103,7 @@ TMaster::TMaster(QWidget *parent) : TLocalizerForm(parent), FContext(*this)
     designFont.setPointSize(8);
     setFont(designFont);
 
+    EnableEnterOnButtons();
     CreateComponents();
     setMinimumSize(740, 725);
     resize(925, 725);
@@ -129,8 +133,8 @@ void TMaster::CreateComponents()
     pcMain->setObjectName(QStringLiteral("pcMain"));
 
     BtnZurueck =
-        NewButton(FCentral, "BtnZurueck", QStringLiteral("<< Zurück"), QRect(0, 0, 90, 25));
-    BtnWeiter = NewButton(FCentral, "BtnWeiter", QStringLiteral("Weiter >>"), QRect(0, 0, 90, 25));
+        NewButton(FCentral, "BtnZurueck", QStringLiteral("<< &Zurück"), QRect(0, 0, 90, 25));
+    BtnWeiter = NewButton(FCentral, "BtnWeiter", QStringLiteral("&Weiter >>"), QRect(0, 0, 90, 25));
     connect(BtnZurueck, &QPushButton::clicked, this, &TMaster::BtnZurueckClick);
     connect(BtnWeiter, &QPushButton::clicked, this, &TMaster::BtnWeiterClick);
 
@@ -140,8 +144,8 @@ void TMaster::CreateComponents()
     FLayout = new TLayoutPage(FContext);
     FPrint = new TPrintPage(FContext);
     const std::pair<TWizardPage *, const char *> pages[] = {
-        {FCardType, "Visitenkartentyp"}, {FOwnData, "Eigene Daten"}, {FBack, "Rückseite"},
-        {FLayout, "Layout"},             {FPrint, "Drucken"},
+        {FCardType, "&Visitenkartentyp"}, {FOwnData, "&Eigene Daten"}, {FBack, "&Rückseite"},
+        {FLayout, "&Layout"},            {FPrint, "Dr&ucken"},
     };
     for (const auto &[page, caption] : pages) {
         pcMain->addTab(page, QString::fromUtf8(caption));
@@ -159,6 +163,7 @@ void TMaster::CreateComponents()
 
     CreatePreviewContainer();
     CreateMenus();
+    CreatePageShortcuts();
 
     connect(pcMain, &QTabWidget::currentChanged, this, [this] { pcMainChange(); });
 }
@@ -241,6 +246,63 @@ void TMaster::SetKeyboardOrder()
         QWidget::setTabOrder(order[i - 1], order[i]);
 }
 
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp change the page from anywhere in the
+// window, not only from the tab bar, and pass the hidden back page by.
+void TMaster::CreatePageShortcuts()
+{
+    const struct
+    {
+        QKeySequence keys;
+        int step;
+    } shortcuts[] = {
+        {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageDown), 1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1},
+        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+        {QKeySequence(Qt::CTRL | Qt::Key_PageUp), -1},
+    };
+    for (const auto &s : shortcuts) {
+        auto *shortcut = new QShortcut(s.keys, this);
+        shortcut->setContext(Qt::WindowShortcut);
+        const int step = s.step;
+        connect(shortcut, &QShortcut::activated, this, [this, step] { StepPage(step); });
+    }
+}
+
+void TMaster::StepPage(int step)
+{
+    // While a print run has the page control switched off, the page stays.
+    if (!pcMain->isEnabled())
+        return;
+    const int count = pcMain->count();
+    int index = pcMain->currentIndex();
+    for (int i = 0; i < count; ++i) {
+        index = (index + step + count) % count;
+        if (pcMain->isTabVisible(index) && pcMain->isTabEnabled(index))
+            break;
+    }
+    if (index == pcMain->currentIndex())
+        return;
+    pcMain->setCurrentIndex(index);
+    // The control that had the focus may now be hidden on the page left behind; on the tab
+    // bar the focus stays, as Qt's own Ctrl+Tab keeps it.
+    QWidget *focus = QApplication::focusWidget();
+    if (!focus || !focus->isVisible() ||
+        (focus != pcMain->tabBar() && !pcMain->widget(index)->isAncestorOf(focus)))
+        FocusFirstControl(index);
+}
+
+void TMaster::FocusFirstControl(int page)
+{
+    const auto *wizardPage = static_cast<TWizardPage *>(pcMain->widget(page));
+    for (QWidget *w : wizardPage->TabOrder()) {
+        if (w && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus)) {
+            w->setFocus(Qt::TabFocusReason);
+            return;
+        }
+    }
+}
+
 void TMaster::FormDestroy()
 {
     if (FDestroyed)
@@ -303,6 +365,10 @@ void TMaster::pcMainChange()
         return;
     FHelpWindow->ShowPage(AssistantPages[current]);
     static_cast<TWizardPage *>(pcMain->widget(current))->Activated();
+    // "Weiter >>" turned into "Drucken" under the focus: a second Enter or Space must not
+    // print. The focus goes to the print page's first control.
+    if (current == PageDrucken && BtnWeiter->hasFocus())
+        FocusFirstControl(current);
 }
 
 void TMaster::BtnWeiterClick()

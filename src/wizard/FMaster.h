@@ -94,6 +94,7 @@ private:
     void CreateRuntimeControls();
     void CreateMenus();
     void SetKeyboardOrder();
+    void CreatePageShortcuts();
     // Loads the advert at the window's device pixel ratio into the pages' advert places and
     // shows them (show false: only the picture changes).
     void LoadAdvertPicture(bool show = true);
@@ -104,6 +105,10 @@ private:
     void BtnWeiterClick();
     void BtnZurueckClick();
     int VisibleTabPosition(int index) const;
+    // Ctrl+Tab and its kin: the next (step 1) or previous (step -1) visible page, round.
+    void StepPage(int step);
+    // The page's first control that Tab can reach.
+    void FocusFirstControl(int page);
     QString ForwardCaption() const;
     void MovePreviewContainer();
     void PlacePreviewContainer();

@@ -1,15 +1,168 @@
 #include "uDrawGrid.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QHash>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
 #include <QWheelEvent>
 
+#include <QPointer>
+
 #include <algorithm>
+
+namespace {
+
+// One cell of the grid, as accessibility sees it: an item of the grid's list that can be
+// chosen.
+class TDrawGridCellAccessible : public QAccessibleInterface, public QAccessibleActionInterface
+{
+public:
+    TDrawGridCellAccessible(TDrawGrid *grid, int index) : FGrid(grid), FIndex(index) {}
+
+    bool isValid() const override { return FGrid && FIndex < FGrid->CellCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override
+    {
+        return FGrid ? FGrid->window()->windowHandle() : nullptr;
+    }
+    QAccessibleInterface *parent() const override
+    {
+        return FGrid ? QAccessible::queryAccessibleInterface(FGrid.data()) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    QString text(QAccessible::Text t) const override
+    {
+        return FGrid && t == QAccessible::Name ? FGrid->CellName(FIndex) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!FGrid)
+            return {};
+        const QRect cell = FGrid->CellRect(FIndex % FGrid->ColCount(), FIndex / FGrid->ColCount());
+        return QRect(FGrid->viewport()->mapToGlobal(cell.topLeft()), cell.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State state;
+        if (!FGrid)
+            return state;
+        state.selectable = true;
+        state.focusable = true;
+        const bool current = FIndex == FGrid->CurrentIndex();
+        state.selected = current;
+        state.focused = current && FGrid->hasFocus();
+        const int row = FIndex / FGrid->ColCount();
+        if (row < FGrid->TopRow() || row >= FGrid->TopRow() + FGrid->VisibleRowCount())
+            state.offscreen = true;
+        if (!FGrid->isVisible())
+            state.invisible = true;
+        return state;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override
+    {
+        return {pressAction(), setFocusAction()};
+    }
+    void doAction(const QString &name) override
+    {
+        if (!FGrid || (name != pressAction() && name != setFocusAction()))
+            return;
+        FGrid->MoveCurrent(FIndex % FGrid->ColCount(), FIndex / FGrid->ColCount());
+        if (name == setFocusAction())
+            FGrid->setFocus(Qt::OtherFocusReason);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<TDrawGrid> FGrid;
+    int FIndex;
+};
+
+// The grid: a list of its cells (its scroll bar is left out; the cells scroll into view as
+// they become current).
+class TDrawGridAccessible : public QAccessibleWidget
+{
+public:
+    explicit TDrawGridAccessible(TDrawGrid *grid) : QAccessibleWidget(grid, QAccessible::List) {}
+    ~TDrawGridAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(FCells))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return grid()->CellCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= childCount())
+            return nullptr;
+        if (const auto it = FCells.constFind(index); it != FCells.constEnd())
+            return QAccessible::accessibleInterface(*it);
+        auto *cell = new TDrawGridCellAccessible(grid(), index);
+        FCells.insert(index, QAccessible::registerAccessibleInterface(cell));
+        return cell;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        if (!child)
+            return -1;
+        const QAccessible::Id id = QAccessible::uniqueId(const_cast<QAccessibleInterface *>(child));
+        return FCells.key(id, -1);
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        int col = 0, row = 0;
+        const QPoint local = grid()->viewport()->mapFromGlobal(QPoint(x, y));
+        if (!grid()->CellAt(local, col, row))
+            return nullptr;
+        return child(col + row * grid()->ColCount());
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        return grid()->hasFocus() ? child(grid()->CurrentIndex()) : nullptr;
+    }
+    // The current cell is the grid's value: what the user has chosen.
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Value)
+            return grid()->CellName(grid()->CurrentIndex());
+        return QAccessibleWidget::text(t);
+    }
+
+private:
+    TDrawGrid *grid() const { return static_cast<TDrawGrid *>(widget()); }
+
+    mutable QHash<int, QAccessible::Id> FCells;
+};
+
+QAccessibleInterface *drawGridAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TDrawGrid") && object && object->isWidgetType())
+        return new TDrawGridAccessible(static_cast<TDrawGrid *>(object));
+    return nullptr;
+}
+
+} // namespace
 
 TDrawGrid::TDrawGrid(QWidget *parent) : QAbstractScrollArea(parent)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(drawGridAccessible);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     setFocusPolicy(Qt::StrongFocus);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Always shown, so the client width, and with it the cell size, does not depend on
@@ -32,6 +185,36 @@ int TDrawGrid::ClientHeight() const
 int TDrawGrid::VisibleRowCount() const
 {
     return std::max(1, ClientHeight() / std::max(1, FRowHeight));
+}
+
+int TDrawGrid::CellCount() const
+{
+    const int all = FColCount * FRowCount;
+    return OnCellCount ? std::clamp(OnCellCount(), 0, all) : all;
+}
+
+QString TDrawGrid::CellName(int index) const
+{
+    if (index < 0 || index >= CellCount() || !OnCellName)
+        return QString();
+    return OnCellName(index % FColCount, index / FColCount);
+}
+
+void TDrawGrid::announceCurrent()
+{
+    if (!QAccessible::isActive())
+        return;
+    const int index = CurrentIndex();
+    if (index >= CellCount())
+        return;
+    QAccessibleEvent selection(this, QAccessible::Selection);
+    selection.setChild(index);
+    QAccessible::updateAccessibility(&selection);
+    if (hasFocus()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(index);
+        QAccessible::updateAccessibility(&focus);
+    }
 }
 
 void TDrawGrid::SetColCount(int count)
@@ -67,6 +250,7 @@ void TDrawGrid::SetCol(int col)
 {
     FCol = std::clamp(col, 0, FColCount - 1);
     viewport()->update();
+    announceCurrent();
 }
 
 void TDrawGrid::SetRow(int row)
@@ -74,6 +258,7 @@ void TDrawGrid::SetRow(int row)
     FRow = std::clamp(row, 0, FRowCount - 1);
     ensureVisible();
     viewport()->update();
+    announceCurrent();
 }
 
 void TDrawGrid::SetTopRow(int row)
@@ -93,6 +278,7 @@ bool TDrawGrid::MoveCurrent(int col, int row)
     FRow = row;
     ensureVisible();
     viewport()->update();
+    announceCurrent();
     return true;
 }
 
@@ -236,6 +422,7 @@ void TDrawGrid::focusInEvent(QFocusEvent *event)
 {
     QAbstractScrollArea::focusInEvent(event);
     viewport()->update();
+    announceCurrent();
 }
 
 void TDrawGrid::focusOutEvent(QFocusEvent *event)

@@ -7,7 +7,8 @@
 // A grid of equal cells that its owner draws, scrolled a whole row at a time: the shape of the
 // layout chooser. The owner decides whether a cell may become current (OnSelectCell) and may
 // take keys before the grid's own handling (OnKeyDown returns true when it consumed the key).
-// The grid draws no background, lines or focus frame of its own.
+// The grid draws no background, lines or focus frame of its own. To accessibility it is a list
+// whose items are the cells: a screen reader hears each cell's name and which one is current.
 class TDrawGrid : public QAbstractScrollArea
 {
     Q_OBJECT
@@ -44,6 +45,15 @@ public:
     std::function<bool(int col, int row)> OnSelectCell;
     std::function<void(QPainter &painter, int col, int row, const QRect &rect)> OnDrawCell;
     std::function<bool(int key)> OnKeyDown;
+    // The cells that hold something (the first ones in reading order) and what a screen reader
+    // calls each; without them every cell counts, unnamed.
+    std::function<int()> OnCellCount;
+    std::function<QString(int col, int row)> OnCellName;
+
+    int CellCount() const;
+    QString CellName(int index) const;
+    // The current cell in reading order.
+    int CurrentIndex() const { return FCol + FRow * FColCount; }
 
 signals:
     void Resized();
@@ -60,6 +70,8 @@ protected:
 
 private:
     void updateScrollBar();
+    // Tells accessibility which cell is current now.
+    void announceCurrent();
     void ensureVisible();
 
     int FColCount = 2;

@@ -79,7 +79,7 @@ int TQRCodeOption::Bottom() const
 TQRCodeOption::TQRCodeOption(QWidget *group, const char *checkName, const char *noteName,
                              const QRect &checkBounds, std::uint8_t side)
     : QObject(group),
-      FCheck(new QCheckBox(QStringLiteral("QR-Code mit meinen Kontaktdaten"), group)),
+      FCheck(new QCheckBox(QStringLiteral("&QR-Code mit meinen Kontaktdaten"), group)),
       FNote(new QLabel(group)), FSide(side)
 {
     FCheck->setObjectName(QString::fromLatin1(checkName));

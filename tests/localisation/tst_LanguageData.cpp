@@ -13,6 +13,7 @@
 #include "localisation/ulocalize.h"
 #include "windows/FHelpWindow.h"
 #include "windows/Velto_Infofenster_Zettaro.h"
+#include "windows/uMessageBox.h"
 #include "wizard/FCalibrationDialog.h"
 
 #include <QAbstractButton>
@@ -24,6 +25,8 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QHash>
+#include <QKeySequence>
+#include <QMessageBox>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -801,6 +804,97 @@ TEST_P(LanguageOnWizard, AcceleratorsAreUniqueInEachMenu)
     for (QMenu *menu : FMaster->menuBar()->findChildren<QMenu *>())
         check(menu->title(), menu->actions());
     EXPECT_TRUE(problems.isEmpty()) << Lines(problems);
+}
+
+// Alt and a letter reach one control: within what a page shows at once with the tabs, the
+// page buttons and the menu bar, no two captions share an accelerator; every button, check
+// box, tab and field caption has one; and a caption that Alt cannot use (a label of no field)
+// shows no accelerator mark. The card is folded and two-sided and the print position open, so
+// that every control is shown.
+TEST_P(LanguageOnWizard, AcceleratorsAreUniqueOnEveryPage)
+{
+    Localizer().SwitchLanguage(GetParam().index);
+    ASSERT_EQ(Localizer().LanguageIndex(), GetParam().index);
+    Find<QRadioButton>("rbKlappvisitenkarte")->click();
+    Find<QRadioButton>("rbBeidseitig")->click();
+    Find<QPushButton>("BtnDruckpositionAnpassen")->click();
+    QStringList problems;
+    for (int page = 0; page < Tabs()->count(); ++page) {
+        ShowPage(page);
+        const QString where = Tabs()->tabText(page).remove(u'&') + QStringLiteral(": ");
+        // What Alt reaches on this page: the caption, and whether it must have a letter.
+        struct TCaption
+        {
+            QString Text;
+            bool Needed;
+        };
+        QList<TCaption> captions;
+        for (QAction *a : FMaster->menuBar()->actions())
+            if (a->isVisible() && a->menu())
+                captions << TCaption{a->menu()->title(), true};
+        for (int i = 0; i < Tabs()->count(); ++i)
+            if (Tabs()->isTabVisible(i))
+                captions << TCaption{Tabs()->tabText(i), true};
+        captions << TCaption{Find<QPushButton>("BtnZurueck")->text(), true}
+                 << TCaption{Find<QPushButton>("BtnWeiter")->text(), true};
+        for (QWidget *w : Tabs()->widget(page)->findChildren<QWidget *>()) {
+            if (!w->isVisible())
+                continue;
+            if (auto *b = qobject_cast<QAbstractButton *>(w);
+                b && !qobject_cast<QToolButton *>(b) && !b->text().isEmpty()) {
+                captions << TCaption{b->text(), true};
+            } else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy()) {
+                captions << TCaption{l->text(), true};
+            } else if (l && !QKeySequence::mnemonic(l->text()).isEmpty()) {
+                problems << where + QStringLiteral("\"%1\" shows its mark: the label has no field")
+                                        .arg(l->text());
+            } else if (auto *g = qobject_cast<QGroupBox *>(w)) {
+                captions << TCaption{g->title(), false};
+            }
+        }
+        QHash<QKeySequence, QString> seen;
+        for (const TCaption &c : captions) {
+            const QKeySequence key = QKeySequence::mnemonic(c.Text);
+            if (key.isEmpty()) {
+                if (c.Needed)
+                    problems << where + QStringLiteral("\"%1\" has no accelerator").arg(c.Text);
+                continue;
+            }
+            if (seen.contains(key) && seen[key] != c.Text)
+                problems << where + QStringLiteral("\"%1\" and \"%2\" share %3")
+                                        .arg(seen[key], c.Text, key.toString());
+            seen.insert(key, c.Text);
+        }
+    }
+    EXPECT_TRUE(problems.isEmpty()) << GetParam().name << Lines(problems);
+}
+
+// The buttons of a message box answer to their letters: those shown together differ.
+TEST_P(LanguageOnWizard, MessageBoxButtonsHaveDistinctAccelerators)
+{
+    Localizer().SwitchLanguage(GetParam().index);
+    ASSERT_EQ(Localizer().LanguageIndex(), GetParam().index);
+    const QMessageBox::StandardButtons sets[] = {
+        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
+        QMessageBox::Yes | QMessageBox::YesToAll | QMessageBox::No | QMessageBox::NoToAll |
+            QMessageBox::Cancel,
+        QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore};
+    QStringList problems;
+    for (const QMessageBox::StandardButtons buttons : sets) {
+        QMessageBox box;
+        PrepareMessageBox(box, QStringLiteral("?"), TMsgDlgType::mtConfirmation, buttons);
+        QHash<QKeySequence, QString> seen;
+        for (QAbstractButton *b : box.buttons()) {
+            const QKeySequence key = QKeySequence::mnemonic(b->text());
+            if (key.isEmpty())
+                problems << QStringLiteral("\"%1\" has no accelerator").arg(b->text());
+            else if (seen.contains(key))
+                problems << QStringLiteral("\"%1\" and \"%2\" share %3")
+                                .arg(seen[key], b->text(), key.toString());
+            seen.insert(key, b->text());
+        }
+    }
+    EXPECT_TRUE(problems.isEmpty()) << GetParam().name << Lines(problems);
 }
 
 // The calibration dialog in every language: no caption wider than its control on any of its

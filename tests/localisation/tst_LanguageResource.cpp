@@ -70,9 +70,10 @@ TEST_P(GermanSections, HoldEveryKeyOnce)
 // PDF-file printer, the accessible names, the reader limits and the messages of the stores and
 // templates, so translators see them too. The preview's side labels are the renderer's own.
 // The QR code options and the vCard export add 3 and 5. The print page's calibration, side
-// switch and automatic two-sided printing add 5 to "TMaster" and a section of their own.
+// switch and automatic two-sided printing add 5 to "TMaster" and a section of their own; the
+// layout grid's items, named for screen readers, 1.
 INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
-                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 126},
+                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 127},
                                            SectionRow{"Preview", "Vorschau", 2},
                                            SectionRow{"Assistant", "THelpWindow", 1},
                                            SectionRow{"Default", "Default", 74},
@@ -113,9 +114,9 @@ INSTANTIATE_TEST_SUITE_P(
     Rows, GermanTexts,
     ::testing::Values(
         TextRow{"WindowCaption", "TMaster", "Master.Caption", "Zettaro"},
-        TextRow{"OneSidedGermanText", "TMaster", "rbEinseitig.Caption", "einseitig"},
+        TextRow{"OneSidedGermanText", "TMaster", "rbEinseitig.Caption", "e&inseitig"},
         TextRow{"PersonalDataGermanText", "TMaster", "gbPersDaten.Caption", "Persönliche Daten"},
-        TextRow{"PhoneLabel", "TMaster", "laTele.Caption", "Telefon, Fax, E-Mail:"},
+        TextRow{"PhoneLabel", "TMaster", "laTele.Caption", "Telefon, Fax, E-&Mail:"},
         TextRow{"ExtraText", "TMaster", "gbExtraText.Caption", "Extratext"},
         TextRow{"OpenMenu", "TMaster", "mnuDateiOeffnen.Caption", "Ö&ffnen..."},
         TextRow{"Hint", "TMaster", "BtnDruckPosCenter.Hint", "Verschiebung auf 0 setzen"},
@@ -130,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
         TextRow{"PreviewLabel", "Vorschau", "Rückseite", "Rückseite"},
         TextRow{"Assistant", "THelpWindow", "HelpWindow.Caption", "Assistent"},
         TextRow{"Confirmation", "Default", "IDS_mtConfimation", "Frage"},
-        TextRow{"NoToAll", "Default", "IDS_mbNoToAll", "Nein zu Alle"},
+        TextRow{"NoToAll", "Default", "IDS_mbNoToAll", "N&ein zu Alle"},
         TextRow{"MissingLogo", "Default", "ID_NOLOGOFILE",
                 "Die Logodatei %s konnte nicht gefunden werden."},
         TextRow{"NoLanguage", "Localizer", "NoLanguageFile", "Die Sprache wird nicht unterstützt"},

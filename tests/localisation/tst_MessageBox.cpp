@@ -1,6 +1,7 @@
 #include "ScriptedDialogs.h"
 #include "localisation/ulocalize.h"
 #include "windows/uMessageBox.h"
+#include "windows/uToolkitTexts.h"
 
 #include <QAbstractButton>
 #include <QGuiApplication>
@@ -14,7 +15,12 @@ namespace {
 class MessageBoxTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ResetLocalizer({u"zettaro"_qs}); }
+    void SetUp() override
+    {
+        ResetLocalizer({u"zettaro"_qs});
+        // Qt's own English, as before any language is loaded.
+        LoadToolkitTexts(-1);
+    }
     void TearDown() override { ResetLocalizer({u"zettaro"_qs}); }
 };
 
@@ -45,13 +51,13 @@ TEST_P(GermanBoxes, TakeCaptionAndButtonsFromTheLanguage)
                           QMessageBox::Retry | QMessageBox::Ignore | QMessageBox::YesToAll);
     EXPECT_EQ(box.windowTitle(), QString::fromUtf8(row.caption));
     EXPECT_EQ(box.icon(), row.icon);
-    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), u"Ja"_qs);
-    EXPECT_EQ(box.button(QMessageBox::No)->text(), u"Nein"_qs);
-    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), u"Abbrechen"_qs);
+    EXPECT_EQ(box.button(QMessageBox::Yes)->text(), u"&Ja"_qs);
+    EXPECT_EQ(box.button(QMessageBox::No)->text(), u"&Nein"_qs);
+    EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), u"&Abbrechen"_qs);
     EXPECT_EQ(box.button(QMessageBox::Ok)->text(), u"OK"_qs);
-    EXPECT_EQ(box.button(QMessageBox::Retry)->text(), u"Wiederholen"_qs);
-    EXPECT_EQ(box.button(QMessageBox::Ignore)->text(), u"Ignorieren"_qs);
-    EXPECT_EQ(box.button(QMessageBox::YesToAll)->text(), u"Ja zu Alle"_qs);
+    EXPECT_EQ(box.button(QMessageBox::Retry)->text(), u"&Wiederholen"_qs);
+    EXPECT_EQ(box.button(QMessageBox::Ignore)->text(), u"&Ignorieren"_qs);
+    EXPECT_EQ(box.button(QMessageBox::YesToAll)->text(), u"Ja &zu Alle"_qs);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -3,10 +3,19 @@
 
 #include "WizardTestSupport.h"
 
+#include "ScriptedDialogs.h"
+#include "localisation/ulocalize.h"
+#include "model/uDocument.h"
+#include "windows/uKeyboard.h"
 #include "windows/uMMWindow.h"
+#include "windows/uMessageBox.h"
+#include "wizard/FCalibrationDialog.h"
 #include "wizard/uDrawGrid.h"
 
 #include <QAccessible>
+#include <QDoubleSpinBox>
+#include <QMessageBox>
+#include <QTimer>
 #include <QApplication>
 #include <QComboBox>
 #include <QSpinBox>
@@ -161,7 +170,8 @@ TEST_P(AccessibleNames, FromTheCaptionBesideIt)
         labelled = labelled || other->object() == caption;
     EXPECT_TRUE(labelled);
     if (!qobject_cast<QComboBox *>(control)) {
-        EXPECT_EQ(accessible->text(QAccessible::Name), caption->text());
+        // The caption's accelerator mark is not read out.
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString(caption->text()).remove(u'&'));
     }
 }
 
@@ -230,6 +240,235 @@ TEST_F(MasterFixture, PreviewFollowsTheChosenResolution)
     const QPointF physical = TMMWindow::ScreenResolution(preview.screen(), true);
     EXPECT_NEAR(preview.ScaleCanvas().PixelsPerMMX(), physical.x() / 25.4, 1e-3);
     EXPECT_FLOAT_EQ(preview.GetZoom(), 1.0f) << "the user's zoom stays";
+}
+
+// Enter and keypad Enter press the focused push button on every page, as Space does.
+struct EnterRow
+{
+    const char *name;
+    int page;
+    const char *button;
+    Qt::Key key;
+    // What the press did: the page shown afterwards, or for a button that stays on its page,
+    // the widget it showed.
+    int expectedPage;
+    const char *shown = nullptr;
+};
+
+void PrintTo(const EnterRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class EnterOnButton : public MasterFixture, public ::testing::WithParamInterface<EnterRow>
+{
+};
+
+TEST_P(EnterOnButton, PressesIt)
+{
+    const EnterRow &row = GetParam();
+    FMaster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FMaster.get()));
+    ShowPage(row.page);
+    auto *button = Find<QPushButton>(row.button);
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, row.key, row.key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+    // The press is animated: it lands a moment later.
+    if (row.shown)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Find<QWidget>(row.shown)->isVisible(); }));
+    else
+        EXPECT_TRUE(QTest::qWaitFor([&] { return Tabs()->currentIndex() == row.expectedPage; }));
+    EXPECT_EQ(Tabs()->currentIndex(), row.expectedPage);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wizard, EnterOnButton,
+    ::testing::Values(
+        EnterRow{"ForwardByReturn", Page::PageEigeneDaten, "BtnWeiter", Qt::Key_Return,
+                 Page::PageLayout},
+        EnterRow{"ForwardByKeypadEnter", Page::PageKartentyp, "BtnWeiter", Qt::Key_Enter,
+                 Page::PageEigeneDaten},
+        EnterRow{"Back", Page::PageLayout, "BtnZurueck", Qt::Key_Return, Page::PageEigeneDaten},
+        EnterRow{"PrintPositionOpens", Page::PageDrucken, "BtnDruckpositionAnpassen",
+                 Qt::Key_Return, Page::PageDrucken, "BtnDruckPosCenter"}),
+    [](const ::testing::TestParamInfo<EnterRow> &info) { return info.param.name; });
+
+// Held down, Enter presses once: the repeats must not start a second print run.
+TEST_F(MasterFixture, HeldEnterPressesOnce)
+{
+    ShowPage(Page::PageKartentyp);
+    auto *button = Find<QPushButton>("BtnWeiter");
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(button, &repeat);
+    QTest::qWait(200);
+    EXPECT_EQ(Tabs()->currentIndex(), Page::PageKartentyp);
+}
+
+// In a dialog whose buttons are no default buttons, Enter presses the focused one as well.
+TEST_F(MasterFixture, EnterPressesTheFocusedButtonOfTheCalibrationDialog)
+{
+    TCalibrationDialog dialog(QStringLiteral("Tastendrucker"), TPrintPosition(), TBogenlayout(),
+                              false, {}, FMaster.get());
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto *next = dialog.findChild<QPushButton *>(QStringLiteral("BtnKalibWeiter"));
+    ASSERT_TRUE(next);
+    next->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(next, Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return dialog.Step() == TCalibrationDialog::StepCheck; }));
+}
+
+// "Weiter >>" turns into "Drucken" as the print page opens: the focus leaves it for the
+// page's first control, so that a second Enter does not print.
+TEST_F(MasterFixture, PrintPageTakesTheFocusFromTheButtonThatTurnedIntoDrucken)
+{
+    TScriptedDialogs dialogs;
+    int asked = 0;
+    dialogs.OnMessageBox = [&asked](QMessageBox &) {
+        ++asked;
+        return QMessageBox::Cancel;
+    };
+    FMaster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FMaster.get()));
+    ShowPage(Page::PageLayout);
+    auto *button = Find<QPushButton>("BtnWeiter");
+    button->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(button, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return Tabs()->currentIndex() == Page::PageDrucken; }));
+    EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(Find<QComboBox>("cbDrucker")));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QTest::qWait(200);
+    EXPECT_EQ(asked, 0) << "the second Enter printed";
+}
+
+// Ctrl+Tab, Ctrl+Shift+Tab, Ctrl+PgDn and Ctrl+PgUp change the page from wherever the focus
+// is, skip the hidden back page, and go round at the ends.
+struct PageKeyRow
+{
+    const char *name;
+    int page;
+    const char *focus;
+    QKeyCombination keys;
+    int expected;
+};
+
+void PrintTo(const PageKeyRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class PageKeys : public MasterFixture, public ::testing::WithParamInterface<PageKeyRow>
+{
+};
+
+TEST_P(PageKeys, MoveBetweenTheVisiblePages)
+{
+    const PageKeyRow &row = GetParam();
+    FMaster->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(FMaster.get()));
+    ShowPage(row.page);
+    auto *focus = Find<QWidget>(row.focus);
+    focus->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), focus);
+    QTest::keyClick(focus, row.keys.key(), row.keys.keyboardModifiers());
+    EXPECT_EQ(Tabs()->currentIndex(), row.expected);
+    // The focus does not stay behind on the page left.
+    QWidget *now = QApplication::focusWidget();
+    ASSERT_TRUE(now);
+    EXPECT_TRUE(now->isVisible()) << now->objectName().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Wizard, PageKeys,
+    ::testing::Values(
+        PageKeyRow{"CtrlTabFromAMemo", Page::PageEigeneDaten, "meAdresse",
+                   Qt::CTRL | Qt::Key_Tab, Page::PageLayout},
+        PageKeyRow{"CtrlShiftTabFromAnEdit", Page::PageEigeneDaten, "edTitel",
+                   Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab, Page::PageKartentyp},
+        PageKeyRow{"CtrlPgDnFromTheSpinBox", Page::PageDrucken, "seAnzahl",
+                   Qt::CTRL | Qt::Key_PageDown, Page::PageKartentyp},
+        PageKeyRow{"CtrlPgUpFromTheGrid", Page::PageLayout, "dgLayouts",
+                   Qt::CTRL | Qt::Key_PageUp, Page::PageEigeneDaten},
+        PageKeyRow{"CtrlPgUpRoundFromTheFirstPage", Page::PageKartentyp, "rbStandardkarte",
+                   Qt::CTRL | Qt::Key_PageUp, Page::PageDrucken},
+        PageKeyRow{"CtrlTabFromAButton", Page::PageLayout, "BtnWeiter", Qt::CTRL | Qt::Key_Tab,
+                   Page::PageDrucken}),
+    [](const ::testing::TestParamInfo<PageKeyRow> &info) { return info.param.name; });
+
+// A message box's buttons answer to their letter: "n" is "Nein".
+TEST_F(MasterFixture, MessageBoxButtonsAnswerToTheirLetters)
+{
+    const struct
+    {
+        Qt::Key key;
+        QMessageBox::StandardButton expected;
+    } rows[] = {{Qt::Key_N, QMessageBox::No},
+                {Qt::Key_J, QMessageBox::Yes},
+                {Qt::Key_A, QMessageBox::Cancel}};
+    for (const auto &row : rows) {
+        QMessageBox box;
+        PrepareMessageBox(box, QStringLiteral("Speichern?"), TMsgDlgType::mtConfirmation,
+                          QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        QTimer::singleShot(0, &box, [&box, key = row.key] { QTest::keyClick(&box, key); });
+        EXPECT_EQ(box.exec(), row.expected) << QKeySequence(row.key).toString().toStdString();
+    }
+}
+
+// The calibration readings are named for a screen reader by corner and axis (and line).
+TEST_F(MasterFixture, CalibrationReadingsAreNamedByCornerAndAxis)
+{
+    TCalibrationDialog dialog(QStringLiteral("Tastendrucker"), TPrintPosition(), TBogenlayout(),
+                              true, {}, FMaster.get());
+    const struct
+    {
+        const char *spin;
+        const char *name;
+    } rows[] = {{"seFrontX", "Oben links, waagrecht"},
+                {"seFrontY", "Oben links, senkrecht"},
+                {"seGegenueberX", "Unten rechts, waagrecht"},
+                {"seGegenueberY", "Unten rechts, senkrecht"},
+                {"seHauptX", "Oben links, waagrecht, Hauptlinie"},
+                {"seNoniusY", "Oben links, senkrecht, Noniuslinie"}};
+    for (const auto &row : rows) {
+        auto *spin = dialog.findChild<QDoubleSpinBox *>(QString::fromLatin1(row.spin));
+        ASSERT_TRUE(spin) << row.spin;
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(spin);
+        ASSERT_TRUE(accessible);
+        EXPECT_EQ(accessible->text(QAccessible::Name), QString::fromUtf8(row.name)) << row.spin;
+    }
+}
+
+// To a screen reader the layout grid is a list of the layouts, one item per layout, with the
+// current one selected and given as the grid's value.
+TEST_F(MasterFixture, LayoutGridListsItsLayoutsToAccessibility)
+{
+    ShowPage(Page::PageLayout);
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(Grid());
+    ASSERT_TRUE(grid);
+    const int count = FMaster->Doc().Kartenlayouts().Count();
+    ASSERT_GT(count, 3);
+    EXPECT_EQ(grid->role(), QAccessible::List);
+    EXPECT_EQ(grid->childCount(), count) << "an empty cell after the last layout is no item";
+    SelectIndex(3);
+    for (int i = 0; i < count; ++i) {
+        QAccessibleInterface *cell = grid->child(i);
+        ASSERT_TRUE(cell && cell->isValid()) << i;
+        EXPECT_EQ(cell->role(), QAccessible::ListItem);
+        EXPECT_EQ(cell->text(QAccessible::Name), QStringLiteral("Layout %1 von %2").arg(i + 1).arg(count));
+        EXPECT_EQ(cell->state().selected, i == 3) << i;
+        EXPECT_EQ(grid->indexOfChild(cell), i);
+        EXPECT_EQ(cell->parent(), grid);
+    }
+    EXPECT_EQ(grid->text(QAccessible::Value), grid->child(3)->text(QAccessible::Name));
+    // A screen reader's "press" chooses the layout as a click does.
+    QAccessibleActionInterface *action = grid->child(1)->actionInterface();
+    ASSERT_TRUE(action);
+    action->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(CurrentIndex(), 1);
+    EXPECT_EQ(FMaster->Doc().Kartenlayout().Name, FMaster->Doc().Kartenlayouts().Items(1)->Name);
+    // The item under a point of the grid is the cell drawn there.
+    const QRect second = grid->child(1)->rect();
+    EXPECT_EQ(grid->childAt(second.center().x(), second.center().y()), grid->child(1));
 }
 
 } // namespace

@@ -53,7 +53,7 @@ TEST_F(MasterFixture, OpensOnOwnDataPageWithFocusInTitle)
 {
     EXPECT_EQ(Tabs()->currentIndex(), Page::PageEigeneDaten);
     EXPECT_TRUE(Find<QPushButton>("BtnZurueck")->isEnabled());
-    EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("Weiter >>"));
+    EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("&Weiter >>"));
     EXPECT_EQ(QApplication::focusWidget(), static_cast<QWidget *>(Find<QLineEdit>("edTitel")));
     EXPECT_EQ(FMaster->windowTitle(), QStringLiteral("Zettaro"));
     // The preview sits on the active page, right of its panel.
@@ -137,16 +137,16 @@ TEST_F(MasterFixture, PrintPageButtonReadsDruckenUntilThePageIsLeft)
 {
     const CancelPrintQuestion question;
     ShowPage(Page::PageDrucken);
-    EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("Drucken"));
+    EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("Dru&cken"));
     Find<QPushButton>("BtnWeiter")->click();
     EXPECT_EQ(question.Asked, 1);
     EXPECT_EQ(Tabs()->currentIndex(), Page::PageDrucken);
     Find<QPushButton>("BtnZurueck")->click();
     EXPECT_EQ(Tabs()->currentIndex(), Page::PageLayout);
-    EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("Weiter >>"));
+    EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("&Weiter >>"));
     ShowPage(Page::PageDrucken);
     ShowPage(Page::PageKartentyp); // by the tab
-    EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("Weiter >>"));
+    EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("&Weiter >>"));
 }
 
 // The print page's button prints in every language; a language chosen there gives it the new
@@ -164,7 +164,7 @@ TEST_F(MasterFixture, PrintButtonKeepsItsCaptionThroughLanguageSwitches)
     FMaster->findChild<QAction *>(QStringLiteral("mnuSpracheEng"))->trigger();
     ShowPage(Page::PageLayout);
     EXPECT_EQ(Find<QPushButton>("BtnWeiter")->text(), FMaster->GetText(QStringLiteral("Weiter")) + " >>");
-    EXPECT_NE(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("Weiter >>"));
+    EXPECT_NE(Find<QPushButton>("BtnWeiter")->text(), QStringLiteral("&Weiter >>"));
 }
 
 // The own-data page's advert shows in German only; a language chosen while the page is in front

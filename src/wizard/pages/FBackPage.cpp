@@ -14,9 +14,9 @@ TBackPage::TBackPage(TWizardContext &context) : TDataPage(context, "tsRueckseite
 {
     gbRueckseite =
         AddGroup("gbRueckseite", QStringLiteral("Persönliche Daten - Rückseite"), 12, 133);
-    meTextfeld1 = AddMemo(gbRueckseite, "laTextfeld1", QStringLiteral("Textfeld 1:"), "meTextfeld1",
+    meTextfeld1 = AddMemo(gbRueckseite, "laTextfeld1", QStringLiteral("&Textfeld 1:"), "meTextfeld1",
                           20, 52, 5);
-    meTextfeld2 = AddMemo(gbRueckseite, "laTextfeld2", QStringLiteral("Textfeld 2:"), "meTextfeld2",
+    meTextfeld2 = AddMemo(gbRueckseite, "laTextfeld2", QStringLiteral("Text&feld 2:"), "meTextfeld2",
                           76, 52, 5);
     gbExtraTextRueckseite = AddExtraTextGroup("gbExtraTextRueckseite", "Label4",
                                               "meExtraTextRueckseite", 153, &meExtraTextRueckseite);

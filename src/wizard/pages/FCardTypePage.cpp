@@ -26,16 +26,16 @@ TCardTypePage::TCardTypePage(TWizardContext &context)
 
     GroupBox3 = NewGroup(Panel(), "GroupBox3", QStringLiteral("Kartentyp"),
                          QRect(GroupLeft, 12, GroupWidth, 77));
-    rbStandardkarte = NewRadio(GroupBox3, "rbStandardkarte", QStringLiteral("Standardkarte"), 24);
+    rbStandardkarte = NewRadio(GroupBox3, "rbStandardkarte", QStringLiteral("S&tandardkarte"), 24);
     rbStandardkarte->setChecked(true);
     rbKlappvisitenkarte =
-        NewRadio(GroupBox3, "rbKlappvisitenkarte", QStringLiteral("Klappvisitenkarte"), 48);
+        NewRadio(GroupBox3, "rbKlappvisitenkarte", QStringLiteral("&Klappvisitenkarte"), 48);
 
     GroupBox5 = NewGroup(Panel(), "GroupBox5", QStringLiteral("Drucklayout"),
                          QRect(GroupLeft, 97, GroupWidth, 77));
-    rbEinseitig = NewRadio(GroupBox5, "rbEinseitig", QStringLiteral("Einseitig"), 24);
+    rbEinseitig = NewRadio(GroupBox5, "rbEinseitig", QStringLiteral("E&inseitig"), 24);
     rbEinseitig->setChecked(true);
-    rbBeidseitig = NewRadio(GroupBox5, "rbBeidseitig", QStringLiteral("Beidseitig"), 48);
+    rbBeidseitig = NewRadio(GroupBox5, "rbBeidseitig", QStringLiteral("&Beidseitig"), 48);
 
     // Clicks only: UpdateControls checks the buttons without running the handlers.
     connect(rbStandardkarte, &QRadioButton::clicked, this, &TCardTypePage::rbStandardkarteClick);

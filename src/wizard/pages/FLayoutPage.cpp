@@ -41,24 +41,31 @@ TLayoutPage::TLayoutPage(TWizardContext &context) : TWizardPage(context, "tsLayo
         dgLayoutsDrawCell(painter, col, row, rect);
     };
     dgLayouts->OnKeyDown = [this](int key) { return dgLayoutsKeyDown(key); };
+    // A screen reader hears the cells as the layouts they show, and which one is chosen.
+    dgLayouts->OnCellCount = [this] { return HasDoc() ? Doc().Kartenlayouts().Count() : 0; };
+    dgLayouts->OnCellName = [this](int col, int row) {
+        const int index = col + row * dgLayouts->ColCount();
+        return FormatText(QStringLiteral("ID_LAYOUTZELLE"),
+                          {qlonglong(index + 1), qlonglong(Doc().Kartenlayouts().Count())});
+    };
     connect(dgLayouts, &TDrawGrid::Resized, this, &TLayoutPage::SizeLayoutGrid);
 
     gbLayoutDetails = NewGroup(Panel(), "gbLayoutDetails", QStringLiteral("Layout Details"),
                                QRect(6, 488, 355, 97));
     Label1 =
-        NewLabel(gbLayoutDetails, "Label1", QStringLiteral("Schriftart:"), QRect(8, 23, 78, 21));
+        NewLabel(gbLayoutDetails, "Label1", QStringLiteral("S&chriftart:"), QRect(8, 23, 78, 21));
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     // Holds the place of the font picker until it is created.
     shcbFont = new QWidget(gbLayoutDetails);
     shcbFont->setObjectName(QStringLiteral("shcbFont"));
     shcbFont->setGeometry(90, 23, 247, 21);
     shcbFont->hide();
-    chLinien = new QCheckBox(QStringLiteral("Linien drucken"), gbLayoutDetails);
+    chLinien = new QCheckBox(QStringLiteral("L&inien drucken"), gbLayoutDetails);
     chLinien->setObjectName(QStringLiteral("chLinien"));
     chLinien->setGeometry(90, 50, 250, 19);
     chLinien->setChecked(true);
     cbTextZentrierenRueckseite =
-        new QCheckBox(QStringLiteral("Text auf Rückseite zentrieren"), gbLayoutDetails);
+        new QCheckBox(QStringLiteral("&Text auf Rückseite zentrieren"), gbLayoutDetails);
     cbTextZentrierenRueckseite->setObjectName(QStringLiteral("cbTextZentrierenRueckseite"));
     cbTextZentrierenRueckseite->setGeometry(90, 71, 250, 19);
     connect(chLinien, &QCheckBox::toggled, this, &TLayoutPage::chLinienClick);

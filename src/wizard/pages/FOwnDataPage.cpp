@@ -18,13 +18,13 @@ TOwnDataPage::TOwnDataPage(TWizardContext &context)
 {
     gbPersDaten =
         AddGroup("gbPersDaten", QStringLiteral("Persönliche Daten - Vorderseite"), 12, 259);
-    edTitel = AddEdit(gbPersDaten, "Label10", QStringLiteral("Titel:"), "edTitel", 20);
-    edName = AddEdit(gbPersDaten, "laName", QStringLiteral("Name:"), "edName", 46);
+    edTitel = AddEdit(gbPersDaten, "Label10", QStringLiteral("&Titel:"), "edTitel", 20);
+    edName = AddEdit(gbPersDaten, "laName", QStringLiteral("&Name:"), "edName", 46);
     meBeruf =
-        AddMemo(gbPersDaten, "laBeruf", QStringLiteral("Berufsbezeichnung:"), "meBeruf", 72, 46, 3);
+        AddMemo(gbPersDaten, "laBeruf", QStringLiteral("&Berufsbezeichnung:"), "meBeruf", 72, 46, 3);
     meAdresse =
-        AddMemo(gbPersDaten, "laAdresse", QStringLiteral("Adresse:"), "meAdresse", 122, 58, 6);
-    meTele = AddMemo(gbPersDaten, "laTele", QStringLiteral("Telefon/Fax/E-Mail:"), "meTele", 184,
+        AddMemo(gbPersDaten, "laAdresse", QStringLiteral("&Adresse:"), "meAdresse", 122, 58, 6);
+    meTele = AddMemo(gbPersDaten, "laTele", QStringLiteral("Telefon/Fax/E-&Mail:"), "meTele", 184,
                      66, 10);
     gbExtraText = AddExtraTextGroup("gbExtraText", "Label7", "meExtraText", 279, &meExtraText);
     FLogo = AddLogoGroup(

@@ -202,19 +202,19 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     cbDrucker->setObjectName(QStringLiteral("cbDrucker"));
     cbDrucker->setGeometry(90, 21, 235, 23);
     Label3->setBuddy(cbDrucker);
-    BtnEigenschaften = NewButton(gbDrucker, "BtnEigenschaften", QStringLiteral("&Eigenschaften"),
+    BtnEigenschaften = NewButton(gbDrucker, "BtnEigenschaften", QStringLiteral("E&igenschaften"),
                                  QRect(90, 49, 110, 25));
     Label5 = NewLabel(gbDrucker, "Label5", QStringLiteral("Ort:"), QRect(10, 80, 76, 17));
     lblOrt = NewLabel(gbDrucker, "lblOrt", QString(), QRect(90, 80, 235, 17));
     Label6 = NewLabel(gbDrucker, "Label6", QStringLiteral("Kommentar:"), QRect(10, 100, 76, 17));
     lblKommentar = NewLabel(gbDrucker, "lblKommentar", QString(), QRect(90, 100, 235, 17));
     // The calibration belongs to the printer: beside its properties.
-    BtnKalibrieren = NewButton(gbDrucker, "BtnKalibrieren", QStringLiteral("Kalibrieren…"),
+    BtnKalibrieren = NewButton(gbDrucker, "BtnKalibrieren", QStringLiteral("&Kalibrieren…"),
                                QRect(210, 49, 115, 25));
 
     GroupBox1 =
         NewGroup(Panel(), "GroupBox1", QStringLiteral("Druckanzahl"), QRect(16, 145, 337, 97));
-    Label8 = NewLabel(GroupBox1, "Label8", QStringLiteral("Anzahl Bögen:"), QRect(10, 28, 90, 17));
+    Label8 = NewLabel(GroupBox1, "Label8", QStringLiteral("&Anzahl Bögen:"), QRect(10, 28, 90, 17));
     seAnzahl = new TSheetCountEdit(GroupBox1);
     seAnzahl->setObjectName(QStringLiteral("seAnzahl"));
     seAnzahl->setRange(TPrintJob::MinSheets, TPrintJob::MaxSheets);
@@ -223,7 +223,7 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     Label8->setBuddy(seAnzahl);
     labAnzahl = NewLabel(GroupBox1, "labAnzahl", QStringLiteral("entspricht %d Visitenkarten"),
                          QRect(10, 58, 315, 17));
-    cbBeidseitigAutomatisch = new QCheckBox(QStringLiteral("Beidseitig automatisch"), GroupBox1);
+    cbBeidseitigAutomatisch = new QCheckBox(QStringLiteral("&Beidseitig automatisch"), GroupBox1);
     cbBeidseitigAutomatisch->setObjectName(QStringLiteral("cbBeidseitigAutomatisch"));
     cbBeidseitigAutomatisch->setGeometry(10, 76, 315, 19);
     cbBeidseitigAutomatisch->setToolTip(
@@ -234,10 +234,10 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     gbDruckbereich = NewGroup(Panel(), "gbDruckbereich", QStringLiteral("Druckposition"),
                               QRect(16, 250, 337, 60));
     BtnTestseiteDrucken = NewButton(gbDruckbereich, "BtnTestseiteDrucken",
-                                    QStringLiteral("Testseite drucken"), QRect(10, 24, 141, 25));
+                                    QStringLiteral("&Testseite drucken"), QRect(10, 24, 141, 25));
     BtnDruckpositionAnpassen =
         NewButton(gbDruckbereich, "BtnDruckpositionAnpassen",
-                  QStringLiteral("Druckposition anpassen"), QRect(162, 24, 163, 25));
+                  QStringLiteral("Druck&position anpassen"), QRect(162, 24, 163, 25));
     lblPosX = NewLabel(gbDruckbereich, "lblPosX", QString(), QRect(16, 74, 207, 28));
     lblPosX->setWordWrap(true);
     lblPosY = NewLabel(gbDruckbereich, "lblPosY", QString(), QRect(16, 109, 207, 28));
@@ -253,11 +253,11 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     BtnDruckPosDown = NewArrowButton(gbDruckbereich, "BtnDruckPosDown", Qt::DownArrow,
                                      QStringLiteral("nach unten verschieben"), {259, 113});
     // For two-sided cards: a switch above each side's offsets, the back's below the front's.
-    rbDruckPosVorderseite = new QRadioButton(QStringLiteral("Vorderseite"), gbDruckbereich);
+    rbDruckPosVorderseite = new QRadioButton(QStringLiteral("V&orderseite"), gbDruckbereich);
     rbDruckPosVorderseite->setObjectName(QStringLiteral("rbDruckPosVorderseite"));
     rbDruckPosVorderseite->setGeometry(16, 52, 207, 20);
     rbDruckPosVorderseite->setChecked(true);
-    rbDruckPosRueckseite = new QRadioButton(QStringLiteral("Rückseite"), gbDruckbereich);
+    rbDruckPosRueckseite = new QRadioButton(QStringLiteral("R&ückseite"), gbDruckbereich);
     rbDruckPosRueckseite->setObjectName(QStringLiteral("rbDruckPosRueckseite"));
     rbDruckPosRueckseite->setGeometry(16, 142, 207, 20);
     lblPosBackX = NewLabel(gbDruckbereich, "lblPosBackX", QString(), QRect(16, 164, 207, 28));

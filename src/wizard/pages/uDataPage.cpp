@@ -108,7 +108,7 @@ QGroupBox *TDataPage::AddExtraTextGroup(const char *name, const char *captionNam
                                         const char *memoName, int top, QPlainTextEdit **memo)
 {
     QGroupBox *group = AddGroup(name, QStringLiteral("ExtraText"), top, 88);
-    *memo = AddMemo(group, captionName, QStringLiteral("Text:"), memoName, 20, 60, 7);
+    *memo = AddMemo(group, captionName, QStringLiteral("Te&xt:"), memoName, 20, 60, 7);
     return group;
 }
 
@@ -119,9 +119,9 @@ TDataPage::TLogoGroup TDataPage::AddLogoGroup(const TLogoNames &names, int top)
     AddCaption(logo.Group, names.Caption, QString::fromUtf8(names.CaptionText), 24);
     logo.FileName =
         NewLabel(logo.Group, names.FileName, QString(), QRect(EditLeft, 24, EditWidth, 17));
-    logo.Insert = NewButton(logo.Group, names.Insert, QStringLiteral("Einfügen"),
+    logo.Insert = NewButton(logo.Group, names.Insert, QStringLiteral("E&infügen"),
                             QRect(EditLeft, 50, 90, 25));
-    logo.Remove = NewButton(logo.Group, names.Remove, QStringLiteral("Entfernen"),
+    logo.Remove = NewButton(logo.Group, names.Remove, QStringLiteral("Ent&fernen"),
                             QRect(EditLeft + 98, 50, 90, 25));
     return logo;
 }
