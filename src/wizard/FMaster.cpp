@@ -175,8 +175,11 @@ void TMaster::FormCreate()
     // place (another screen's, or one that left no room for the frame) this one; the window,
     // frame included, is brought into the work area (here as far as it is known before the
     // window is shown, at the first activation with its frame).
-    RestoreFormPosition(this, QStringLiteral("Position"));
-    KeepInsideWorkArea(this);
+    // Where the compositor places windows (Wayland), a stored size stays as it was.
+    FKeepInWorkArea =
+        RestoreFormPosition(this, QStringLiteral("Position")) || PlatformPlacesWindows();
+    if (FKeepInWorkArea)
+        KeepInsideWorkArea(this);
 
     FHelpWindow = std::make_unique<THelpWindow>(this);
     FContext.HelpWindow = FHelpWindow.get();
@@ -351,7 +354,8 @@ void TMaster::FormActivate()
     if (!FFirstActivate)
         return;
     FFirstActivate = false;
-    KeepInsideWorkArea(this);
+    if (FKeepInWorkArea)
+        KeepInsideWorkArea(this);
     QCoreApplication::postEvent(this, new QEvent(ShowAssistantEvent));
 }
 

@@ -182,6 +182,9 @@ private:
     // The device pixel ratio the adverts were loaded for.
     qreal FAdvertRatio = 1.0;
     bool FFirstActivate = false;
+    // The window, frame included, is brought into the work area once the window system has
+    // framed it: on a first start, and at every start where the program places its windows.
+    bool FKeepInWorkArea = false;
     bool FDestroyed = false;
 };
 
