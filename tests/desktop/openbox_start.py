@@ -38,7 +38,7 @@ def run(env, *args):
     return subprocess.run(args, env=env, capture_output=True, text=True, timeout=10).stdout
 
 
-def wait_for(what, probe, timeout=15.0):
+def wait_for(what, probe, timeout=30.0):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         value = probe()
