@@ -17,6 +17,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 const QString SettingsSection = QStringLiteral("Assistent");
@@ -44,16 +46,53 @@ QImage loadPicture(const QString &type, int id, qreal ratio)
 }
 } // namespace
 
-QPoint AssistantPlacement(const QRect &workArea, const QRect &mainWindow, const QSize &assistant)
+QPoint AssistantPlacement(const QRect &workArea, const QRect &mainWindow, const QSize &assistant,
+                          const QList<QRect> &keepClear)
 {
+    const int w = assistant.width();
+    const int h = assistant.height();
     // Edges as one-past-the-end coordinates, so a window of the work area's width fits exactly.
     const int workRight = workArea.x() + workArea.width();
     const int workBottom = workArea.y() + workArea.height();
-    const int left = std::min(workRight - assistant.width(),
-                              mainWindow.x() + mainWindow.width() - assistant.width() / 2);
-    const int top = std::min(workBottom - assistant.height(),
-                             mainWindow.y() + mainWindow.height() - assistant.height() / 2);
-    return {left, top};
+    const int mainRight = mainWindow.x() + mainWindow.width();
+    const int mainBottom = mainWindow.y() + mainWindow.height();
+    const auto intoWorkArea = [&](int x, int y) {
+        return QPoint(std::max(workArea.x(), std::min(x, workRight - w)),
+                      std::max(workArea.y(), std::min(y, workBottom - h)));
+    };
+    const auto clear = [&](const QPoint &at) {
+        const QRect placed(at, assistant);
+        if (!workArea.contains(placed))
+            return false;
+        return std::none_of(keepClear.begin(), keepClear.end(),
+                            [&placed](const QRect &kept) { return placed.intersects(kept); });
+    };
+
+    // Beside the main window, covering nothing of it.
+    for (const int x : {mainRight, mainWindow.x() - w}) {
+        const QPoint at = intoWorkArea(x, mainBottom - h);
+        if (at.x() == x && clear(at) && !QRect(at, assistant).intersects(mainWindow))
+            return at;
+    }
+    // Over the main window: the places that touch an edge of what must stay clear, of the main
+    // window or of the work area, nearest to the main window's lower right corner.
+    std::vector<int> xs{mainRight - w, workRight - w, mainWindow.x()};
+    std::vector<int> ys{mainBottom - h, workBottom - h, mainWindow.y()};
+    for (const QRect &kept : keepClear) {
+        xs.insert(xs.end(), {kept.x() + kept.width(), kept.x() - w});
+        ys.insert(ys.end(), {kept.y() + kept.height(), kept.y() - h});
+    }
+    const QPoint corner = intoWorkArea(mainRight - w, mainBottom - h);
+    std::optional<QPoint> best;
+    for (const int x : xs) {
+        for (const int y : ys) {
+            const QPoint at = intoWorkArea(x, y);
+            if (clear(at) && (!best || (at - corner).manhattanLength() <
+                                           (*best - corner).manhattanLength()))
+                best = at;
+        }
+    }
+    return best.value_or(corner);
 }
 
 THelpWindow::THelpWindow(QWidget *owner) : TLocalizerForm(owner, Qt::Tool)
@@ -212,7 +251,7 @@ bool THelpWindow::eventFilter(QObject *watched, QEvent *event)
     return TLocalizerForm::eventFilter(watched, event);
 }
 
-void THelpWindow::ShowNear(QWidget *mainWindow)
+void THelpWindow::ShowNear(QWidget *mainWindow, const QList<QRect> &keepClear)
 {
     if (isVisible() || !mainWindow)
         return;
@@ -226,7 +265,8 @@ void THelpWindow::ShowNear(QWidget *mainWindow)
         QMargins frame = FrameMargins(*this);
         if (frame.isNull())
             frame = FrameMargins(*mainWindow);
-        move(AssistantPlacement(workArea, mainWindow->frameGeometry(), size().grownBy(frame)));
+        move(AssistantPlacement(workArea, mainWindow->frameGeometry(), size().grownBy(frame),
+                                keepClear));
     }
     FKeepActive = QApplication::activeWindow();
     show();

@@ -3,6 +3,7 @@
 #include "windows/uLocalizerForm.h"
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QPointer>
 #include <QRect>
@@ -14,10 +15,14 @@
 class QCheckBox;
 class QLabel;
 
-// Where the assistant goes: centred on the main window's lower right corner, but never past the
-// right or bottom edge of the work area. Nothing keeps it from the left or top edge. Both rects
-// are outer (frame) geometries; the halvings truncate towards zero.
-QPoint AssistantPlacement(const QRect &workArea, const QRect &mainWindow, const QSize &assistant);
+// Where the assistant goes: beside the main window where the work area has room for it (right,
+// else left, its foot level with the main window's), otherwise inside the work area where it
+// covers none of keepClear (the main window's controls and the card of its preview), as near
+// the main window's lower right corner as that allows. Where no such place exists it sits in
+// the main window's lower right corner, within the work area. All rects are in screen
+// coordinates; mainWindow and assistant are outer (frame) geometries.
+QPoint AssistantPlacement(const QRect &workArea, const QRect &mainWindow, const QSize &assistant,
+                          const QList<QRect> &keepClear = {});
 
 // The assistant: a small tool window floating beside the main window with one hint picture
 // for the wizard page in use (the pictures carry their text, one set per language), the advert
@@ -52,9 +57,10 @@ public:
     void ShowPage(quint8 page);
     quint8 CurrentPage() const { return FCurrentPage; }
     void ShowAdvert();
-    // Places the window at the main window's lower right corner and shows it without taking
-    // the focus, unless it is visible already.
-    void ShowNear(QWidget *mainWindow);
+    // Places the window by AssistantPlacement (keepClear: what of the main window it must not
+    // cover, in screen coordinates) and shows it without taking the focus, unless it is
+    // visible already.
+    void ShowNear(QWidget *mainWindow, const QList<QRect> &keepClear = {});
 
     // The resource type of the hint pictures in the language in force ("JPEGDEU").
     static QString PictureType();

@@ -86,6 +86,15 @@ void ShowSplash()
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
+void CloseSplash()
+{
+    if (TStartbild *splash = Splash().data()) {
+        splash->hide();
+        delete splash;
+    }
+    Splash() = nullptr;
+}
+
 void HideSplash(QWidget *mainWindow)
 {
     if (mainWindow) {
@@ -110,11 +119,7 @@ void HideSplash(QWidget *mainWindow)
             break;
         Clock()->ProcessEventsFor(SplashMinimumMs - elapsed, Splash().data());
     }
-    if (TStartbild *splash = Splash().data()) {
-        splash->hide();
-        delete splash;
-    }
-    Splash() = nullptr;
+    CloseSplash();
     // The focus goes back to the main window, as after any closed window; this is also the
     // activation that brings up the assistant where no window manager activates windows.
     if (mainWindow) {

@@ -40,6 +40,9 @@ void ShowSplash();
 // since it appeared, processing events meanwhile; then destroys it. Copes with a splash that
 // was closed already.
 void HideSplash(QWidget *mainWindow);
+// Takes the splash down at once, before its time: a window that needs the user (a message,
+// a file dialog) must not open under a splash that stays on top. Does nothing without one.
+void CloseSplash();
 // The splash window while it exists, else null.
 TStartbild *SplashWindow();
 

@@ -1,6 +1,7 @@
 #include "windows/uUserDialogs.h"
 
 #include "windows/uMessageBox.h"
+#include "windows/uStartbildInfoFenster.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -33,6 +34,9 @@ void TUserDialogs::PrepareFileDialog(QFileDialog &dialog, const TFileQuestion &q
 
 QString TUserDialogs::AskFileName(const TFileQuestion &question, QObject *over)
 {
+    // A question while the program starts (before the parent is chosen, which may be the
+    // splash itself) must not wait unseen under the splash.
+    CloseSplash();
     QFileDialog dialog(DialogParent(over));
     PrepareFileDialog(dialog, question);
     return ExecFileDialog(dialog);
@@ -41,6 +45,7 @@ QString TUserDialogs::AskFileName(const TFileQuestion &question, QObject *over)
 TMsgButton TUserDialogs::ShowMessage(const QString &text, TMsgDlgType type, TMsgButtons buttons,
                                      QObject *over)
 {
+    CloseSplash();
     QMessageBox box(DialogParent(over));
     PrepareMessageBox(box, text, type, QMessageBox::StandardButtons(buttons.toInt()));
     return TMsgButton(ExecMessageBox(box));

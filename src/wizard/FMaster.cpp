@@ -176,11 +176,14 @@ void TMaster::FormCreate()
     // The application's title (print jobs are named after it). Not the display name, which
     // Qt would append to every window caption.
     qApp->setProperty("ApplicationTitle", windowTitle());
-    // The first-start size with the minimum height may not fit a small screen; the window,
+    // The first-start size with the minimum height may not fit a small screen, nor a stored
+    // place (another screen's, or one that left no room for the frame) this one; the window,
     // frame included, is brought into the work area (here as far as it is known before the
     // window is shown, at the first activation with its frame).
-    FFirstPlacement = RestoreFormPosition(this, QStringLiteral("Position"));
-    if (FFirstPlacement)
+    // Where the compositor places windows (Wayland), a stored size stays as it was.
+    FKeepInWorkArea =
+        RestoreFormPosition(this, QStringLiteral("Position")) || PlatformPlacesWindows();
+    if (FKeepInWorkArea)
         KeepInsideWorkArea(this);
 
     FHelpWindow = std::make_unique<THelpWindow>(this);
@@ -417,7 +420,7 @@ void TMaster::FormActivate()
     if (!FFirstActivate)
         return;
     FFirstActivate = false;
-    if (FFirstPlacement)
+    if (FKeepInWorkArea)
         KeepInsideWorkArea(this);
     QCoreApplication::postEvent(this, new QEvent(ShowAssistantEvent));
 }
@@ -425,7 +428,7 @@ void TMaster::FormActivate()
 void TMaster::WMShowAssistant()
 {
     if (FHelpWindow && !FHelpWindow->DontShowAgain())
-        FHelpWindow->ShowNear(this);
+        ShowAssistant();
 }
 
 bool TMaster::event(QEvent *event)
@@ -534,8 +537,10 @@ void TMaster::ApplyCardFormat()
 // the file items.
 void TMaster::EnableFrameControls(bool enabled)
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{BtnWeiter, BtnZurueck, pcMain})
+    for (QWidget *w : std::initializer_list<QWidget *>{BtnWeiter, pcMain})
         w->setEnabled(enabled);
+    // "<< Zurück" stays off on the first visible page, whatever page the run started from.
+    BtnZurueck->setEnabled(enabled && VisibleTabPosition(pcMain->currentIndex()) > 0);
     for (QAction *a :
          {mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern, mnuDateiSpeichernUnter, mnuDateiBeenden})
         a->setEnabled(enabled);
@@ -555,6 +560,7 @@ void TMaster::UpdateControls()
     FOwnData->UpdateControls();
     FBack->UpdateControls();
     FLayout->UpdateControls();
+    FPrint->UpdateControls();
 
     QString caption = GetText(QStringLiteral("ID_PROGRAMMNAME"));
     if (!FDoc->FileName().isEmpty())

@@ -88,6 +88,9 @@ private:
     void FormActivate();
     void FormResize();
     void WMShowAssistant();
+    // Shows the assistant where it covers neither the controls nor the card of the preview.
+    void ShowAssistant();
+    QList<QRect> AssistantKeepClear() const;
 
     void CreateComponents();
     void CreatePreviewContainer();
@@ -184,10 +187,10 @@ private:
     // The device pixel ratio the adverts were loaded for.
     qreal FAdvertRatio = 1.0;
     bool FFirstActivate = false;
+    // The window, frame included, is brought into the work area once the window system has
+    // framed it: on a first start, and at every start where the program places its windows.
+    bool FKeepInWorkArea = false;
     bool FDestroyed = false;
-    // Placed as on a first start (nothing stored): brought into the work area once the window
-    // system has given the window its frame.
-    bool FFirstPlacement = false;
 };
 
 // The card file named on the command line ("zettaro CARD.ztr", how the desktop opens a card);

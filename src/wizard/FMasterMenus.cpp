@@ -382,13 +382,13 @@ void TMaster::mnuAssistentBeimStartAnzeigenClick()
     const bool show = mnuAssistentBeimStartAnzeigen->isChecked();
     WriteSettings(this, [this, show] { FHelpWindow->SetDontShowAgain(!show); });
     if (show)
-        FHelpWindow->ShowNear(this);
+        ShowAssistant();
 }
 
 void TMaster::mnuAssistentanzeigenClick()
 {
     if (!FHelpWindow->isVisible())
-        FHelpWindow->ShowNear(this);
+        ShowAssistant();
 }
 
 void TMaster::mnuAssistentverbergenClick()

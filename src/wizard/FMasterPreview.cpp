@@ -8,6 +8,7 @@
 #include "drawing/uScaler.h"
 #include "model/uDocument.h"
 #include "windows/uMMWindow.h"
+#include "windows/FHelpWindow.h"
 #include "wizard/pages/FOwnDataPage.h"
 #include "wizard/uWizardControls.h"
 
@@ -16,6 +17,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -138,4 +142,36 @@ void TMaster::PaintPreview()
         return;
     const QImage mark = BrandMark(MMWin->Ratio());
     PaintCardPreview(MMWin->ScaleCanvas(), *FDoc, *FView, &mark, MMWin->ClientWidth());
+}
+
+// What the assistant must leave uncovered, in screen coordinates: the menus, the tabs, the
+// active page's controls, the buttons below the pages and the card drawn in the preview.
+QList<QRect> TMaster::AssistantKeepClear() const
+{
+    const auto onScreen = [](const QWidget *w, const QRect &r) {
+        return QRect(w->mapToGlobal(r.topLeft()), r.size());
+    };
+    QList<QRect> kept;
+    for (const QWidget *w : std::initializer_list<const QWidget *>{
+             menuBar(), pcMain->tabBar(), BtnZurueck, BtnWeiter,
+             static_cast<TWizardPage *>(pcMain->currentWidget())->Panel()})
+        kept << onScreen(w, w->rect());
+    if (MMWin && FDoc) {
+        const TFloatPoint world = PreviewWorldSize(*FDoc);
+        const TDeviceRect d = MMWin->ScaleCanvas().MMRectToDevice(0, 0, world.X, world.Y);
+        // The canvas counts device pixels; the card covers every logical pixel it touches.
+        const qreal ratio = MMWin->Ratio();
+        const QRect card =
+            QRect(QPoint(int(std::floor(d.Left / ratio)), int(std::floor(d.Top / ratio))),
+                  QPoint(int(std::ceil(d.Right / ratio)), int(std::ceil(d.Bottom / ratio)))) &
+            MMWin->viewport()->rect();
+        if (!card.isEmpty())
+            kept << onScreen(MMWin->viewport(), card);
+    }
+    return kept;
+}
+
+void TMaster::ShowAssistant()
+{
+    FHelpWindow->ShowNear(this, AssistantKeepClear());
 }

@@ -261,12 +261,18 @@ TEST_F(HelpWindowFixture, DontShowAgainIsStoredAndRead)
                                      true));
 }
 
+// Where the assistant goes, in screen coordinates: beside the main window where the work area
+// has room, else in the main window's lower right corner where that covers nothing that must
+// stay clear, else at the nearest place that does. The 1366 x 768 rows are the wizard as
+// measured there: its panel of controls, the buttons below the pages, and the card of the
+// preview (a landscape card with its back below it, or a portrait one reaching lower).
 struct PlacementRow
 {
     const char *name;
     QRect workArea;
     QRect mainWindow;
     QSize assistant;
+    QList<QRect> keepClear;
     QPoint expected;
 };
 
@@ -279,22 +285,39 @@ class PlacementTable : public ::testing::TestWithParam<PlacementRow>
 {
 };
 
-TEST_P(PlacementTable, StraddlesTheCornerWithinTheWorkArea)
+TEST_P(PlacementTable, CoversNothingThatMustStayClear)
 {
     const PlacementRow &row = GetParam();
-    EXPECT_EQ(AssistantPlacement(row.workArea, row.mainWindow, row.assistant), row.expected);
+    const QPoint placed = AssistantPlacement(row.workArea, row.mainWindow, row.assistant,
+                                             row.keepClear);
+    EXPECT_EQ(placed, row.expected);
+    EXPECT_TRUE(row.workArea.contains(QRect(placed, row.assistant)));
 }
 
+const QRect Work1366(0, 0, 1366, 768);
+const QRect Main1366(284, 18, 797, 750);
+const QRect Panel1366(293, 97, 370, 620);
+const QRect Buttons1366(589, 735, 188, 25);
+const QRect LandscapeCard1366(675, 92, 322, 437);
+const QSize Assistant(302, 225);
+
 const PlacementRow PlacementRows[] = {
-    {"CentredOnCorner", {0, 0, 1280, 1024}, {100, 100, 800, 500}, {300, 200}, {750, 500}},
-    {"RightEdgeLimits", {0, 0, 1280, 1024}, {400, 100, 800, 500}, {300, 200}, {980, 500}},
-    {"BottomEdgeLimits", {0, 0, 1280, 1024}, {100, 300, 800, 800}, {300, 200}, {750, 824}},
-    {"BothLimits", {0, 0, 1280, 1024}, {600, 600, 900, 900}, {300, 200}, {980, 824}},
-    {"OddSizeHalvesDown", {0, 0, 1280, 1024}, {0, 0, 500, 400}, {301, 201}, {350, 300}},
-    {"WorkAreaOffsetByTaskBar", {0, 40, 1280, 984}, {400, 400, 1000, 800}, {300, 200}, {980, 824}},
-    {"SecondScreen", {1280, 0, 1920, 1080}, {1400, 100, 600, 400}, {300, 200}, {1850, 400}},
-    {"NothingKeepsItFromTheLeft", {0, 0, 1280, 1024}, {-900, -800, 800, 600}, {300, 200},
-     {-250, -300}},
+    {"BesideOnTheRightOf1920", {0, 0, 1920, 1080}, {561, 165, 797, 750}, Assistant, {},
+     {1358, 690}},
+    {"BesideOnTheLeftWhereTheRightHasNoRoom", Work1366, {500, 10, 797, 750}, Assistant, {},
+     {198, 535}},
+    {"BesideOnASecondScreen", {1280, 0, 1920, 1080}, {1400, 100, 600, 400}, {300, 200}, {},
+     {2000, 300}},
+    {"BelowTheCardOn1366", Work1366, Main1366, Assistant,
+     {Panel1366, Buttons1366, LandscapeCard1366}, {779, 543}},
+    {"RightOfWideButtons", Work1366, Main1366, Assistant,
+     {Panel1366, QRect(589, 735, 210, 25), LandscapeCard1366}, {799, 543}},
+    {"RightOfACardThatReachesTheFoot", Work1366, Main1366, Assistant,
+     {Panel1366, Buttons1366, QRect(675, 300, 322, 420)}, {997, 543}},
+    {"AboveAWideCardThatReachesTheFoot", Work1366, Main1366, Assistant,
+     {Panel1366, Buttons1366, QRect(675, 300, 600, 420)}, {779, 75}},
+    {"NoClearPlaceTakesTheCorner", Work1366, Main1366, Assistant,
+     {Panel1366, Buttons1366, QRect(675, 60, 600, 700)}, {779, 543}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Placement, PlacementTable, ::testing::ValuesIn(PlacementRows),

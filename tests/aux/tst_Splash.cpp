@@ -1,6 +1,9 @@
 #include "windows/Velto_Startbild_Zettaro.h"
 #include "windows/uStartbildInfoFenster.h"
 
+#include "ScriptedDialogs.h"
+#include "base/uUserInteraction.h"
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -143,6 +146,50 @@ TEST_F(SplashTest, SplashClosedDuringTheWaitEndsIt)
     HideSplash(&FMain);
     EXPECT_EQ(FState.Waits, 1);
     EXPECT_EQ(SplashWindow(), nullptr);
+}
+
+// A message or a file question while the program starts (a logo of the last card that is
+// gone, say) must not wait under the splash, which stays on top: the splash goes first, and
+// the start goes on without waiting out the splash's time.
+TEST_F(SplashTest, AQuestionDuringTheStartTakesTheSplashDownFirst)
+{
+    for (const bool fileQuestion : {false, true}) {
+        SCOPED_TRACE(fileQuestion ? "file question" : "message");
+        FState.Waits = 0;
+        ShowSplash();
+        ASSERT_NE(SplashWindow(), nullptr);
+        QWidget *splash = SplashWindow();
+        splash->activateWindow();
+        QApplication::processEvents();
+        bool asked = false;
+        bool splashUp = true;
+        QWidget *parent = nullptr;
+        TScriptedDialogs dialogs;
+        const auto seen = [&](QWidget &dialog) {
+            asked = true;
+            splashUp = SplashWindow() != nullptr;
+            parent = dialog.parentWidget();
+        };
+        dialogs.OnMessageBox = [&](QMessageBox &box) {
+            seen(box);
+            return QMessageBox::Ok;
+        };
+        dialogs.OnFileDialog = [&](QFileDialog &dialog) {
+            seen(dialog);
+            return QString();
+        };
+        if (fileQuestion)
+            UserInteraction().AskFileName(TFileQuestion{}, nullptr);
+        else
+            UserInteraction().ShowMessage(QStringLiteral("Die Logodatei fehlt."),
+                                          TMsgDlgType::mtError, TMsgButton::Ok, nullptr);
+        ASSERT_TRUE(asked);
+        EXPECT_FALSE(splashUp);
+        EXPECT_NE(parent, splash);
+        HideSplash(&FMain);
+        EXPECT_EQ(FState.Waits, 0);
+        EXPECT_TRUE(FMain.isVisible());
+    }
 }
 
 TEST_F(SplashTest, SplashWindowIsABorderlessPictureOnTop)

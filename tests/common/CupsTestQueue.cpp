@@ -2,9 +2,12 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTextStream>
 #include <QThread>
 
 #include <cups/cups.h>
@@ -19,9 +22,9 @@ namespace {
 
 const QString Ppd = QStringLiteral("/usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd");
 
-bool spoolerAnswers()
+bool spoolerAnswers(const char *server = cupsServer())
 {
-    http_t *http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+    http_t *http = httpConnect2(server, ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                                 2000, nullptr);
     if (!http)
         return false;
@@ -190,4 +193,99 @@ QString WaitForOutputNamed(const QString &prefix, int timeoutMs)
 {
     return waitForFile([&](const QString &name) { return name.startsWith(prefix); }, timeoutMs);
 }
+} // namespace CupsTestQueue
+
+namespace CupsTestQueue {
+
+struct TPrivateSpooler::TState
+{
+    QTemporaryDir Folder{QDir::tempPath() + QStringLiteral("/zettaro-cups.XXXXXX")};
+    QProcess Scheduler;
+    QString Socket;
+    bool ServerSet = false;
+};
+
+namespace {
+bool writeText(const QString &path, const QString &text)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    return file.write(text.toUtf8()) == text.toUtf8().size();
+}
+} // namespace
+
+TPrivateSpooler::TPrivateSpooler() : FState(new TState)
+{
+    const QString cupsd = findProgram(QStringLiteral("cupsd"));
+    if (cupsd.isEmpty()) {
+        FSkipReason = QStringLiteral("cupsd is not installed");
+        return;
+    }
+    if (!FState->Folder.isValid()) {
+        FSkipReason = QStringLiteral("no folder for a private scheduler");
+        return;
+    }
+    const QString dir = FState->Folder.path();
+    for (const char *sub : {"spool", "cache", "state", "tmp", "log"})
+        QDir(dir).mkdir(QString::fromLatin1(sub));
+    FState->Socket = dir + QStringLiteral("/sock");
+    // Only the socket: no network port, no browsing, nothing shared with the system's scheduler
+    // (its printcap, state and spool folders stay untouched).
+    const bool written =
+        writeText(dir + QStringLiteral("/cupsd.conf"),
+                  QStringLiteral("Listen %1\nBrowsing No\nDefaultAuthType None\nLogLevel warn\n"
+                                 "WebInterface No\n<Location />\n  Order allow,deny\n  Allow all\n"
+                                 "</Location>\n")
+                      .arg(FState->Socket)) &&
+        writeText(dir + QStringLiteral("/cups-files.conf"),
+                  QStringLiteral("ServerRoot %1\nRequestRoot %1/spool\nCacheDir %1/cache\n"
+                                 "StateDir %1/state\nTempDir %1/tmp\nErrorLog %1/log/error_log\n"
+                                 "AccessLog %1/log/access_log\nPageLog %1/log/page_log\n"
+                                 "Printcap %1/printcap\nSandboxing Relaxed\n")
+                      .arg(dir));
+    if (!written) {
+        FSkipReason = QStringLiteral("the private scheduler's configuration could not be written");
+        return;
+    }
+    FState->Scheduler.setProcessChannelMode(QProcess::MergedChannels);
+    FState->Scheduler.start(cupsd, {QStringLiteral("-f"), QStringLiteral("-c"),
+                                    dir + QStringLiteral("/cupsd.conf"), QStringLiteral("-s"),
+                                    dir + QStringLiteral("/cups-files.conf")});
+    if (!FState->Scheduler.waitForStarted(5000)) {
+        FSkipReason = QStringLiteral("cupsd could not be started");
+        return;
+    }
+    const QByteArray socket = FState->Socket.toUtf8();
+    QElapsedTimer waited;
+    waited.start();
+    while (!spoolerAnswers(socket.constData())) {
+        if (FState->Scheduler.state() == QProcess::NotRunning || waited.elapsed() > 10000) {
+            QFile log(dir + QStringLiteral("/log/error_log"));
+            log.open(QIODevice::ReadOnly);
+            FSkipReason = QStringLiteral("a private cupsd does not answer: %1 %2")
+                              .arg(QString::fromLocal8Bit(FState->Scheduler.readAll()),
+                                   QString::fromLocal8Bit(log.readAll().right(400)));
+            return;
+        }
+        QThread::msleep(50);
+    }
+    cupsSetServer(socket.constData());
+    FState->ServerSet = true;
+}
+
+TPrivateSpooler::~TPrivateSpooler()
+{
+    if (FState->ServerSet)
+        cupsSetServer(nullptr);
+    if (FState->Scheduler.state() != QProcess::NotRunning) {
+        FState->Scheduler.terminate();
+        if (!FState->Scheduler.waitForFinished(5000)) {
+            FState->Scheduler.kill();
+            FState->Scheduler.waitForFinished(5000);
+        }
+    }
+    delete FState;
+}
+
 } // namespace CupsTestQueue

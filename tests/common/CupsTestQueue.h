@@ -48,4 +48,24 @@ QString WaitForOutput(int jobId, int timeoutMs = 30000);
 // (the duplex queue): the first file in ~/PDF whose name starts with prefix (letters and
 // digits only, as cups-pdf keeps them); waits for it.
 QString WaitForOutputNamed(const QString &prefix, int timeoutMs = 30000);
+
+// A scheduler of the test's own with no queues, listening on a socket in a private folder (its
+// configuration, spool and logs there too). While it exists, the CUPS requests of the thread
+// that made it (the toolkit's printer list included) go to it; then to the usual server again.
+class TPrivateSpooler
+{
+public:
+    TPrivateSpooler();
+    ~TPrivateSpooler();
+    TPrivateSpooler(const TPrivateSpooler &) = delete;
+    TPrivateSpooler &operator=(const TPrivateSpooler &) = delete;
+
+    // Why the scheduler could not be had; empty when it answers.
+    QString SkipReason() const { return FSkipReason; }
+
+private:
+    struct TState;
+    TState *FState;
+    QString FSkipReason;
+};
 } // namespace CupsTestQueue

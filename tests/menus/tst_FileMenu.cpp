@@ -150,6 +150,23 @@ TEST_F(FileMenuFixture, OpenCancelledInItsDialogKeepsTheCard)
     EXPECT_EQ(Find<QLineEdit>("edName")->text(), QStringLiteral("Getippt"));
 }
 
+// A card opened while the print page is shown: the page counts the opened card's cards.
+TEST_F(FileMenuFixture, OpenOnThePrintPageCountsTheOpenedCard)
+{
+    const QString path = FDir.filePath(QStringLiteral("klapp.ztr"));
+    FMaster->Doc().SetKartentyp(1);
+    ASSERT_TRUE(FMaster->Doc().WriteToFile(path));
+    FMaster->Doc().Clear();
+    FMaster->Doc().SetKartentyp(0);
+    ShowPage(TMaster::PageDrucken);
+    ASSERT_EQ(Find<QLabel>("labAnzahl")->text(), QStringLiteral("entspricht 10 Visitenkarten"));
+    FDialogs.OpenPath = path;
+    FAnswer = QMessageBox::No;
+    Find<QAction>("mnuDateiOeffnen")->trigger();
+    ASSERT_EQ(FMaster->Doc().Kartentyp(), 1);
+    EXPECT_EQ(Find<QLabel>("labAnzahl")->text(), QStringLiteral("entspricht 5 Visitenkarten"));
+}
+
 // Save and Save as, with and without a file name of the card.
 struct SaveRow
 {

@@ -722,9 +722,9 @@ TEST_F(PrintFixture, TheBackPassTakesTheBacksOwnOffsets)
     Find<QPlainTextEdit>("meTextfeld1")->setPlainText(BackWord);
     ShowPage(Page::PageDrucken);
     ShiftPrint();
-    FAnswers = {QMessageBox::Ok, QMessageBox::Ok};
+    FAnswers = {QMessageBox::Ok};
     Find<QPushButton>("BtnWeiter")->click();
-    ASSERT_EQ(files.size(), 2);
+    ASSERT_EQ(files.size(), 1);
 
     Find<QPushButton>("BtnDruckpositionAnpassen")->click();
     Find<QRadioButton>("rbDruckPosRueckseite")->click();
@@ -733,19 +733,20 @@ TEST_F(PrintFixture, TheBackPassTakesTheBacksOwnOffsets)
     Find<QToolButton>("BtnDruckPosDown")->click();
     FBoxes.clear();
     Find<QPushButton>("BtnWeiter")->click();
-    ASSERT_EQ(files.size(), 4);
+    ASSERT_EQ(files.size(), 2);
 
-    const auto boxes = [](const QString &pdf, const QString &word) {
+    // Each run's file: the front's sheet, then the back's.
+    const auto boxes = [](const QString &pdf, int page, const QString &word) {
         std::vector<QRectF> found;
-        for (const PdfProbe::TWord &w : PdfProbe::Words(pdf, 1))
+        for (const PdfProbe::TWord &w : PdfProbe::Words(pdf, page))
             if (w.Text == word)
                 found.push_back(w.Box);
         return found;
     };
-    const std::vector<QRectF> frontBefore = boxes(files[0], FrontWord);
-    const std::vector<QRectF> frontAfter = boxes(files[2], FrontWord);
-    const std::vector<QRectF> backBefore = boxes(files[1], BackWord);
-    const std::vector<QRectF> backAfter = boxes(files[3], BackWord);
+    const std::vector<QRectF> frontBefore = boxes(files[0], 1, FrontWord);
+    const std::vector<QRectF> frontAfter = boxes(files[1], 1, FrontWord);
+    const std::vector<QRectF> backBefore = boxes(files[0], 2, BackWord);
+    const std::vector<QRectF> backAfter = boxes(files[1], 2, BackWord);
     ASSERT_EQ(frontBefore.size(), 10u);
     ASSERT_EQ(frontAfter.size(), 10u);
     ASSERT_EQ(backBefore.size(), 10u);
@@ -756,13 +757,14 @@ TEST_F(PrintFixture, TheBackPassTakesTheBacksOwnOffsets)
     }
 }
 
-// Without any queue the list holds the PDF entry alone and the page says so. Only where the
-// test queue is the one queue there is, since the test takes it away for a moment.
-TEST_F(SpoolerFixture, WithoutPrintersOnlyThePdfEntryRemains)
+// Without any queue the list holds the PDF entry alone and the page says so: against a
+// scheduler of the test's own that has none, whatever queues the machine has.
+TEST_F(PrintFixture, WithoutPrintersOnlyThePdfEntryRemains)
 {
-    if (TPrinterSupport::InstalledPrinters() != QStringList{CupsTestQueue::Name})
-        GTEST_SKIP() << "other queues are installed on this machine";
-    ASSERT_TRUE(CupsTestQueue::Admin("lpadmin", {"-x", CupsTestQueue::Name}));
+    const CupsTestQueue::TPrivateSpooler spooler;
+    if (!spooler.SkipReason().isEmpty())
+        GTEST_SKIP() << "no scheduler without queues: " << spooler.SkipReason().toStdString();
+    ASSERT_EQ(TPrinterSupport::InstalledPrinters(), QStringList{});
     Recreate();
     ShowPage(Page::PageDrucken);
     EXPECT_TRUE(PrinterSupport().IsPdfPrinter());
@@ -776,14 +778,15 @@ TEST_F(SpoolerFixture, WithoutPrintersOnlyThePdfEntryRemains)
     EXPECT_FALSE(Find<QLabel>("lblOrt")->isVisible());
 }
 
-// The PDF file pseudo-printer: no driver copies, so every sheet is a page of the file.
+// The PDF file pseudo-printer: no driver copies, so every sheet is a page of the file. A
+// two-sided run asks for one file and writes the backs after the fronts, as the command line's
+// export does, without a question about turning the stack.
 struct PdfRow
 {
     const char *name;
     int sheets;
     bool twoSided;
     bool chooseFile;
-    int files;
 };
 
 void PrintTo(const PdfRow &row, std::ostream *os)
@@ -815,40 +818,44 @@ TEST_P(PdfPrinterRun, WritesEverySheetAsAPage)
     (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))
         ->click();
     Find<QLineEdit>("edName")->setText(FrontWord);
+    if (row.twoSided)
+        Find<QPlainTextEdit>("meTextfeld1")->setPlainText(BackWord);
     ShowPage(Page::PageDrucken);
     Find<QSpinBox>("seAnzahl")->setValue(row.sheets);
     FAnswers = {QMessageBox::Ok, QMessageBox::Ok};
     Find<QPushButton>("BtnWeiter")->click();
 
-    // Without a file the run ends before the question about the back.
-    EXPECT_EQ(FBoxes.size(), row.twoSided && row.chooseFile ? 2u : 1u);
-    EXPECT_EQ(FDialogTitles.size(), row.chooseFile ? row.files : 1);
-    if (!FDialogTitles.isEmpty()) {
-        EXPECT_EQ(FDialogTitles.front(), QStringLiteral("Ausdruck als PDF-Datei speichern"));
-    }
+    // The question about the sheets only, and one file dialog for the run.
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].Text, FMaster->FormatText(QStringLiteral("ID_DRUCK1"), {qlonglong(row.sheets)}));
+    ASSERT_EQ(FDialogTitles.size(), 1);
+    EXPECT_EQ(FDialogTitles.front(), QStringLiteral("Ausdruck als PDF-Datei speichern"));
     EXPECT_TRUE(Find<QPushButton>("BtnWeiter")->isEnabled());
     EXPECT_FALSE(QApplication::overrideCursor());
     EXPECT_EQ(PrinterSupport().Printer().copyCount(), 1);
     const QStringList written = QDir(FDir.path()).entryList({QStringLiteral("*.pdf")});
-    ASSERT_EQ(written.size(), row.chooseFile ? row.files : 0);
+    ASSERT_EQ(written.size(), row.chooseFile ? 1 : 0);
     if (!PdfProbe::ToolsAvailable())
         GTEST_SKIP() << "poppler's tools are missing: pages not counted";
     if (written.isEmpty())
         return;
-    for (const QString &file : written)
-        EXPECT_EQ(PdfProbe::PageCount(FDir.filePath(file)), row.sheets) << file.toStdString();
-    // The fronts carry the name on every card of every sheet.
-    const QString front = FDir.filePath(written.front());
-    for (int page = 1; page <= row.sheets; ++page)
-        EXPECT_EQ(SlotBoxes(PdfProbe::Words(front, page), FrontWord, {}).size(), 10u)
-            << "page " << page;
+    const QString pdf = FDir.filePath(written.front());
+    ASSERT_EQ(PdfProbe::PageCount(pdf), row.twoSided ? 2 * row.sheets : row.sheets);
+    // The fronts first, every card of every sheet carrying the name; then the backs.
+    for (int page = 1; page <= PdfProbe::PageCount(pdf); ++page) {
+        const bool back = page > row.sheets;
+        const std::vector<PdfProbe::TWord> words = PdfProbe::Words(pdf, page);
+        EXPECT_EQ(SlotBoxes(words, FrontWord, {}).size(), back ? 0u : 10u) << "page " << page;
+        if (row.twoSided)
+            EXPECT_EQ(SlotBoxes(words, BackWord, {}).size(), back ? 10u : 0u) << "page " << page;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     PdfFile, PdfPrinterRun,
-    ::testing::Values(PdfRow{"ThreeSheetsAreThreePages", 3, false, true, 1},
-                      PdfRow{"TwoSidedWritesAFilePerPass", 2, true, true, 2},
-                      PdfRow{"CancelledFileDialogPrintsNothing", 2, true, false, 0}),
+    ::testing::Values(PdfRow{"ThreeSheetsAreThreePages", 3, false, true},
+                      PdfRow{"TwoSidedWritesOneFileBacksAfterFronts", 2, true, true},
+                      PdfRow{"CancelledFileDialogPrintsNothing", 2, true, false}),
     [](const ::testing::TestParamInfo<PdfRow> &info) { return info.param.name; });
 
 } // namespace

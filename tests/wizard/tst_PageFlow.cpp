@@ -133,6 +133,24 @@ TEST_F(MasterFixture, BackButtonDisabledOnFirstVisiblePageOnly)
     EXPECT_TRUE(Find<QPushButton>("BtnZurueck")->isEnabled());
 }
 
+// A print run switches the frame's controls off and on again; "<< Zurück" then is as the page
+// it ends on wants it (the run may start with Ctrl+P on any page).
+TEST_F(MasterFixture, BackButtonAfterAPrintRunFollowsThePage)
+{
+    const std::pair<int, bool> pages[] = {{Page::PageKartentyp, false},
+                                          {Page::PageEigeneDaten, true},
+                                          {Page::PageDrucken, true}};
+    for (const auto &[page, enabled] : pages) {
+        SCOPED_TRACE(page);
+        ShowPage(page);
+        emit Page<TPrintPage>().ControlsEnabled(false);
+        EXPECT_FALSE(Find<QPushButton>("BtnZurueck")->isEnabled());
+        emit Page<TPrintPage>().ControlsEnabled(true);
+        EXPECT_EQ(Find<QPushButton>("BtnZurueck")->isEnabled(), enabled);
+        EXPECT_TRUE(Find<QPushButton>("BtnWeiter")->isEnabled());
+    }
+}
+
 TEST_F(MasterFixture, PrintPageButtonReadsDruckenUntilThePageIsLeft)
 {
     const CancelPrintQuestion question;
@@ -662,14 +680,16 @@ TEST_F(MasterFixture, AssistantStaysAwayWhenSwitchedOff)
 TEST_F(MasterFixture, ClosingStoresTheCardAndThePlacement)
 {
     Find<QLineEdit>("edName")->setText(QStringLiteral("Erika Musterfrau"));
+    // A place where the window fits with its frame comes back as it was.
     FMaster->move(40, 30);
-    FMaster->resize(800, 740);
+    FMaster->resize(750, 740);
     QApplication::processEvents();
     FMaster.reset();
     Recreate();
     EXPECT_EQ(FMaster->Doc().Name(), QStringLiteral("Erika Musterfrau"));
     EXPECT_EQ(Find<QLineEdit>("edName")->text(), QStringLiteral("Erika Musterfrau"));
-    EXPECT_EQ(FMaster->size(), QSize(800, 740));
+    EXPECT_EQ(FMaster->size(), QSize(750, 740));
+    EXPECT_EQ(FMaster->pos(), QPoint(40, 30));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "wizard/pages/FPrintPage.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QToolButton>
 
 #include <ostream>
@@ -95,6 +96,14 @@ TEST_P(PrintPageGroup, ShowsTheBackOnlyForTwoSidedCards)
     EXPECT_EQ(Find<QWidget>("lblPosX")->geometry().topLeft(), QPoint(16, 74));
     EXPECT_EQ(Find<QWidget>("BtnDruckPosUp")->geometry().topLeft(), QPoint(259, 67));
     EXPECT_EQ(Find<QWidget>("cbBeidseitigAutomatisch")->isVisible(), row.TwoSided);
+    // The advert moves below the group, open or closed, and (on a page of the window's
+    // first size) still fits above the foot of the panel.
+    auto *advert = Find<QLabel>("imgWerbungDrucken");
+    ASSERT_FALSE(advert->pixmap().isNull()) << "the program carries no advert";
+    EXPECT_TRUE(advert->isVisible());
+    EXPECT_GT(advert->height(), 0);
+    EXPECT_GT(advert->geometry().top(), group->geometry().bottom());
+    EXPECT_LE(advert->geometry().bottom(), advert->parentWidget()->height() - 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, PrintPageGroup,

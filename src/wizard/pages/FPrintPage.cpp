@@ -444,6 +444,28 @@ void TPrintPage::RunPrintCards(int sheets)
         support.SetCopies(qint16(job.DriverCopies()));
     const QString title = ApplicationTitle(*DialogParent());
     const std::vector<TPrintPass> &passes = job.Passes();
+    if (support.IsPdfPrinter()) {
+        // A file takes the whole run: one file asked for, the passes one after another as the
+        // command line's export writes them. There is no stack to turn between them.
+        const bool printed = PrintDocument(
+            DialogParent(), title, [&job, &passes](TScaleCanvas &canvas, TPrintDocument &document) {
+                const auto newPage = [&document] {
+                    document.NewPage();
+                    return true;
+                };
+                for (const TPrintPass &pass : passes) {
+                    if (&pass != &passes.front())
+                        newPage();
+                    job.DrawPass(canvas, pass, newPage);
+                }
+            });
+        support.SetCopies(1);
+        if (printed) {
+            FContext.HelpWindow->ShowPage(4);
+            FContext.HelpWindow->ShowPage(6);
+        }
+        return;
+    }
     for (std::size_t i = 0; i < passes.size(); ++i) {
         const TPrintPass &pass = passes[i];
         if (pass.AfterTurn) {
@@ -593,9 +615,11 @@ void TPrintPage::LayoutPositionGroup()
     for (QWidget *w : std::initializer_list<QWidget *>{rbDruckPosVorderseite, rbDruckPosRueckseite,
                                                        lblPosBackX, lblPosBackY})
         w->setVisible(both);
-    // Open for both sides the group reaches down over the advert, which gives way to it.
-    if (Advert())
-        Advert()->setVisible(HasAdvertPicture() && !both);
+    // The advert keeps below the group, smaller or not at all where the page is too low.
+    if (Advert()) {
+        Advert()->setVisible(HasAdvertPicture());
+        PlaceAdvertBelow(gbDruckbereich);
+    }
 }
 
 bool TPrintPage::MovesBack() const
@@ -671,6 +695,12 @@ void TPrintPage::Activated()
     seAnzahlChange();
     if (HasDoc())
         ShowSides(Doc().MitRueckseite());
+}
+
+// The card count follows a card opened or made new while the page is shown.
+void TPrintPage::UpdateControls()
+{
+    seAnzahlChange();
 }
 
 void TPrintPage::TextsApplied()

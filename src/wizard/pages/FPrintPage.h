@@ -27,6 +27,7 @@ public:
     static constexpr int BackPassPauseMs = 3000;
 
     void Activated() override;
+    void UpdateControls() override;
     void TextsApplied() override;
     QList<QWidget *> TabOrder() const override;
 
