@@ -83,9 +83,12 @@ validate_package() {
     { cat "$work/build.log" >&2; return 1; }
   mv "$work"/zettaro_*.deb "$work/out/"
   deb=$(echo "$work"/out/zettaro_*.deb)
-  # Errors fail the run; the warnings left are explained in debian/README.lintian.
-  lintian --fail-on error --no-tag-display-limit "$deb"
-  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "$deb" >/dev/null
+  # Errors fail the run. It leaves no warnings; of its notes, the missing hardening is that of
+  # the plain build (dpkg-buildpackage builds with Debian's flags), and the empty folder is the
+  # place for the product documents.
+  lintian --fail-on error --tag-display-limit 0 "$deb"
+  (cd "$work/out" &&
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./zettaro_*.deb >/dev/null)
   /usr/bin/zettaro --version
   /usr/bin/zettaro --pdf "$work/card.pdf" docs/jane-miller.ztr
   pdfinfo "$work/card.pdf" | grep -q '^Pages: *1$'
