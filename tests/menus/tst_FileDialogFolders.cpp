@@ -16,9 +16,11 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <ostream>
+#include <utility>
 
 namespace {
 
@@ -45,6 +47,32 @@ struct Seen
     QStringList filters;
     bool hideDetails = true;
 };
+
+// A filter "Name (*.a *.b)" as its name and its patterns.
+std::pair<QString, QStringList> SplitFilter(const QString &filter)
+{
+    const qsizetype open = filter.lastIndexOf(QStringLiteral(" ("));
+    if (open < 0 || !filter.endsWith(QLatin1Char(')')))
+        return {filter, {}};
+    return {filter.left(open),
+            filter.mid(open + 2, filter.size() - open - 3).split(QLatin1Char(' '))};
+}
+
+// The filters carry the expected names and at least the expected patterns, each pattern once
+// (more picture types may join the logos' list).
+void ExpectFilters(const QStringList &seen, const QStringList &expected)
+{
+    ASSERT_EQ(seen.size(), expected.size()) << seen.join(u";;").toStdString();
+    for (qsizetype i = 0; i < seen.size(); ++i) {
+        const auto [name, patterns] = SplitFilter(seen[i]);
+        const auto [expectedName, expectedPatterns] = SplitFilter(expected[i]);
+        EXPECT_EQ(name, expectedName);
+        for (const QString &pattern : expectedPatterns)
+            EXPECT_TRUE(patterns.contains(pattern)) << seen[i].toStdString();
+        EXPECT_EQ(QSet<QString>(patterns.begin(), patterns.end()).size(), patterns.size())
+            << seen[i].toStdString();
+    }
+}
 
 class FileDialogFixture : public MasterFixture
 {
@@ -164,7 +192,7 @@ TEST_P(FileDialogs, StartWhereTheUserWasAndProposeAName)
     const char *start[] = {"Documents", "stored", "own"};
     EXPECT_EQ(FSeen.folder, Folder(start[int(row.start)]));
     EXPECT_EQ(FSeen.name, QString::fromUtf8(row.proposed));
-    EXPECT_EQ(FSeen.filters, (QStringList{QString::fromUtf8(row.filter), u"Alle Dateien (*)"_qs}));
+    ExpectFilters(FSeen.filters, {QString::fromUtf8(row.filter), u"Alle Dateien (*)"_qs});
     EXPECT_FALSE(FSeen.hideDetails);
 }
 
@@ -247,7 +275,7 @@ TEST_F(FileDialogFixture, FiltersFollowTheLanguage)
         SCOPED_TRACE(row.languageItem);
         Find<QAction>(row.languageItem)->trigger();
         Show(row.dialog);
-        EXPECT_EQ(FSeen.filters, row.filters);
+        ExpectFilters(FSeen.filters, row.filters);
     }
     Localizer().SwitchLanguage(0);
 }
