@@ -22,7 +22,7 @@ constexpr TDefaultText FileChoiceTexts[] = {
 };
 const TTextTable FileChoiceTable{"Dateiauswahl", FileChoiceTexts};
 
-// The logo readers recognise a picture by its content; these are the names it usually has.
+// The logo readers know a picture by its content; these are the names such files usually have.
 const QString LogoPatterns = QStringLiteral("*.bmp *.jpg *.jpeg *.tif *.tiff");
 
 QString Filter(const char *nameKey, const QString &patterns)
