@@ -23,7 +23,7 @@ packages=(
   libphonenumber-dev qt6-translations-l10n
   python3-zxing-cpp python3-numpy libzxing-dev
   openbox xdotool x11-utils
-  dpkg-dev lintian file
+  dpkg-dev lintian file debhelper
 )
 
 as_root() {
@@ -69,6 +69,46 @@ validate_install() {
   rm -rf "$prefix"
 }
 
+# Builds the Debian package from the plain build (debian/rules installs that build as it is),
+# checks it with lintian, installs it as a user would, runs the installed program and removes it.
+validate_package() {
+  local dir=$1 work deb
+  work=$(mktemp -d)
+  # The package is made in a copy of debian/, so the tree gets none of debhelper's leftovers.
+  mkdir "$work/src" "$work/out"
+  cp -r debian "$work/src/"
+  (cd "$work/src" &&
+    DEB_RULES_REQUIRES_ROOT=no DEB_BUILD_OPTIONS="nocheck noautodbgsym" \
+      ZETTARO_BUILD_DIR="$root/$dir" debian/rules binary >"$work/build.log" 2>&1) ||
+    { cat "$work/build.log" >&2; return 1; }
+  mv "$work"/zettaro_*.deb "$work/out/"
+  deb=$(echo "$work"/out/zettaro_*.deb)
+  # Errors fail the run. It leaves no warnings; of its notes, the missing hardening is that of
+  # the plain build (dpkg-buildpackage builds with Debian's flags), and the empty folder is the
+  # place for the product documents.
+  lintian --fail-on error --tag-display-limit 0 "$deb"
+  (cd "$work/out" &&
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ./zettaro_*.deb >/dev/null)
+  /usr/bin/zettaro --version
+  /usr/bin/zettaro --pdf "$work/card.pdf" docs/jane-miller.ztr
+  pdfinfo "$work/card.pdf" | grep -q '^Pages: *1$'
+  # The thumbnailer entry as a file manager runs it: field codes replaced, no display.
+  local words=() word
+  for word in $(sed -n 's/^Exec=//p' /usr/share/thumbnailers/zettaro.thumbnailer); do
+    case $word in
+      %i) word=$root/docs/jane-miller.ztr ;;
+      %o) word=$work/thumbnail.png ;;
+      %s) word=256 ;;
+    esac
+    words+=("$word")
+  done
+  env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "${words[@]}"
+  file "$work/thumbnail.png" | grep -q 'PNG image data, 256 x'
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get purge -y -qq zettaro >/dev/null
+  [ ! -e /usr/bin/zettaro ] && [ ! -e /usr/share/thumbnailers/zettaro.thumbnailer ]
+  rm -rf "$work"
+}
+
 # The print tests send jobs through a cups-pdf queue; without a spooler they skip.
 start_print_spooler() {
   local queue=ZettaroTestPDF duplex_queue=ZettaroTestDuplex
@@ -103,6 +143,7 @@ case "${1:-}" in
     start_print_spooler
     run_tests build
     validate_install build
+    validate_package build
     # The same suite again under the sanitizers; any report fails the run.
     configure_and_build build-asan -DCMAKE_BUILD_TYPE=Debug -DZETTARO_SANITIZE=ON \
       -DZETTARO_BUILD_BENCHMARKS=OFF -DZETTARO_TEST_PER_CASE=OFF

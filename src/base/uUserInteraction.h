@@ -56,6 +56,10 @@ struct TFileQuestion
     QString DefaultSuffix;
     // Show the filters' texts without their patterns.
     bool HideFilterDetails = false;
+    // The folder the question starts in; empty leaves it to the answerer.
+    QString Folder;
+    // The name proposed in that folder (a file to read is selected, one to write is typed in).
+    QString FileName;
 };
 
 class TUserInteraction

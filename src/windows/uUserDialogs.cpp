@@ -30,6 +30,11 @@ void TUserDialogs::PrepareFileDialog(QFileDialog &dialog, const TFileQuestion &q
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
     }
+    // After the accept mode: in a save dialog the selected name is what stands in the name field.
+    if (!question.Folder.isEmpty())
+        dialog.setDirectory(question.Folder);
+    if (!question.FileName.isEmpty())
+        dialog.selectFile(question.FileName);
 }
 
 QString TUserDialogs::AskFileName(const TFileQuestion &question, QObject *over)

@@ -4,6 +4,7 @@
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "model/uVCard.h"
+#include "wizard/uFileChoice.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -32,10 +33,10 @@ void ShowWriteError(const QString &path, const QString &reason, QObject *over)
 }
 
 // The chosen file, or empty when the user cancelled.
-QString AskFile(const TFileQuestion &question, QObject *over)
+QString AskFile(TFileKind kind, const TFileQuestion &question, QObject *over)
 {
     for (;;) {
-        const QString path = UserInteraction().AskFileName(question, over);
+        const QString path = FileChoice::Ask(kind, question, over);
         if (path.isEmpty() || !question.Save || IsWritableChoice(path))
             return path;
         // A write-protected file cannot be chosen for saving: say so and ask again.
@@ -43,17 +44,16 @@ QString AskFile(const TFileQuestion &question, QObject *over)
     }
 }
 
-QString AskCardFile(bool save, QObject *over)
+// Open proposes the card's own file; Save as also the name field's text of a card without one.
+QString AskCardFile(const TDocument &document, bool save, QObject *over)
 {
-    TFileQuestion question;
-    question.Save = save;
-    question.Title = CardFileTable.Text(save ? "ID_SAVEFILE" : "ID_OPENFILE");
-    // The first entry reads "*.ztr", the second the localised "all files".
-    question.Filters = {QStringLiteral("*.ztr (*.ztr)"),
-                        CardFileTable.Text("ID_ALLEDATEIEN") + QStringLiteral(" (*)")};
-    question.HideFilterDetails = true;
-    question.DefaultSuffix = QStringLiteral("ztr");
-    return AskFile(question, over);
+    const QString name = save ? FileChoice::ProposedName(document, QStringLiteral("ztr"))
+                              : QFileInfo(document.FileName()).fileName();
+    return AskFile(TFileKind::Card,
+                   FileChoice::Question(TFileKind::Card, save,
+                                        CardFileTable.Text(save ? "ID_SAVEFILE" : "ID_OPENFILE"),
+                                        document.FileName(), name),
+                   over);
 }
 
 } // namespace
@@ -61,6 +61,7 @@ QString AskCardFile(bool save, QObject *over)
 void RegisterDefaults()
 {
     RegisterTextTable(CardFileTable);
+    FileChoice::RegisterDefaults();
 }
 
 bool IsWritableChoice(const QString &path)
@@ -77,13 +78,13 @@ bool IsWritableChoice(const QString &path)
 
 bool Open(TDocument &document, QObject *over)
 {
-    const QString path = AskCardFile(false, over);
+    const QString path = AskCardFile(document, false, over);
     return !path.isEmpty() && document.ReadFromFile(path);
 }
 
 bool SaveAs(TDocument &document, QObject *over)
 {
-    const QString path = AskCardFile(true, over);
+    const QString path = AskCardFile(document, true, over);
     if (path.isEmpty())
         return false;
     if (document.WriteToFile(path))
@@ -104,13 +105,12 @@ bool Save(TDocument &document, QObject *over)
 
 bool SaveVCard(const TDocument &document, QObject *over)
 {
-    TFileQuestion question;
-    question.Save = true;
-    question.Title = CardFileTable.Text("ID_VCARDSPEICHERN");
-    question.Filters = {CardFileTable.Text("ID_VCARDDATEIEN") + QStringLiteral(" (*.vcf)"),
-                        CardFileTable.Text("ID_ALLEDATEIEN") + QStringLiteral(" (*)")};
-    question.DefaultSuffix = QStringLiteral("vcf");
-    const QString path = AskFile(question, over);
+    const QString path = AskFile(
+        TFileKind::VCard,
+        FileChoice::Question(TFileKind::VCard, true, CardFileTable.Text("ID_VCARDSPEICHERN"),
+                             document.FileName(),
+                             FileChoice::ProposedName(document, QStringLiteral("vcf"))),
+        over);
     if (path.isEmpty())
         return false;
     QString reason;

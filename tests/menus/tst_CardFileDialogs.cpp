@@ -62,7 +62,7 @@ TEST_F(DocumentDialogsTest, SaveAsAppendsDefaultSuffixAndShowsLocalisedTexts)
     EXPECT_EQ(QFileInfo(doc.FileName()).fileName(), u"karte.ztr"_qs);
     EXPECT_TRUE(QFileInfo::exists(Dir.filePath(u"karte.ztr"_qs)));
     EXPECT_EQ(SeenTitle, u"Datei speichern unter"_qs);
-    EXPECT_EQ(SeenFilters, (QStringList{u"*.ztr (*.ztr)"_qs, u"Alle Dateien (*)"_qs}));
+    EXPECT_EQ(SeenFilters, (QStringList{u"Visitenkarten (*.ztr)"_qs, u"Alle Dateien (*)"_qs}));
     EXPECT_FALSE(doc.Modified());
 }
 
@@ -155,7 +155,7 @@ TEST_F(DocumentDialogsTest, SaveVCardWritesTheCardsContactAndLeavesTheCardAlone)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), DocumentVCard(doc));
     EXPECT_EQ(SeenTitle, u"Kontaktdaten als vCard speichern"_qs);
-    EXPECT_EQ(SeenFilters, (QStringList{u"vCard-Dateien (*.vcf)"_qs, u"Alle Dateien (*)"_qs}));
+    EXPECT_EQ(SeenFilters, (QStringList{u"vCard (*.vcf)"_qs, u"Alle Dateien (*)"_qs}));
     EXPECT_TRUE(doc.FileName().isEmpty());
     EXPECT_TRUE(doc.Modified());
     EXPECT_TRUE(Boxes.isEmpty());

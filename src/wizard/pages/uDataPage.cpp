@@ -6,11 +6,13 @@
 #include "model/uDocument.h"
 #include "windows/uMessageBox.h"
 #include "wizard/uCaptionFit.h"
+#include "wizard/uFileChoice.h"
 #include "wizard/uQRCodeOption.h"
 #include "wizard/uWizardControls.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -225,12 +227,12 @@ void TDataPage::ShowLogo(const TLogoGroup &group, const TDIB &logo) const
 
 void TDataPage::InsertLogo(TDIB &logo)
 {
-    TFileQuestion question;
-    question.Title = GetText(QStringLiteral("ID_LOGOLADEN"));
-    question.Filters = {QStringLiteral("*.bmp, *.jpg, *.tif (*.bmp *.jpg *.tif)"),
-                        GetText(QStringLiteral("ID_AlleDateien")) + QStringLiteral(" (*)")};
-    question.DefaultSuffix = QStringLiteral("bmp");
-    const QString fileName = UserInteraction().AskFileName(question, DialogParent());
+    // The side's own logo is proposed, in its folder, so that a similar one is found nearby.
+    const QString fileName = FileChoice::Ask(
+        TFileKind::Logo,
+        FileChoice::Question(TFileKind::Logo, false, GetText(QStringLiteral("ID_LOGOLADEN")),
+                             logo.FileName(), QFileInfo(logo.FileName()).fileName()),
+        DialogParent());
     if (fileName.isEmpty())
         return;
     try {
