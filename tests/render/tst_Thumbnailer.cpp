@@ -2,7 +2,6 @@
 // field codes replaced, the program found through PATH, no display at all.
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -56,14 +55,6 @@ QStringList Expand(const QString &exec, const QString &input, const QString &out
     return words;
 }
 
-#if defined(__SANITIZE_ADDRESS__)
-// The sanitizers make the run several times slower.
-constexpr qint64 RunBoundMs = 20000;
-#else
-// A file manager waits about a second; the bound leaves room for a loaded machine.
-constexpr qint64 RunBoundMs = 5000;
-#endif
-
 class Thumbnailer : public ::testing::TestWithParam<int>
 {
 };
@@ -103,14 +94,12 @@ TEST_P(Thumbnailer, DrawsTheCardWithoutADisplayAtTheAskedSize)
         environment.remove(QString::fromLatin1(name));
     QProcess process;
     process.setProcessEnvironment(environment);
-    QElapsedTimer clock;
-    clock.start();
+    // How fast it runs is measured by scripts/bench_thumbnail.sh, not here: shared machines
+    // are too noisy for a time limit in a test.
     process.start(program, words);
     ASSERT_TRUE(process.waitForFinished(60000));
-    const qint64 elapsed = clock.elapsed();
     EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-    EXPECT_LT(elapsed, RunBoundMs);
 
     const QImage image(output, "PNG");
     ASSERT_FALSE(image.isNull());
