@@ -146,15 +146,45 @@ protected:
                     nearest = k;
                 }
             }
-            const float reading = float(nearest - z) * Calibration::ReadingStep;
+            const float ticks = float(nearest - z) * Calibration::ReadingStep;
             // Where the printer really put the zero: the reading must undo that, to within half
-            // a tick, read on a scale that the printer drew at its own scale.
+            // a step, read on a scale that the printer drew at its own scale.
             const float misplaced = Along(scale.Axis, OnPaper(row.Front, zero)) - perforation;
             const float scaleOfAxis =
                 scale.Axis == TReadAxis::X ? row.Front.ScaleX : row.Front.ScaleY;
-            EXPECT_LE(std::fabs(reading + misplaced),
-                      0.125f + std::fabs(misplaced * (1.0f - 1.0f / scaleOfAxis)) + 1e-3f)
+            const float drawnScale = std::fabs(misplaced * (1.0f - 1.0f / scaleOfAxis)) + 1e-3f;
+            EXPECT_LE(std::fabs(ticks + misplaced), 0.125f + drawnScale)
                 << "corner " << int(scale.Corner) << " axis " << int(scale.Axis);
+            // The fine scale: the tick of any row that lies nearest the perforation.
+            float reading = 0.0f;
+            best = 1e9f;
+            for (int r = 0; r < Calibration::FineRows; ++r) {
+                const float from = Calibration::FineStart + float(r) * Calibration::FineRowHeight;
+                const TFloatPoint base =
+                    scale.Axis == TReadAxis::X
+                        ? FloatPoint(scale.Zero.X, scale.Zero.Y + from * scale.Inward)
+                        : FloatPoint(scale.Zero.X + from * scale.Inward, scale.Zero.Y);
+                const QPointF rowZero = Point(PagePosition(position.FrontPass(), Sheet, base));
+                const std::vector<TLine> fine = LinesOfScale(*pdf, 0, ScaleDpi, rowZero,
+                                                             scale.Axis, scale.Inward, 1.0f, 5.15f);
+                const std::vector<float> values = Calibration::FineTicks(r);
+                EXPECT_EQ(fine.size(), values.size()) << "fine row " << r;
+                if (fine.size() != values.size())
+                    return {};
+                for (std::size_t k = 0; k < fine.size(); ++k) {
+                    const QPointF page = scale.Axis == TReadAxis::X
+                                             ? QPointF(fine[k].Along, rowZero.y())
+                                             : QPointF(rowZero.x(), fine[k].Along);
+                    const float d =
+                        std::fabs(Along(scale.Axis, OnPaper(row.Front, page)) - perforation);
+                    if (d < best) {
+                        best = d;
+                        reading = values[k];
+                    }
+                }
+            }
+            EXPECT_LE(std::fabs(reading + misplaced), 0.5f * Calibration::FineStep + drawnScale)
+                << "fine, corner " << int(scale.Corner) << " axis " << int(scale.Axis);
             readings[{scale.Corner, scale.Axis}] = reading;
         }
         TFrontReadings result;
@@ -265,10 +295,10 @@ protected:
                         return testing::Message()
                                << (page == 0 ? "front" : "back") << " slot " << c << "," << r;
                     };
-                    EXPECT_NEAR(onPaper.left(), want.Box.left(), 0.2) << where();
-                    EXPECT_NEAR(onPaper.right(), want.Box.right(), 0.2) << where();
-                    EXPECT_NEAR(onPaper.top(), want.Box.top(), 0.2) << where();
-                    EXPECT_NEAR(onPaper.bottom(), want.Box.bottom(), 0.2) << where();
+                    EXPECT_NEAR(onPaper.left(), want.Box.left(), 0.15) << where();
+                    EXPECT_NEAR(onPaper.right(), want.Box.right(), 0.15) << where();
+                    EXPECT_NEAR(onPaper.top(), want.Box.top(), 0.15) << where();
+                    EXPECT_NEAR(onPaper.bottom(), want.Box.bottom(), 0.15) << where();
                 }
         }
     }
