@@ -150,8 +150,11 @@ public:
         if (t.startsWith(u'>'))
             return maximum();
         const double value = QDoubleSpinBox::valueFromText(Normalised(text));
+        // The step given as a float is no exact decimal: the result is the decimal it names.
         const double step = singleStep();
-        return std::clamp(std::round(value / step) * step, minimum(), maximum());
+        const double places = std::pow(10.0, decimals());
+        const double snapped = std::round(std::round(value / step) * step * places) / places;
+        return std::clamp(snapped, minimum(), maximum());
     }
 
     QValidator::State validate(QString &input, int &pos) const override

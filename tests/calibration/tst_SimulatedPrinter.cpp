@@ -183,7 +183,10 @@ protected:
                     }
                 }
             }
-            EXPECT_LE(std::fabs(reading + misplaced), 0.5f * Calibration::FineStep + drawnScale)
+            // The page's ticks lie on the pixels of its resolution, up to half a pixel off.
+            const float pixel = 0.5f * 25.4f / float(PdfDpi);
+            EXPECT_LE(std::fabs(reading + misplaced),
+                      0.5f * Calibration::FineStep + pixel + drawnScale)
                 << "fine, corner " << int(scale.Corner) << " axis " << int(scale.Axis);
             readings[{scale.Corner, scale.Axis}] = reading;
         }
