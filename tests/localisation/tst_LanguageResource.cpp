@@ -70,9 +70,10 @@ TEST_P(GermanSections, HoldEveryKeyOnce)
 // PDF-file printer, the accessible names, the reader limits and the messages of the stores and
 // templates, so translators see them too. The preview's side labels are the renderer's own.
 // The QR code options and the vCard export add 3 and 5. The print page's calibration, side
-// switch and automatic two-sided printing add 5 to "TMaster" and a section of their own.
+// switch and automatic two-sided printing add 5 to "TMaster" and a section of their own; the
+// scale correction shown on the print page 2 more.
 INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
-                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 126},
+                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 128},
                                            SectionRow{"Preview", "Vorschau", 2},
                                            SectionRow{"Assistant", "THelpWindow", 1},
                                            SectionRow{"Default", "Default", 74},
@@ -80,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
                                            SectionRow{"SampleData", "Adresse", 5},
                                            SectionRow{"Brochures", "PDF", 3},
                                            SectionRow{"Links", "Links", 2},
-                                           SectionRow{"Calibration", "TCalibrationDialog", 31}),
+                                           SectionRow{"Calibration", "TCalibrationDialog", 35}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct TextRow
