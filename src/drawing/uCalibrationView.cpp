@@ -25,7 +25,7 @@ const QString Minus = QStringLiteral("\u2212");
 constexpr float SignGap = 1.3f;
 constexpr int SignPoints = 5;
 // The fine scale's ticks, and where its row labels stand before the scale's minus end.
-constexpr float FineTick = 0.9f;
+constexpr float FineTick = 1.2f;
 constexpr float FineLabelGap = 0.9f;
 
 struct TCornerSigns

@@ -70,7 +70,7 @@ constexpr float ReadingInset = 6.0f;
 constexpr float FineStep = 0.05f;
 constexpr int FineRows = 5;
 constexpr float FineStart = 7.0f;
-constexpr float FineRowHeight = 1.2f;
+constexpr float FineRowHeight = 1.6f;
 // Registration scales: main lines at whole millimetres within +-MainRange; the vernier's lines
 // at VernierPitch around its zero, VernierHalfLines on either side.
 constexpr int MainRange = 13;

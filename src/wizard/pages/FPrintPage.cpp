@@ -634,9 +634,10 @@ void TPrintPage::LayoutPositionGroup()
     for (QWidget *w : std::initializer_list<QWidget *>{rbDruckPosVorderseite, rbDruckPosRueckseite,
                                                        lblPosBackX, lblPosBackY})
         w->setVisible(both);
-    // Open for both sides the group reaches down over the advert, which gives way to it.
+    // Open for both sides, or with the scale's row, the group reaches down over the advert,
+    // which gives way to it.
     if (Advert())
-        Advert()->setVisible(HasAdvertPicture() && !both);
+        Advert()->setVisible(HasAdvertPicture() && !both && !(FExpanded && scaled));
 }
 
 bool TPrintPage::MovesBack() const
