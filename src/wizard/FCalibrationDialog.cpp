@@ -515,10 +515,11 @@ void TCalibrationDialog::Recalculate()
     const auto entered = [](QDoubleSpinBox *spin) {
         return static_cast<TReadingSpinBox *>(spin)->Entered();
     };
-    if (opposite && entered(seGegenueberX))
+    // The opposite corner counts once both its readings were entered.
+    if (opposite && entered(seGegenueberX) && entered(seGegenueberY)) {
         readings.OppositeX = float(seGegenueberX->value());
-    if (opposite && entered(seGegenueberY))
         readings.OppositeY = float(seGegenueberY->value());
+    }
     const TFrontCalibration front = Calibration::CalibrateFront(FScalesPrinted, FSheet, readings);
     FFrontUsable = front.Status == TCalibrationStatus::Ok;
     FFront = front.Position;

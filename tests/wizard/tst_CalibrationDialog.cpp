@@ -213,6 +213,7 @@ TEST_F(CalibrationDialog, TheOppositeCornerReportsNothingUntilItsReadingsAreEnte
     EXPECT_FALSE(Find<QCheckBox>("cbMassstab")->isVisible());
     Type("seGegenueberX", QStringLiteral("0"));
     EXPECT_FALSE(reported());
+    EXPECT_FALSE(Find<QCheckBox>("cbMassstab")->isVisible()) << "one reading is no scale";
     Type("seGegenueberY", QStringLiteral("0"));
     EXPECT_TRUE(reported());
     EXPECT_FALSE(result->text().contains(pending));
