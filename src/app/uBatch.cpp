@@ -77,6 +77,9 @@ constexpr TDefaultText TxtHelpCalibration{
 constexpr TDefaultText TxtHelpRegistration{
     "HelpRegistration",
     "Statt der Kalibrierseite den zweiseitigen Passerdruck (Vorder- und Rückseite) schreiben."};
+constexpr TDefaultText TxtHelpScale{
+    "HelpScale",
+    "Maßstabskorrektur waagrecht und senkrecht, je 0.98 bis 1.02 mit Dezimalpunkt (Vorgabe 1,1)."};
 constexpr TDefaultText TxtHelpCard{
     "HelpCard", "Visitenkartendatei (*.ztr); ohne sie die zuletzt bearbeitete Karte."};
 
@@ -85,6 +88,7 @@ constexpr TDefaultText BatchTexts[] = {
     TxtOneCard,        TxtCannotWrite,    TxtDescription,     TxtHelpPdf,          TxtHelpTestPage,
     TxtHelpPreview,    TxtHelpSheets,     TxtHelpOffset,      TxtHelpWidth,        TxtHelpCard,
     TxtHelpVcard,      TxtHelpBackOffset, TxtHelpCalibration, TxtHelpRegistration,
+    TxtHelpScale,
 };
 const TTextTable BatchTable{"Batch", BatchTexts};
 
@@ -106,7 +110,7 @@ constexpr int PrinterDpi = 1200;
 constexpr double LabelBandMM = 5.0;
 const char *const BatchOptionNames[] = {
     "pdf",   "test-page",   "preview",          "vcard",       "sheets", "offset",
-    "width", "back-offset", "calibration-page", "registration"};
+    "width", "back-offset", "calibration-page", "registration", "scale"};
 
 // Qt's own options, which the application object takes out of the command line before the
 // program reads it (written with one dash or two); the first kind takes a value, after "=" or
@@ -168,6 +172,17 @@ std::optional<float> ParseOffset(const QString &text)
     return float(value);
 }
 
+// A scale correction as the calibration stores it: within its limits.
+std::optional<float> ParseScale(const QString &text)
+{
+    bool ok = false;
+    const double value = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (!ok || !(value >= double(PrintPosition::MinScale) - 1e-9 &&
+                 value <= double(PrintPosition::MaxScale) + 1e-9))
+        return std::nullopt;
+    return PrintPosition::ClampScale(float(value));
+}
+
 // The part of the command line that needs no document: modes, numbers and the output folder.
 TRequest ReadRequest(const QCommandLineParser &parser)
 {
@@ -205,13 +220,14 @@ TRequest ReadRequest(const QCommandLineParser &parser)
             throw TBatchError(Text(TxtBadNumber, {QStringLiteral("--sheets"), value}));
         request.Print.Sheets = *sheets;
     }
-    const auto offsetPair = [&](const char *option) {
+    const auto numberPair = [&](const char *option,
+                          std::optional<float> (*parse)(const QString &)) {
         const QString value = parser.value(QLatin1String(option));
         const QStringList parts = value.split(u',');
         std::optional<float> x, y;
         if (parts.size() == 2) {
-            x = ParseOffset(parts[0]);
-            y = ParseOffset(parts[1]);
+            x = parse(parts[0]);
+            y = parse(parts[1]);
         }
         if (!x || !y)
             throw TBatchError(
@@ -222,12 +238,17 @@ TRequest ReadRequest(const QCommandLineParser &parser)
     if (parser.isSet(QStringLiteral("offset"))) {
         if (request.Mode == TMode::Preview || request.Mode == TMode::VCard)
             refuse("offset");
-        std::tie(position.FrontX, position.FrontY) = offsetPair("offset");
+        std::tie(position.FrontX, position.FrontY) = numberPair("offset", ParseOffset);
     }
     if (parser.isSet(QStringLiteral("back-offset"))) {
         if (request.Mode != TMode::Pdf && request.Mode != TMode::Calibration)
             refuse("back-offset");
-        std::tie(position.BackX, position.BackY) = offsetPair("back-offset");
+        std::tie(position.BackX, position.BackY) = numberPair("back-offset", ParseOffset);
+    }
+    if (parser.isSet(QStringLiteral("scale"))) {
+        if (request.Mode == TMode::Preview || request.Mode == TMode::VCard)
+            refuse("scale");
+        std::tie(position.ScaleX, position.ScaleY) = numberPair("scale", ParseScale);
     }
     if (parser.isSet(QStringLiteral("registration"))) {
         if (request.Mode != TMode::Calibration)
@@ -478,6 +499,7 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
         {QStringLiteral("back-offset"), Text(TxtHelpBackOffset), QStringLiteral("X,Y")});
     parser.addOption({QStringLiteral("calibration-page"), Text(TxtHelpCalibration), file});
     parser.addOption({QStringLiteral("registration"), Text(TxtHelpRegistration)});
+    parser.addOption({QStringLiteral("scale"), Text(TxtHelpScale), QStringLiteral("SX,SY")});
     parser.addPositionalArgument(QStringLiteral("CARD.ztr"), Text(TxtHelpCard),
                                  QStringLiteral("[CARD.ztr]"));
     parser.setApplicationDescription(Text(TxtDescription));

@@ -2,14 +2,17 @@
 
 // The command line: exports without a window, on the same renderers as the wizard.
 //
-//   zettaro --pdf OUT.pdf [--sheets N] [--offset X,Y] [--back-offset X,Y] [CARD.ztr]
+//   zettaro --pdf OUT.pdf [--sheets N] [--offset X,Y] [--back-offset X,Y] [--scale SX,SY]
+//           [CARD.ztr]
 //       what a print run sends to the printer, as a PDF at 1200 dpi on A4: N sheets (1 to 99,
 //       default 1) of the front pass, then for a two-sided card N sheets of the back pass;
 //       X, Y are the print-position offsets in mm (default 0,0), each within -20 ... +20; the
-//       back pass takes --back-offset (default: the front's).
-//   zettaro --test-page OUT.pdf [--offset X,Y] [CARD.ztr]
+//       back pass takes --back-offset (default: the front's); SX, SY the scale correction of
+//       both passes (default 1,1), each within 0.98 ... 1.02.
+//   zettaro --test-page OUT.pdf [--offset X,Y] [--scale SX,SY] [CARD.ztr]
 //       the test page.
 //   zettaro --calibration-page OUT.pdf [--registration] [--offset X,Y] [--back-offset X,Y]
+//           [--scale SX,SY]
 //       the reading scales across the perforations, or with --registration the two pages of
 //       the back registration print (main scales, then the vernier behind them).
 //   zettaro --preview OUT.png [--width PX] [CARD.ztr]

@@ -20,6 +20,13 @@ constexpr float MMTick = 2.5f;
 constexpr float HalfTick = 1.8f;
 constexpr float QuarterTick = 1.2f;
 const QString Minus = QStringLiteral("\u2212");
+// The signs at the scale's ends lie this far beyond them, along the scale: clear of the end
+// numbers whichever way the scale runs, and within 7 mm of the perforations.
+constexpr float SignGap = 1.3f;
+constexpr int SignPoints = 5;
+// The fine scale's ticks, and where its row labels stand before the scale's minus end.
+constexpr float FineTick = 1.2f;
+constexpr float FineLabelGap = 0.9f;
 
 struct TCornerSigns
 {
@@ -174,6 +181,19 @@ std::vector<TCalibrationScale> RegistrationScales(const TBogenlayout &sheet)
     return ScalesAt(sheet, 26.0f, 8.0f);
 }
 
+std::vector<float> FineTicks(int row)
+{
+    // In twentieths of a millimetre, so that every value is the nearest float to the one it
+    // names and the rows' ticks never reach beyond the reading scale's ends.
+    const int perMM = int(std::lround(1.0f / FineStep));
+    const int pitch = int(std::lround(ReadingStep / FineStep));
+    const int range = int(std::lround(ReadingRange)) * perMM;
+    std::vector<float> ticks;
+    for (int v = -range + row; v <= range; v += pitch)
+        ticks.push_back(float(v) / float(perMM));
+    return ticks;
+}
+
 } // namespace Calibration
 
 void DrawReadingScales(TScaleCanvas &canvas, const TBogenlayout &sheet)
@@ -200,9 +220,19 @@ void DrawReadingScales(TScaleCanvas &canvas, const TBogenlayout &sheet)
         pen.SetFontSize(4);
         for (int mm = -int(ReadingRange); mm <= int(ReadingRange); ++mm)
             pen.Label(s, float(mm), (mm == 0 ? ZeroTick : MMTick) + NumberGap, Number(mm, false));
-        pen.SetFontSize(7);
-        pen.Label(s, -ReadingRange - 1.0f, MMTick + NumberGap, Minus);
-        pen.Label(s, ReadingRange + 1.0f, MMTick + NumberGap, QStringLiteral("+"));
+        pen.SetFontSize(SignPoints);
+        pen.Label(s, -ReadingRange - SignGap, MMTick + NumberGap, Minus);
+        pen.Label(s, ReadingRange + SignGap, MMTick + NumberGap, QStringLiteral("+"));
+
+        pen.SetFontSize(4);
+        for (int row = 0; row < FineRows; ++row) {
+            const float from = FineStart + float(row) * FineRowHeight;
+            for (const float v : FineTicks(row))
+                pen.Tick(s, v, from, from + FineTick);
+            // The row's hundredths, before the scale's minus end.
+            const int hundredths = int(std::lround(float(row) * FineStep * 100.0f));
+            pen.Label(s, -ReadingRange - FineLabelGap, from, QString::number(hundredths));
+        }
     }
 }
 

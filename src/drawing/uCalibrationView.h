@@ -10,6 +10,13 @@
 // nominal perforation; plus is to the right and downwards. The value where the perforation
 // crosses a scale is how far the print must move to land on it.
 //
+// Beside each reading scale, further into the card, a fine scale: FineRows rows of ticks at
+// the same 0.25-mm pitch, row r moved by r * FineStep towards plus, and labelled with that
+// amount in hundredths of a millimetre. A single line such as a perforation has no lines of
+// its own for a vernier to meet, so the rows stand in for one: in exactly one row a tick lies
+// on the perforation (within half a FineStep), and its row adds to the reading scale's tick
+// on the minus side of the perforation.
+//
 // Registration scales (one sheet, two passes): the front pass prints main scales, a line
 // every millimetre from -13 to +13; the back pass prints vernier scales behind them, 11 lines
 // 0.9 mm apart around a longer zero line. When the back is registered the two zero lines
@@ -58,6 +65,12 @@ constexpr float ReadingRange = 5.0f;
 constexpr float ReadingStep = 0.25f;
 // How far the reading scales' base lines lie inside the card from the perforation they cross.
 constexpr float ReadingInset = 6.0f;
+// The fine scales: rows of ticks FineStep apart, starting FineStart from the reading scale's
+// base line (beyond its numbers), each FineRowHeight deep.
+constexpr float FineStep = 0.05f;
+constexpr int FineRows = 5;
+constexpr float FineStart = 7.0f;
+constexpr float FineRowHeight = 1.6f;
 // Registration scales: main lines at whole millimetres within +-MainRange; the vernier's lines
 // at VernierPitch around its zero, VernierHalfLines on either side.
 constexpr int MainRange = 13;
@@ -73,9 +86,12 @@ TFloatPoint GridCorner(const TBogenlayout &sheet, TSheetCorner corner);
 std::vector<TCalibrationScale> ReadingScales(const TBogenlayout &sheet);
 // The eight registration scales, in the same order.
 std::vector<TCalibrationScale> RegistrationScales(const TBogenlayout &sheet);
+
+// The values of the ticks in row `row` of a fine scale, in the order they lie along its axis.
+std::vector<float> FineTicks(int row);
 } // namespace Calibration
 
-// The reading scales of the front-position sheet.
+// The reading scales of the front-position sheet, with their fine scales.
 void DrawReadingScales(TScaleCanvas &canvas, const TBogenlayout &sheet);
 // The registration print's front pass: main scales.
 void DrawRegistrationMain(TScaleCanvas &canvas, const TBogenlayout &sheet);

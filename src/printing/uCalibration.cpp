@@ -2,6 +2,7 @@
 
 #include "model/uBogenlayout.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -12,10 +13,27 @@ namespace {
 struct TAxisFit
 {
     float Offset = 0.0f;
+    float Unreached = 0.0f;
     std::optional<float> ScaleError;
     std::optional<float> ScaledOffset;
+    float ScaledUnreached = 0.0f;
     std::optional<float> Scale;
+    TScaleVerdict Verdict = TScaleVerdict::NotMeasured;
 };
+
+// The offset kept within the limits, and how far the print stays off because of them.
+float Limited(double wanted, float &unreached)
+{
+    const float kept = PrintPosition::ClampOffset(float(wanted));
+    unreached = float(std::fabs(wanted - double(kept)));
+    return kept;
+}
+
+bool OnTicks(float reading)
+{
+    const float ticks = reading / Calibration::ReadingStep;
+    return std::fabs(ticks - std::round(ticks)) < 1e-3f;
+}
 
 TAxisFit FitAxis(float o0, float k0, float pivot, float p1, float r1, std::optional<float> p2,
                  std::optional<float> r2)
@@ -23,7 +41,7 @@ TAxisFit FitAxis(float o0, float k0, float pivot, float p1, float r1, std::optio
     TAxisFit fit;
     if (!p2 || !r2 || *p2 == p1) {
         // One corner: the print moves as a whole onto it.
-        fit.Offset = PrintPosition::ClampOffset(o0 + r1);
+        fit.Offset = Limited(double(o0) + double(r1), fit.Unreached);
         return fit;
     }
     const double e1 = -double(r1);
@@ -35,16 +53,25 @@ TAxisFit FitAxis(float o0, float k0, float pivot, float p1, float r1, std::optio
     // place; a shift of the offset by d moves the print by S d.
     const double middle = (double(p1) + double(*p2)) / 2.0;
     const double eMiddle = slope * middle + B;
-    fit.Offset = PrintPosition::ClampOffset(float(double(o0) - eMiddle / S));
+    fit.Offset = Limited(double(o0) - eMiddle / S, fit.Unreached);
     fit.ScaleError = float(S / double(k0) - 1.0);
+    // Each reading may be off by half its step: a difference of one step is no measurement.
+    const float resolution =
+        OnTicks(r1) && OnTicks(*r2) ? Calibration::ReadingStep : Calibration::FineStep;
     const double k1 = double(k0) / S;
-    if (std::fabs(slope) > double(Calibration::ScaleThreshold) &&
-        k1 >= double(PrintPosition::MinScale) && k1 <= double(PrintPosition::MaxScale)) {
+    if (std::fabs(double(*r2) - double(r1)) <= double(resolution) * 1.001)
+        fit.Verdict = TScaleVerdict::WithinReading;
+    else if (std::fabs(slope) <= double(Calibration::ScaleThreshold))
+        fit.Verdict = TScaleVerdict::Small;
+    else if (k1 < double(PrintPosition::MinScale) || k1 > double(PrintPosition::MaxScale))
+        fit.Verdict = TScaleVerdict::BeyondLimits;
+    else {
         // With the printer's scale cancelled (k1 = k0 / S) the sheet maps onto itself when
         // o1 = S o0 + (1 - S) pivot - B (see uPrintGeometry.h for the mapping).
+        fit.Verdict = TScaleVerdict::Offered;
         fit.Scale = float(k1);
-        fit.ScaledOffset =
-            PrintPosition::ClampOffset(float(S * double(o0) + (1.0 - S) * double(pivot) - B));
+        fit.ScaledOffset = Limited(S * double(o0) + (1.0 - S) * double(pivot) - B,
+                                   fit.ScaledUnreached);
     }
     return fit;
 }
@@ -95,7 +122,9 @@ std::optional<float> FrontReading(float value)
 {
     if (!std::isfinite(value))
         return std::nullopt;
-    const float snapped = float(std::lround(value / ReadingStep)) * ReadingStep;
+    // Whole steps divided, so that a value is the nearest float to the hundredths it names.
+    const long perMM = std::lround(1.0f / FineStep);
+    const float snapped = float(std::lround(value * float(perMM))) / float(perMM);
     if (std::fabs(snapped) > ReadingRange)
         return std::nullopt;
     return snapped;
@@ -151,18 +180,25 @@ TFrontCalibration CalibrateFront(const TPrintPosition &current, const TBogenlayo
     result.Position.FrontY = fy.Offset;
     result.ScaleErrorX = fx.ScaleError;
     result.ScaleErrorY = fy.ScaleError;
+    result.VerdictX = fx.Verdict;
+    result.VerdictY = fy.Verdict;
+    result.Unreached = std::max(fx.Unreached, fy.Unreached);
     if (fx.Scale || fy.Scale) {
         // An axis without a correction of its own keeps its offset as fitted without one.
         TPrintPosition scaled = result.Position;
+        float unreachedX = fx.Unreached, unreachedY = fy.Unreached;
         if (fx.Scale) {
             scaled.ScaleX = *fx.Scale;
             scaled.FrontX = *fx.ScaledOffset;
+            unreachedX = fx.ScaledUnreached;
         }
         if (fy.Scale) {
             scaled.ScaleY = *fy.Scale;
             scaled.FrontY = *fy.ScaledOffset;
+            unreachedY = fy.ScaledUnreached;
         }
         result.ScaledPosition = scaled;
+        result.ScaledUnreached = std::max(unreachedX, unreachedY);
     }
     return result;
 }
@@ -183,8 +219,10 @@ TBackCalibration CalibrateBack(const TPrintPosition &current,
     result.ShiftY = *dy;
     // The back page is the sheet turned over on its long edge: its x runs the other way, so
     // a back that lies too far right as seen from the front moves right on its own page.
-    result.Position.BackX = PrintPosition::ClampOffset(current.BackOffsetX() + *dx);
-    result.Position.BackY = PrintPosition::ClampOffset(current.BackOffsetY() - *dy);
+    float unreachedX = 0.0f, unreachedY = 0.0f;
+    result.Position.BackX = Limited(double(current.BackOffsetX()) + double(*dx), unreachedX);
+    result.Position.BackY = Limited(double(current.BackOffsetY()) - double(*dy), unreachedY);
+    result.Unreached = std::max(unreachedX, unreachedY);
     return result;
 }
 

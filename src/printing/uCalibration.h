@@ -4,11 +4,14 @@
 // stored with the printer (uPrintPosition.h). Pure arithmetic: nothing here asks or stores.
 //
 // Front position. A reading is the value where the card stock's perforation crosses a
-// reading scale of the printed sheet, in steps of 0.25 mm, plus to the right and downwards:
-// the print must move by it. Readings at one corner give the offsets. Readings at the
-// diagonally opposite corner too give the printer's scale error on each axis; a correction is
-// offered where it exceeds 0.1 %, and without it the offsets are chosen to halve the error
-// between the two corners.
+// reading scale of the printed sheet, plus to the right and downwards: the print must move by
+// it. The scale's ticks give quarter millimetres, its fine scale the twentieths. Readings at
+// one corner give the offsets. Readings at the diagonally opposite corner too give the
+// printer's scale error on each axis; a correction is offered where it exceeds 0.1 % and the
+// two readings differ by more than their resolution (a quarter millimetre where both lie on
+// the ticks, else a twentieth), and without it the offsets are chosen to halve the error
+// between the two corners. Offsets that would go beyond +-MaxOffset stop there, and the result
+// says how far the print then still lies off.
 //
 // Back registration. A reading names the vernier line (-5 .. +5, counted from the long zero
 // line) that meets a main line, and that main line's value (-13 .. +13): the back's zero then
@@ -41,6 +44,21 @@ struct TFrontReadings
     std::optional<float> OppositeY;
 };
 
+// What became of a measured scale error on one axis.
+enum class TScaleVerdict
+{
+    // Only one corner was read.
+    NotMeasured,
+    // The readings differ by no more than they can show: nothing to correct.
+    WithinReading,
+    // Up to ScaleThreshold: left alone.
+    Small,
+    // A correction is offered.
+    Offered,
+    // The correction would go beyond MinScale..MaxScale: a driver that scales the page.
+    BeyondLimits
+};
+
 struct TFrontCalibration
 {
     TCalibrationStatus Status = TCalibrationStatus::Ok;
@@ -53,6 +71,12 @@ struct TFrontCalibration
     // The position with a scale correction and the offsets that go with it, where an error
     // beyond ScaleThreshold was measured and its correction stays within the stored limits.
     std::optional<TPrintPosition> ScaledPosition;
+    TScaleVerdict VerdictX = TScaleVerdict::NotMeasured;
+    TScaleVerdict VerdictY = TScaleVerdict::NotMeasured;
+    // How far the print still lies off where an offset stopped at +-MaxOffset (mm, the larger
+    // of the two axes; 0 when none did), for Position and for ScaledPosition.
+    float Unreached = 0.0f;
+    float ScaledUnreached = 0.0f;
 };
 
 struct TVernierReading
@@ -69,6 +93,8 @@ struct TBackCalibration
     // The back's misregistration seen from the front, mm, plus right and down.
     float ShiftX = 0.0f;
     float ShiftY = 0.0f;
+    // As in TFrontCalibration.
+    float Unreached = 0.0f;
 };
 
 namespace Calibration {
@@ -77,7 +103,7 @@ constexpr float ScaleThreshold = 0.001f;
 
 // The corner diagonally opposite.
 TSheetCorner Opposite(TSheetCorner corner);
-// A front reading brought to the scale's 0.25-mm steps; none when it lies beyond the scale.
+// A front reading brought to the fine scale's steps; none when it lies beyond the scale.
 std::optional<float> FrontReading(float value);
 // Where the back's zero lies from the front's, mm; none when the reading cannot be on the
 // scales (a line number out of range, or a zero beyond RegistrationRange).

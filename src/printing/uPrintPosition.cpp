@@ -47,6 +47,8 @@ namespace PrintPosition {
 
 float ClampOffset(float value)
 {
+    if (!std::isfinite(value))
+        return 0.0f;
     return value < -MaxOffset ? -MaxOffset : (value > MaxOffset ? MaxOffset : value);
 }
 
@@ -66,10 +68,15 @@ TPrintPosition Load(THMRegIniFile &store, const QString &printerKey)
 {
     const QString section = SettingsSection(printerKey);
     TPrintPosition position;
-    position.FrontX = ReadValue(store, section, KeyFrontX).value_or(0.0f);
-    position.FrontY = ReadValue(store, section, KeyFrontY).value_or(0.0f);
-    position.BackX = ReadValue(store, section, KeyBackX);
-    position.BackY = ReadValue(store, section, KeyBackY);
+    const auto offset = [&](const QString &name) -> std::optional<float> {
+        if (const std::optional<float> value = ReadValue(store, section, name))
+            return ClampOffset(*value);
+        return std::nullopt;
+    };
+    position.FrontX = offset(KeyFrontX).value_or(0.0f);
+    position.FrontY = offset(KeyFrontY).value_or(0.0f);
+    position.BackX = offset(KeyBackX);
+    position.BackY = offset(KeyBackY);
     position.ScaleX = ClampScale(ReadValue(store, section, KeyScaleX).value_or(1.0f));
     position.ScaleY = ClampScale(ReadValue(store, section, KeyScaleY).value_or(1.0f));
     return position;

@@ -6,8 +6,8 @@
 //   BOffsetX, BOffsetY   the back pass's own offsets, mm, in the back page's coordinates
 //                        (missing: the front's, so older settings print as they always did)
 //   FScaleX, FScaleY     a per-axis scale correction for both passes (missing: 1)
-// Offsets read from the store are used as they are; the buttons and the calibration keep what
-// they set within the limits below.
+// What is read from the store is brought within the limits below, as the buttons and the
+// calibration keep what they set: a hand-edited or damaged value must not print beside the sheet.
 
 #include "drawing/uPrintGeometry.h"
 
@@ -42,6 +42,7 @@ constexpr float MaxOffset = 20.0f;
 constexpr float MinScale = 0.98f;
 constexpr float MaxScale = 1.02f;
 
+// Non-finite values give 0.
 float ClampOffset(float value);
 // Non-finite values give 1.
 float ClampScale(float value);
@@ -49,8 +50,8 @@ float ClampScale(float value);
 // "Druckposition\" + printer key.
 QString SettingsSection(const QString &printerKey);
 
-// Reads the printer's position. Values that are no finite number count as missing; a stored
-// scale is brought within MinScale..MaxScale.
+// Reads the printer's position. Values that are no finite number count as missing; stored
+// offsets are brought within +-MaxOffset and a stored scale within MinScale..MaxScale.
 TPrintPosition Load(THMRegIniFile &store, const QString &printerKey);
 TPrintPosition Load(const QString &printerKey);
 // Writes the front offsets always, the back offsets while they are set (and removes them when

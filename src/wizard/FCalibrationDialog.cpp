@@ -10,11 +10,14 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPixmap>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -64,6 +67,20 @@ constexpr TDefaultText CalibrationTexts[] = {
     {"Next", "Weiter >"},
     {"Save", "Speichern"},
     {"Cancel", "Abbrechen"},
+    {"FineHelp",
+     "Genauer als auf einen Viertelmillimeter: Suchen Sie in der Feinskala neben der Messskala "
+     "die Zeile, in der ein Strich genau auf der Perforation liegt. Ihre Zahl (Hundertstel "
+     "Millimeter) kommt zum nächsten Strich der Messskala auf der Minusseite hinzu: −0,5 und "
+     "Zeile 20 ergeben −0,30."},
+    {"OppositePending",
+     "Tragen Sie beide Ablesungen unten rechts ein, dann wird der Maßstab gemessen."},
+    {"ScaleWithinReading",
+     "Die Ablesungen unterscheiden sich nicht mehr, als sie genau sind: der Maßstab bleibt "
+     "unkorrigiert."},
+    {"Limited",
+     "Die Verschiebung ist auf %.0f mm begrenzt: der Ausdruck liegt damit noch %.2f mm neben "
+     "seiner Stelle. Verschieben Sie die Papierführung des Druckers um diesen Betrag und "
+     "kalibrieren Sie neu."},
 };
 
 const TTextTable CalibrationTable{"TCalibrationDialog", CalibrationTexts};
@@ -72,7 +89,9 @@ const TTextTable CalibrationTable{"TCalibrationDialog", CalibrationTexts};
 const QString PictureType = QStringLiteral("JPEGKALIB");
 
 // A reading taken from a scale: the scale's values, and one step beyond each end for "the line
-// does not cross this scale", shown as "< -5" and "> 5".
+// does not cross this scale", shown as "< -5" and "> 5". Either decimal mark is taken, whatever
+// the locale's, and a value between steps goes to the nearest step, which the field then shows:
+// what it shows is what is calculated with.
 class TReadingSpinBox : public QDoubleSpinBox
 {
 public:
@@ -88,6 +107,31 @@ public:
         setValue(0.0);
         setAlignment(Qt::AlignRight);
         setAccelerated(true);
+        connect(lineEdit(), &QLineEdit::textEdited, this, [this] { FEntered = true; });
+        connect(this, &QDoubleSpinBox::valueChanged, this, [this] { FEntered = true; });
+        // A value typed between steps counts as the nearest step from the first keystroke; once
+        // typed, the field shows it so.
+        connect(this, &QAbstractSpinBox::editingFinished, this, [this] {
+            const QString shown = prefix() + textFromValue(value()) + suffix();
+            if (lineEdit()->text() != shown)
+                lineEdit()->setText(shown);
+        });
+    }
+
+    // Whether a value was typed, stepped or set since the last Forget (a zero typed counts).
+    bool Entered() const { return FEntered; }
+    // Back to zero, as if nothing had been entered.
+    void Forget()
+    {
+        const QSignalBlocker blocker(this);
+        setValue(0.0);
+        FEntered = false;
+    }
+
+    void stepBy(int steps) override
+    {
+        FEntered = true;
+        QDoubleSpinBox::stepBy(steps);
     }
 
     QString textFromValue(double value) const override
@@ -105,7 +149,12 @@ public:
             return minimum();
         if (t.startsWith(u'>'))
             return maximum();
-        return QDoubleSpinBox::valueFromText(text);
+        const double value = QDoubleSpinBox::valueFromText(Normalised(text));
+        // The step given as a float is no exact decimal: the result is the decimal it names.
+        const double step = singleStep();
+        const double places = std::pow(10.0, decimals());
+        const double snapped = std::round(std::round(value / step) * step * places) / places;
+        return std::clamp(snapped, minimum(), maximum());
     }
 
     QValidator::State validate(QString &input, int &pos) const override
@@ -113,6 +162,7 @@ public:
         const QString t = Stripped(input);
         if (t.startsWith(u'<') || t.startsWith(u'>'))
             return QValidator::Acceptable;
+        input = Normalised(input);
         return QDoubleSpinBox::validate(input, pos);
     }
 
@@ -124,8 +174,20 @@ private:
             t.chop(suffix().trimmed().size());
         return t.trimmed();
     }
+    // Both decimal marks as the locale's (a field of millimetres has no group separators).
+    QString Normalised(QString text) const
+    {
+        if (decimals() == 0)
+            return text;
+        const QString mark = locale().decimalPoint();
+        for (const QChar c : {QChar(u'.'), QChar(u',')})
+            if (mark != QString(c))
+                text.replace(c, mark);
+        return text;
+    }
 
     double FLimit;
+    bool FEntered = false;
 };
 
 // The column of a step's texts is this wide at least, so that its paragraphs wrap into lines
@@ -286,9 +348,11 @@ void TCalibrationDialog::BuildFrontStep()
     lblSenkrecht = NewCaption(page, "lblSenkrecht");
     lblObenLinks = NewCaption(page, "lblObenLinks");
     lblUntenRechts = NewCaption(page, "lblUntenRechts");
+    lblFeinskala = NewTextLabel(page, "lblFeinskala");
+    column->addWidget(lblFeinskala);
     const auto reading = [page](const char *name) {
         auto *spin = new TReadingSpinBox(page, name, Calibration::ReadingRange,
-                                         Calibration::ReadingStep, 2, true);
+                                         Calibration::FineStep, 2, true);
         spin->setSuffix(QStringLiteral(" mm"));
         return spin;
     };
@@ -316,9 +380,19 @@ void TCalibrationDialog::BuildFrontStep()
     column->addWidget(lblFrontErgebnis);
     column->addStretch(1);
 
-    for (QDoubleSpinBox *spin : {seFrontX, seFrontY, seGegenueberX, seGegenueberY})
+    for (QDoubleSpinBox *spin : {seFrontX, seFrontY, seGegenueberX, seGegenueberY}) {
         connect(spin, &QDoubleSpinBox::valueChanged, this, &TCalibrationDialog::Recalculate);
-    connect(cbGegenueber, &QCheckBox::toggled, this, &TCalibrationDialog::Recalculate);
+        // A zero typed over a zero changes no value, but is a reading.
+        connect(spin, &QDoubleSpinBox::editingFinished, this, &TCalibrationDialog::Recalculate);
+    }
+    // Ticked anew, the opposite corner's fields wait for readings of their own: their zeros
+    // are no readings.
+    connect(cbGegenueber, &QCheckBox::toggled, this, [this](bool checked) {
+        if (checked)
+            for (QDoubleSpinBox *spin : {seGegenueberX, seGegenueberY})
+                static_cast<TReadingSpinBox *>(spin)->Forget();
+        Recalculate();
+    });
     connect(cbMassstab, &QCheckBox::toggled, this, &TCalibrationDialog::Recalculate);
     connect(BtnSkalenDrucken, &QPushButton::clicked, this,
             &TCalibrationDialog::PrintReadingScales);
@@ -389,6 +463,7 @@ void TCalibrationDialog::ApplyTexts()
     const TTextTable &t = CalibrationTable;
     setWindowTitle(t.Text("Caption"));
     lblKalibVorderseite->setText(t.Text("FrontHelp"));
+    lblFeinskala->setText(t.Text("FineHelp"));
     BtnSkalenDrucken->setText(t.Text("PrintScales"));
     lblWaagrecht->setText(t.Text("Horizontal"));
     lblSenkrecht->setText(t.Text("Vertical"));
@@ -446,6 +521,11 @@ QString TCalibrationDialog::OffsetsText(const char *key, float x, float y) const
     return CalibrationTable.Format(key, {double(x), double(y)});
 }
 
+QString TCalibrationDialog::LimitedText(float unreached) const
+{
+    return CalibrationTable.Format("Limited", {double(PrintPosition::MaxOffset), double(unreached)});
+}
+
 void TCalibrationDialog::Recalculate()
 {
     const TTextTable &t = CalibrationTable;
@@ -458,7 +538,11 @@ void TCalibrationDialog::Recalculate()
     seGegenueberX->setEnabled(opposite);
     seGegenueberY->setEnabled(opposite);
     lblUntenRechts->setEnabled(opposite);
-    if (opposite) {
+    const auto entered = [](QDoubleSpinBox *spin) {
+        return static_cast<TReadingSpinBox *>(spin)->Entered();
+    };
+    // The opposite corner counts once both its readings were entered.
+    if (opposite && entered(seGegenueberX) && entered(seGegenueberY)) {
         readings.OppositeX = float(seGegenueberX->value());
         readings.OppositeY = float(seGegenueberY->value());
     }
@@ -475,17 +559,25 @@ void TCalibrationDialog::Recalculate()
         frontText << t.Text("Outside");
     } else {
         frontText << OffsetsText("FrontResult", frontPosition.FrontX, frontPosition.FrontY);
-        if (front.ScaleErrorX && front.ScaleErrorY) {
+        const float unreached =
+            FScaled && cbMassstab->isChecked() ? front.ScaledUnreached : front.Unreached;
+        if (unreached > 0.0f)
+            frontText << LimitedText(unreached);
+        if (opposite && !(front.ScaleErrorX && front.ScaleErrorY)) {
+            frontText << t.Text("OppositePending");
+        } else if (front.ScaleErrorX && front.ScaleErrorY) {
             frontText << t.Format("ScaleError", {double(*front.ScaleErrorX) * 100.0,
                                                  double(*front.ScaleErrorY) * 100.0});
-            const double threshold = Calibration::ScaleThreshold;
-            const bool beyond = std::fabs(*front.ScaleErrorX) > threshold ||
-                                std::fabs(*front.ScaleErrorY) > threshold;
-            if (!beyond)
-                frontText << t.Format("ScaleSmall", {threshold * 100.0});
-            else if (!FScaled)
+            const auto either = [&front](TScaleVerdict verdict) {
+                return front.VerdictX == verdict || front.VerdictY == verdict;
+            };
+            if (either(TScaleVerdict::BeyondLimits))
                 frontText << t.Format("ScaleTooLarge",
                                       {double(PrintPosition::MaxScale - 1.0f) * 100.0});
+            else if (!FScaled && either(TScaleVerdict::Small))
+                frontText << t.Format("ScaleSmall", {double(Calibration::ScaleThreshold) * 100.0});
+            else if (!FScaled)
+                frontText << t.Text("ScaleWithinReading");
         }
     }
     lblFrontErgebnis->setText(frontText.join(u'\n'));
@@ -515,6 +607,8 @@ void TCalibrationDialog::Recalculate()
             }
             backText << t.Format("BackShift", {double(back.ShiftX), double(back.ShiftY)})
                      << OffsetsText("BackResult", result.BackOffsetX(), result.BackOffsetY());
+            if (!unchanged && back.Unreached > 0.0f)
+                backText << LimitedText(back.Unreached);
         }
     }
     lblBackErgebnis->setText(backText.join(u'\n'));

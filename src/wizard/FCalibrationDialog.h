@@ -72,6 +72,8 @@ private:
     void Save();
     void FitHeight();
     QString OffsetsText(const char *key, float x, float y) const;
+    // That an offset stopped at its limit, how far the print then lies off, and what to do.
+    QString LimitedText(float unreached) const;
 
     QString FPrinterKey;
     TBogenlayout FSheet;
@@ -93,7 +95,7 @@ private:
     // Front position.
     QLabel *imgKalibVorderseite = nullptr, *lblKalibVorderseite = nullptr,
            *lblObenLinks = nullptr, *lblUntenRechts = nullptr, *lblWaagrecht = nullptr,
-           *lblSenkrecht = nullptr, *lblFrontErgebnis = nullptr;
+           *lblSenkrecht = nullptr, *lblFrontErgebnis = nullptr, *lblFeinskala = nullptr;
     QPushButton *BtnSkalenDrucken = nullptr;
     QDoubleSpinBox *seFrontX = nullptr, *seFrontY = nullptr, *seGegenueberX = nullptr,
                    *seGegenueberY = nullptr;

@@ -18,8 +18,6 @@ namespace SimulatedPrinter {
 
 namespace {
 
-constexpr int PdfDpi = 1200;
-
 // Darkness 0 (white) .. 255 (black) of a pixel.
 int Darkness(QRgb pixel)
 {

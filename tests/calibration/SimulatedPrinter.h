@@ -43,6 +43,8 @@ struct TPage
     TPassGeometry Geometry;
     std::function<void(TScaleCanvas &)> Draw;
 };
+// The resolution the pages are written at, as an export does.
+constexpr int PdfDpi = 1200;
 // Writes the pages as a PDF at printer resolution, A4 without margins, as an export does.
 bool WritePdf(const QString &path, const TBogenlayout &sheet, const std::vector<TPage> &pages);
 std::unique_ptr<Poppler::Document> LoadPdf(const QString &path);

@@ -150,23 +150,61 @@ TEST(FrontCalibrationOneCorner, TheReadingsAreAddedToTheOffsets)
     EXPECT_FALSE(result.ScaledPosition);
 }
 
-TEST(FrontCalibrationScaleThreshold, SmallScaleErrorsAreReportedButNotCorrected)
+// A correction is offered only for an error the readings can show: the two corners must differ
+// by more than a reading's resolution (a quarter millimetre where both lie on the ticks, the
+// fine scale's twentieth otherwise) and by more than 0.1 %. The X scales' zeros lie 180 mm
+// apart, the Y scales' 275 mm.
+TEST(FrontCalibrationScaleThreshold, OnlyAnErrorTheReadingsCanShowIsOffered)
 {
+    const struct
+    {
+        const char *Name;
+        float X, OppositeX, Y, OppositeY;
+        TScaleVerdict VerdictX, VerdictY;
+    } rows[] = {
+        // One tick apart: 0.14 % across, but no more than two readings to the tick can tell.
+        {"one_tick", 0.0f, -0.25f, 0.0f, -0.25f, TScaleVerdict::WithinReading,
+         TScaleVerdict::WithinReading},
+        {"two_ticks", 0.0f, -0.5f, 0.0f, 0.5f, TScaleVerdict::Offered, TScaleVerdict::Offered},
+        // Read on the fine scale: 0.2 mm is 0.11 % across and 0.07 % down.
+        {"fine_beyond_a_tenth_of_a_percent", 0.05f, -0.15f, 0.05f, -0.15f,
+         TScaleVerdict::Offered, TScaleVerdict::Small},
+        {"one_fine_step", 1.0f, 1.05f, -0.3f, -0.35f, TScaleVerdict::WithinReading,
+         TScaleVerdict::WithinReading},
+        {"equal", 1.0f, 1.0f, 0.4f, 0.4f, TScaleVerdict::WithinReading,
+         TScaleVerdict::WithinReading},
+        // 5 mm over 180: 2.8 %, a driver that fits the page.
+        {"beyond_the_limits", -2.5f, 2.5f, 0.0f, 1.0f, TScaleVerdict::BeyondLimits,
+         TScaleVerdict::Offered},
+    };
     const TBogenlayout sheet;
-    // 0.25 mm over the 180 mm between the X scales: 0.14 %, corrected; over the 275 mm of
-    // the Y scales: 0.09 %, left alone.
-    const TFrontCalibration result = Calibration::CalibrateFront(
-        Position(0, 0), sheet, {TSheetCorner::TopLeft, 0.0f, 0.0f, -0.25f, -0.25f});
-    ASSERT_TRUE(result.ScaledPosition);
-    EXPECT_NEAR(*result.ScaleErrorY, 0.25f / 275.0f, 1e-6f);
-    EXPECT_EQ(result.ScaledPosition->ScaleY, 1.0f);
-    EXPECT_NE(result.ScaledPosition->ScaleX, 1.0f);
-    // Equal readings: no scale error at all.
-    const TFrontCalibration even = Calibration::CalibrateFront(
-        Position(0, 0), sheet, {TSheetCorner::TopLeft, 1.0f, 1.0f, 1.0f, 1.0f});
-    EXPECT_FALSE(even.ScaledPosition);
-    EXPECT_EQ(*even.ScaleErrorX, 0.0f);
-    EXPECT_EQ(even.Position.FrontX, 1.0f);
+    for (const auto &row : rows) {
+        const TFrontCalibration result = Calibration::CalibrateFront(
+            Position(0, 0), sheet, {TSheetCorner::TopLeft, row.X, row.Y, row.OppositeX,
+                                    row.OppositeY});
+        ASSERT_EQ(result.Status, TCalibrationStatus::Ok) << row.Name;
+        EXPECT_EQ(result.VerdictX, row.VerdictX) << row.Name;
+        EXPECT_EQ(result.VerdictY, row.VerdictY) << row.Name;
+        // The error is reported whatever becomes of it.
+        ASSERT_TRUE(result.ScaleErrorX && result.ScaleErrorY) << row.Name;
+        EXPECT_NEAR(*result.ScaleErrorY, (row.Y - row.OppositeY) / 275.0f, 2e-5f) << row.Name;
+        const bool offered =
+            row.VerdictX == TScaleVerdict::Offered || row.VerdictY == TScaleVerdict::Offered;
+        ASSERT_EQ(result.ScaledPosition.has_value(), offered) << row.Name;
+        if (offered) {
+            EXPECT_EQ(result.ScaledPosition->ScaleX != 1.0f,
+                      row.VerdictX == TScaleVerdict::Offered)
+                << row.Name;
+            EXPECT_EQ(result.ScaledPosition->ScaleY != 1.0f,
+                      row.VerdictY == TScaleVerdict::Offered)
+                << row.Name;
+        }
+    }
+    // One corner read: nothing measured.
+    const TFrontCalibration one = Calibration::CalibrateFront(
+        Position(0, 0), sheet, {TSheetCorner::TopLeft, 1.0f, 1.0f, {}, {}});
+    EXPECT_EQ(one.VerdictX, TScaleVerdict::NotMeasured);
+    EXPECT_FALSE(one.ScaleErrorX);
 }
 
 struct OutsideRow
@@ -202,21 +240,55 @@ INSTANTIATE_TEST_SUITE_P(
                       OutsideRow{"not_a_number", {TSheetCorner::TopLeft, NAN, 0, {}, {}}}),
     [](const auto &info) { return std::string(info.param.Name); });
 
-TEST(FrontReadingSteps, ReadingsComeInQuarterMillimetresUpToTheScaleEnds)
+TEST(FrontReadingSteps, ReadingsComeInFineStepsUpToTheScaleEnds)
 {
-    EXPECT_EQ(Calibration::FrontReading(0.3f), 0.25f);
-    EXPECT_EQ(Calibration::FrontReading(-0.4f), -0.5f);
-    EXPECT_EQ(Calibration::FrontReading(-5.1f), -5.0f);
-    EXPECT_EQ(Calibration::FrontReading(5.0f), 5.0f);
-    EXPECT_FALSE(Calibration::FrontReading(5.2f));
+    const struct
+    {
+        float Typed;
+        std::optional<float> Reading;
+    } rows[] = {{0.3f, 0.3f},    {0.33f, 0.35f}, {-0.42f, -0.4f}, {1.25f, 1.25f},
+                {-0.024f, 0.0f}, {5.0f, 5.0f},   {-5.02f, -5.0f}, {5.1f, {}},
+                {-5.25f, {}}};
+    for (const auto &row : rows) {
+        const std::optional<float> reading = Calibration::FrontReading(row.Typed);
+        ASSERT_EQ(reading.has_value(), row.Reading.has_value()) << row.Typed;
+        if (row.Reading) {
+            EXPECT_FLOAT_EQ(*reading, *row.Reading) << row.Typed;
+        }
+    }
 }
 
-TEST(FrontCalibrationLimits, OffsetsStayWithinTheButtonsReach)
+// The offsets stop at the buttons' reach, and the result says how far the print is still off
+// there (for the user to move the paper guide), for the front with and without a scale
+// correction and for the back.
+TEST(FrontCalibrationLimits, OffsetsStayWithinTheButtonsReachAndSayWhatIsLeft)
 {
     const TFrontCalibration result = Calibration::CalibrateFront(
         Position(19.5f, -18.0f), TBogenlayout(), {TSheetCorner::TopLeft, 2.0f, -4.0f, {}, {}});
     EXPECT_EQ(result.Position.FrontX, PrintPosition::MaxOffset);
     EXPECT_EQ(result.Position.FrontY, -PrintPosition::MaxOffset);
+    EXPECT_NEAR(result.Unreached, 2.0f, 1e-5f);
+
+    const TFrontCalibration within = Calibration::CalibrateFront(
+        Position(18.0f, 0.0f), TBogenlayout(), {TSheetCorner::TopLeft, 2.0f, -4.0f, {}, {}});
+    EXPECT_EQ(within.Position.FrontX, 20.0f);
+    EXPECT_EQ(within.Unreached, 0.0f);
+
+    const TFrontCalibration scaled = Calibration::CalibrateFront(
+        Position(18.0f, 0.0f), TBogenlayout(), {TSheetCorner::TopLeft, 3.5f, 0.0f, 2.5f, 0.0f});
+    ASSERT_TRUE(scaled.ScaledPosition);
+    EXPECT_EQ(scaled.ScaledPosition->FrontX, 20.0f);
+    EXPECT_GT(scaled.ScaledUnreached, 0.5f);
+    EXPECT_EQ(scaled.Position.FrontX, 20.0f);
+    // The middle between the corners wanted 18 + 3 / 1.0056 mm.
+    EXPECT_NEAR(scaled.Unreached, 0.983f, 1e-3f);
+
+    TPrintPosition start = Position(0, 0);
+    start.BackX = 19.0f;
+    const TBackCalibration back = Calibration::CalibrateBack(start, {{3, 0}}, {{0, 0}});
+    EXPECT_EQ(back.Position.BackX, 20.0f);
+    EXPECT_NEAR(back.Unreached, 2.0f, 1e-5f);
+    EXPECT_EQ(Calibration::CalibrateBack(start, {{1, 0}}, {{0, 0}}).Unreached, 0.0f);
 }
 
 struct VernierRow

@@ -98,9 +98,22 @@ INSTANTIATE_TEST_SUITE_P(
                                   s.WriteFloat(Section, "FScaleY", 1.003);
                               },
                               Position(1.0f, 3.0f, 0.5f, -0.25f, 0.996f, 1.003f)},
-                      LoadRow{"stored_offsets_beyond_the_buttons_stay",
-                              [](THMRegIniFile &s) { s.WriteFloat(Section, "FOffsetX", 25); },
-                              Position(25.0f, 0.0f)},
+                      // Beyond what the buttons and the calibration reach, a stored offset
+                      // would print beside the sheet: it is brought to the nearest limit.
+                      LoadRow{"offsets_beyond_the_limits_brought_into_them",
+                              [](THMRegIniFile &s) {
+                                  s.WriteFloat(Section, "FOffsetX", 500);
+                                  s.WriteString(Section, "FOffsetY", "-1e30");
+                                  s.WriteString(Section, "BOffsetX", "1e30");
+                                  s.WriteFloat(Section, "BOffsetY", -20.01);
+                              },
+                              Position(20.0f, -20.0f, 20.0f, -20.0f)},
+                      LoadRow{"offsets_at_the_limits_stay",
+                              [](THMRegIniFile &s) {
+                                  s.WriteFloat(Section, "FOffsetX", -20);
+                                  s.WriteFloat(Section, "FOffsetY", 19.99);
+                              },
+                              Position(-20.0f, 19.99f)},
                       LoadRow{
                           "scale_brought_into_its_limits",
                           [](THMRegIniFile &s) {
@@ -115,6 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   s.WriteString(Section, "BOffsetY", "NAN");
                                   s.WriteString(Section, "FScaleX", "INF");
                                   s.WriteFloat(Section, "BOffsetX", 1e300);
+                                  s.WriteString(Section, "FScaleY", "nan");
                               },
                               Position(0.0f, 2.0f)}),
     [](const auto &info) { return std::string(info.param.Name); });

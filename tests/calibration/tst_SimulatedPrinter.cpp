@@ -146,15 +146,48 @@ protected:
                     nearest = k;
                 }
             }
-            const float reading = float(nearest - z) * Calibration::ReadingStep;
+            const float ticks = float(nearest - z) * Calibration::ReadingStep;
             // Where the printer really put the zero: the reading must undo that, to within half
-            // a tick, read on a scale that the printer drew at its own scale.
+            // a step, read on a scale that the printer drew at its own scale.
             const float misplaced = Along(scale.Axis, OnPaper(row.Front, zero)) - perforation;
             const float scaleOfAxis =
                 scale.Axis == TReadAxis::X ? row.Front.ScaleX : row.Front.ScaleY;
-            EXPECT_LE(std::fabs(reading + misplaced),
-                      0.125f + std::fabs(misplaced * (1.0f - 1.0f / scaleOfAxis)) + 1e-3f)
+            const float drawnScale = std::fabs(misplaced * (1.0f - 1.0f / scaleOfAxis)) + 1e-3f;
+            EXPECT_LE(std::fabs(ticks + misplaced), 0.125f + drawnScale)
                 << "corner " << int(scale.Corner) << " axis " << int(scale.Axis);
+            // The fine scale: the tick of any row that lies nearest the perforation.
+            float reading = 0.0f;
+            best = 1e9f;
+            for (int r = 0; r < Calibration::FineRows; ++r) {
+                const float from = Calibration::FineStart + float(r) * Calibration::FineRowHeight;
+                const TFloatPoint base =
+                    scale.Axis == TReadAxis::X
+                        ? FloatPoint(scale.Zero.X, scale.Zero.Y + from * scale.Inward)
+                        : FloatPoint(scale.Zero.X + from * scale.Inward, scale.Zero.Y);
+                const QPointF rowZero = Point(PagePosition(position.FrontPass(), Sheet, base));
+                const std::vector<TLine> fine = LinesOfScale(*pdf, 0, ScaleDpi, rowZero,
+                                                             scale.Axis, scale.Inward, 1.0f, 5.15f);
+                const std::vector<float> values = Calibration::FineTicks(r);
+                EXPECT_EQ(fine.size(), values.size()) << "fine row " << r;
+                if (fine.size() != values.size())
+                    return {};
+                for (std::size_t k = 0; k < fine.size(); ++k) {
+                    const QPointF page = scale.Axis == TReadAxis::X
+                                             ? QPointF(fine[k].Along, rowZero.y())
+                                             : QPointF(rowZero.x(), fine[k].Along);
+                    const float d =
+                        std::fabs(Along(scale.Axis, OnPaper(row.Front, page)) - perforation);
+                    if (d < best) {
+                        best = d;
+                        reading = values[k];
+                    }
+                }
+            }
+            // The page's ticks lie on the pixels of its resolution, up to half a pixel off.
+            const float pixel = 0.5f * 25.4f / float(PdfDpi);
+            EXPECT_LE(std::fabs(reading + misplaced),
+                      0.5f * Calibration::FineStep + pixel + drawnScale)
+                << "fine, corner " << int(scale.Corner) << " axis " << int(scale.Axis);
             readings[{scale.Corner, scale.Axis}] = reading;
         }
         TFrontReadings result;
@@ -265,10 +298,10 @@ protected:
                         return testing::Message()
                                << (page == 0 ? "front" : "back") << " slot " << c << "," << r;
                     };
-                    EXPECT_NEAR(onPaper.left(), want.Box.left(), 0.2) << where();
-                    EXPECT_NEAR(onPaper.right(), want.Box.right(), 0.2) << where();
-                    EXPECT_NEAR(onPaper.top(), want.Box.top(), 0.2) << where();
-                    EXPECT_NEAR(onPaper.bottom(), want.Box.bottom(), 0.2) << where();
+                    EXPECT_NEAR(onPaper.left(), want.Box.left(), 0.15) << where();
+                    EXPECT_NEAR(onPaper.right(), want.Box.right(), 0.15) << where();
+                    EXPECT_NEAR(onPaper.top(), want.Box.top(), 0.15) << where();
+                    EXPECT_NEAR(onPaper.bottom(), want.Box.bottom(), 0.15) << where();
                 }
         }
     }
@@ -298,6 +331,64 @@ TEST_P(SimulatedPrinterTest, ReadingsCorrectFrontAndBackOntoTheSlots)
     position = back.Position;
 
     ExpectCardsOnTheirSlots(position);
+}
+
+// The signs at the ends of every reading scale stand clear of its end numbers ("5" and "+"
+// touching read as one mark): along the scale, paper shows between the two.
+TEST(ReadingScaleLabels, EndSignsStandClearOfTheEndNumbers)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const TBogenlayout sheet;
+    const QString path = dir.filePath(QStringLiteral("scales.pdf"));
+    ASSERT_TRUE(WritePdf(path, sheet,
+                         {{TPassGeometry{}, [&](TScaleCanvas &c) { DrawReadingScales(c, sheet); }}}));
+    auto pdf = LoadPdf(path);
+    ASSERT_TRUE(pdf);
+    std::unique_ptr<Poppler::Page> page = pdf->page(0);
+    ASSERT_TRUE(page);
+    constexpr double dpi = 1200.0;
+    const double ppm = dpi / 25.4;
+    for (const TCalibrationScale &s : Calibration::ReadingScales(sheet)) {
+        for (const float end : {1.0f, -1.0f}) {
+            // From beyond the last tick's number to beyond the sign, in the numbers' band.
+            const double a0 = 4.55, a1 = 7.5, c0 = 2.6, c1 = 6.0;
+            const bool x = s.Axis == TReadAxis::X;
+            const double along0 = (x ? s.Zero.X : s.Zero.Y) + end * a0;
+            const double along1 = (x ? s.Zero.X : s.Zero.Y) + end * a1;
+            const double across0 = (x ? s.Zero.Y : s.Zero.X) + s.Inward * c0;
+            const double across1 = (x ? s.Zero.Y : s.Zero.X) + s.Inward * c1;
+            const QRectF along(QPointF(std::min(along0, along1), std::min(across0, across1)),
+                               QPointF(std::max(along0, along1), std::max(across0, across1)));
+            const QRectF mm = x ? along : QRectF(along.top(), along.left(), along.height(),
+                                                 along.width());
+            const QImage image =
+                page->renderToImage(dpi, dpi, int(mm.left() * ppm), int(mm.top() * ppm),
+                                    int(mm.width() * ppm), int(mm.height() * ppm));
+            ASSERT_FALSE(image.isNull());
+            // Which pixel columns along the scale hold ink, and the runs they form.
+            const int length = x ? image.width() : image.height();
+            const int depth = x ? image.height() : image.width();
+            std::vector<std::pair<int, int>> runs;
+            for (int i = 0; i < length; ++i) {
+                bool ink = false;
+                for (int j = 0; j < depth && !ink; ++j)
+                    ink = qGray(x ? image.pixel(i, j) : image.pixel(j, i)) < 128;
+                if (!ink)
+                    continue;
+                if (!runs.empty() && runs.back().second == i - 1)
+                    runs.back().second = i;
+                else
+                    runs.push_back({i, i});
+            }
+            const auto where = [&] {
+                return testing::Message() << "corner " << int(s.Corner) << " axis " << int(s.Axis)
+                                          << (end > 0 ? " plus" : " minus") << " end";
+            };
+            ASSERT_EQ(runs.size(), 2u) << where() << ": the number and the sign, apart";
+            EXPECT_GE((runs[1].first - runs[0].second - 1) / ppm, 0.25) << where();
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(PrinterErrors, SimulatedPrinterTest, ::testing::ValuesIn(ErrorTable()),

@@ -71,9 +71,10 @@ TEST_P(GermanSections, HoldEveryKeyOnce)
 // templates, so translators see them too. The preview's side labels are the renderer's own.
 // The QR code options and the vCard export add 3 and 5. The print page's calibration, side
 // switch and automatic two-sided printing add 5 to "TMaster" and a section of their own; the
-// layout grid's items, named for screen readers, 1.
+// layout grid's items, named for screen readers, 1; the scale correction shown on the print
+// page 2 more.
 INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
-                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 127},
+                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 129},
                                            SectionRow{"Preview", "Vorschau", 2},
                                            SectionRow{"Assistant", "THelpWindow", 1},
                                            SectionRow{"Default", "Default", 74},
@@ -81,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
                                            SectionRow{"SampleData", "Adresse", 5},
                                            SectionRow{"Brochures", "PDF", 3},
                                            SectionRow{"Links", "Links", 2},
-                                           SectionRow{"Calibration", "TCalibrationDialog", 31}),
+                                           SectionRow{"Calibration", "TCalibrationDialog", 35}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct TextRow

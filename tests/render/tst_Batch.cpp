@@ -154,6 +154,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "--back-offset"},
         RefusedRow{
             "back_offset_beyond_limit", {"--pdf", "%D/out.pdf", "--back-offset", "0,-21"}, "0,-21"},
+        RefusedRow{"scale_beyond_limit", {"--pdf", "%D/out.pdf", "--scale", "1.03,1"}, "1.03,1"},
+        RefusedRow{"scale_one_number", {"--test-page", "%D/out.pdf", "--scale", "1.01"}, "--scale"},
+        RefusedRow{"scale_decimal_comma", {"--pdf", "%D/out.pdf", "--scale", "1,01,1"}, "1,01,1"},
+        RefusedRow{"scale_with_preview", {"--preview", "%D/out.png", "--scale", "1,1"}, "--scale"},
         RefusedRow{"registration_without_calibration_page",
                    {"--pdf", "%D/out.pdf", "--registration"},
                    "--registration"},
@@ -474,6 +478,33 @@ TEST_F(BatchTest, CalibrationPages)
         EXPECT_GT(ink.right(), 195.0 - 10.0);
         EXPECT_GT(ink.top(), 10.0 - 7.0);
         EXPECT_LT(ink.bottom(), 285.0 + 7.0);
+    }
+}
+
+// A scale correction works about the sheet's centre (105 x 148.5 mm) in every mode that
+// prints, as the print page's stored one does.
+TEST_F(BatchTest, ScaleWorksAboutTheSheetCentreInEveryPrintingMode)
+{
+    const QString card = WriteCard(QStringLiteral("card.ztr"), false);
+    const double dpi = 100.0;
+    for (const char *mode : {"--pdf", "--test-page", "--calibration-page"}) {
+        const QString plain = Path(QStringLiteral("plain.pdf"));
+        const QString scaled = Path(QStringLiteral("scaled.pdf"));
+        ASSERT_EQ(Run({QString::fromLatin1(mode), plain, card}), BatchOk) << mode;
+        ASSERT_EQ(Run({QString::fromLatin1(mode), scaled, QStringLiteral("--scale"),
+                       QStringLiteral("1.015,0.985"), card}),
+                  BatchOk)
+            << mode << Err.toStdString();
+        auto a = LoadPdf(plain);
+        auto b = LoadPdf(scaled);
+        ASSERT_TRUE(a && b);
+        const QRectF want = InkMM(RenderPage(*a, 0, dpi), dpi / 25.4);
+        const QRectF got = InkMM(RenderPage(*b, 0, dpi), dpi / 25.4);
+        ASSERT_FALSE(want.isNull()) << mode;
+        EXPECT_NEAR(got.left(), 105.0 + 1.015 * (want.left() - 105.0), 0.3) << mode;
+        EXPECT_NEAR(got.right(), 105.0 + 1.015 * (want.right() - 105.0), 0.3) << mode;
+        EXPECT_NEAR(got.top(), 148.5 + 0.985 * (want.top() - 148.5), 0.3) << mode;
+        EXPECT_NEAR(got.bottom(), 148.5 + 0.985 * (want.bottom() - 148.5), 0.3) << mode;
     }
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include <ostream>
 #include <vector>
 
@@ -92,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(Limit, OffsetLimit,
                                            ClampRow{"AtTheRightLimit", 20.0f, 20.0f},
                                            ClampRow{"AtTheLeftLimit", -20.0f, -20.0f},
                                            ClampRow{"OneStepPastRight", 20.5f, 20.0f},
-                                           ClampRow{"OneStepPastLeft", -20.5f, -20.0f}),
+                                           ClampRow{"OneStepPastLeft", -20.5f, -20.0f},
+                                           ClampRow{"Huge", 1e30f, 20.0f},
+                                           ClampRow{"NotANumber", NAN, 0.0f}),
                          [](const ::testing::TestParamInfo<ClampRow> &info) {
                              return info.param.name;
                          });

@@ -13,6 +13,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -61,6 +62,16 @@ protected:
         return w;
     }
     void Set(const char *spin, double value) { Find<QDoubleSpinBox>(spin)->setValue(value); }
+    // Types into the field as a user does: all of it replaced, then Enter.
+    void Type(const char *spin, const QString &text)
+    {
+        QDoubleSpinBox *box = Find<QDoubleSpinBox>(spin);
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Delete);
+        QTest::keyClicks(box, text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
     void Click(const char *button)
     {
         QPushButton *b = Find<QPushButton>(button);
@@ -151,25 +162,28 @@ INSTANTIATE_TEST_SUITE_P(
         ReadingRow{"BackOnTheFront", true, true, 0.5, 0.0, 0, 0, 0, 0, 1.5f, -0.5f, {}, {}}),
     [](const auto &info) { return std::string(info.param.Name); });
 
-// The readings at the opposite corner measure the printer's scale: an error beyond 0.1 % is
-// offered for correction, and stored only when the user takes it.
-TEST_F(CalibrationDialog, ScaleCorrectionIsOfferedBeyondATenthOfAPercent)
+// The readings at the opposite corner measure the printer's scale: an error beyond 0.1 % that
+// the readings can show is offered for correction, and stored only when the user takes it.
+TEST_F(CalibrationDialog, ScaleCorrectionIsOfferedForAnErrorTheReadingsCanShow)
 {
     // The corners lie 180 mm apart across the sheet and 275 mm down it: a quarter millimetre
-    // is 0.14 % across and 0.09 % down.
+    // is 0.14 % across and 0.09 % down, but one tick is all two readings to the tick can tell.
     const struct
     {
         double OppositeX, OppositeY;
         bool Offered;
-    } rows[] = {{0.0, 0.0, false}, {0.0, -0.25, false}, {-0.25, 0.0, true}, {-1.0, 0.0, true}};
+    } rows[] = {{0.0, 0.0, false},   {0.0, -0.25, false}, {-0.25, 0.0, false},
+                {-0.3, 0.0, true},   {-0.5, 0.0, true},   {-1.0, 0.0, true}};
     for (const auto &row : rows) {
         Settings().Store().clear();
         Open(TPrintPosition(), false);
         Find<QCheckBox>("cbGegenueber")->setChecked(true);
-        Set("seGegenueberX", row.OppositeX);
-        Set("seGegenueberY", row.OppositeY);
+        Type("seGegenueberX", QString::number(row.OppositeX));
+        Type("seGegenueberY", QString::number(row.OppositeY));
         QCheckBox *scale = Find<QCheckBox>("cbMassstab");
         EXPECT_EQ(scale->isVisible(), row.Offered) << row.OppositeX;
+        EXPECT_TRUE(Find<QLabel>("lblFrontErgebnis")->text().contains(QStringLiteral("Maßstabsfehler")))
+            << row.OppositeX;
         if (row.Offered)
             scale->setChecked(true);
         Click("BtnKalibWeiter");
@@ -180,6 +194,84 @@ TEST_F(CalibrationDialog, ScaleCorrectionIsOfferedBeyondATenthOfAPercent)
             EXPECT_NEAR(PrintPosition::Load(Printer).ScaleX, 1.0 / (1.0 + 1.0 / 180.0), 1e-4);
         }
     }
+}
+
+// Ticking the opposite corner reports no scale from its untouched zeros: only once both of its
+// readings were entered (a zero typed counts) is the scale measured.
+TEST_F(CalibrationDialog, TheOppositeCornerReportsNothingUntilItsReadingsAreEntered)
+{
+    Open(TPrintPosition(), false);
+    Set("seFrontX", 0.5);
+    Set("seGegenueberX", 0.5);
+    Find<QCheckBox>("cbGegenueber")->setChecked(true);
+    QLabel *result = Find<QLabel>("lblFrontErgebnis");
+    const QString pending = TCalibrationDialog::Texts().Text("OppositePending");
+    const auto reported = [&] { return result->text().contains(QStringLiteral("Maßstabsfehler")); };
+    EXPECT_TRUE(result->text().contains(pending));
+    EXPECT_FALSE(reported());
+    EXPECT_EQ(Find<QDoubleSpinBox>("seGegenueberX")->value(), 0.0) << "ticked anew, from zero";
+    EXPECT_FALSE(Find<QCheckBox>("cbMassstab")->isVisible());
+    Type("seGegenueberX", QStringLiteral("0"));
+    EXPECT_FALSE(reported());
+    EXPECT_FALSE(Find<QCheckBox>("cbMassstab")->isVisible()) << "one reading is no scale";
+    Type("seGegenueberY", QStringLiteral("0"));
+    EXPECT_TRUE(reported());
+    EXPECT_FALSE(result->text().contains(pending));
+    // 0.5 mm apart across: offered.
+    EXPECT_TRUE(Find<QCheckBox>("cbMassstab")->isVisible());
+}
+
+// Under a German locale a reading is taken with either decimal mark; a value between the fine
+// scale's steps goes to the nearest one, and the field shows what is calculated with.
+TEST_F(CalibrationDialog, ReadingsTakeEitherDecimalMarkAndShowWhatIsUsed)
+{
+    const struct
+    {
+        const char *Typed;
+        double Value;
+        const char *Shown;
+    } rows[] = {{"1.25", 1.25, "1,25 mm"}, {"1,25", 1.25, "1,25 mm"}, {"1,3", 1.3, "1,30 mm"},
+                {"1.33", 1.35, "1,35 mm"}, {"-0.4", -0.4, "-0,40 mm"}, {"0,02", 0.0, "0,00 mm"}};
+    TPrintPosition start;
+    start.FrontX = 2.0f;
+    Open(start, false);
+    QDoubleSpinBox *x = Find<QDoubleSpinBox>("seFrontX");
+    x->setLocale(QLocale(QLocale::German, QLocale::Germany));
+    for (const auto &row : rows) {
+        Type("seFrontX", QString::fromLatin1(row.Typed));
+        EXPECT_NEAR(x->value(), row.Value, 1e-9) << row.Typed;
+        EXPECT_EQ(x->text(), QString::fromLatin1(row.Shown)) << row.Typed;
+        EXPECT_NEAR(FDialog->Position().FrontX, 2.0 + row.Value, 1e-5) << row.Typed;
+    }
+}
+
+// A result beyond the offsets' reach stops at it, and the dialog says so and what to do.
+TEST_F(CalibrationDialog, AResultBeyondTheLimitSaysToMoveThePaperGuide)
+{
+    TPrintPosition start;
+    start.FrontX = 18.0f;
+    Open(start, true);
+    const QString limited = TCalibrationDialog::Texts().Format(
+        "Limited", {double(PrintPosition::MaxOffset), 1.5});
+    QLabel *front = Find<QLabel>("lblFrontErgebnis");
+    Set("seFrontX", 2.0);
+    EXPECT_FALSE(front->text().contains(limited.left(20)));
+    Set("seFrontX", 3.5);
+    EXPECT_TRUE(front->text().contains(limited)) << front->text().toStdString();
+    EXPECT_FLOAT_EQ(FDialog->Position().FrontX, 20.0f);
+
+    // The back, moved from the front's 20 mm by another 1.5.
+    Click("BtnKalibWeiter");
+    Set("seHauptX", 3);
+    Set("seNoniusX", 0);
+    QLabel *back = Find<QLabel>("lblBackErgebnis");
+    EXPECT_TRUE(back->text().contains(TCalibrationDialog::Texts().Format(
+        "Limited", {double(PrintPosition::MaxOffset), 3.0})))
+        << back->text().toStdString();
+    Click("BtnKalibWeiter");
+    Click("BtnKalibSpeichern");
+    EXPECT_FLOAT_EQ(PrintPosition::Load(Printer).FrontX, 20.0f);
+    EXPECT_FLOAT_EQ(*PrintPosition::Load(Printer).BackX, 20.0f);
 }
 
 // A reading one step beyond the end of its scale says the line did not cross the scale: the

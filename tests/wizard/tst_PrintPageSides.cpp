@@ -184,4 +184,102 @@ TEST_F(PrintPageSides, TheBacksOffsetsComeBackWithThePrinter)
     EXPECT_EQ(position.BackPass(), (TPassGeometry{1.0f, 2.5f, 1.0f, 1.0f}));
 }
 
+struct OffsetTextRow
+{
+    const char *Name;
+    const char *StoredX, *StoredY;
+    // The label's text id, and the number it shows (none: the text without a number).
+    const char *IdX;
+    const char *NumberX;
+    const char *IdY;
+    const char *NumberY;
+};
+
+void PrintTo(const OffsetTextRow &row, std::ostream *os)
+{
+    *os << row.Name;
+}
+
+class PrintPageOffsetTexts : public PrintPageSides,
+                             public ::testing::WithParamInterface<OffsetTextRow>
+{
+};
+
+// The offsets are shown to the precision they hold: the arrows' half millimetres with one
+// decimal, a calibrated value with two, and a stored value beyond the limits as the limit it
+// prints with.
+TEST_P(PrintPageOffsetTexts, ShowWhatThePrintUses)
+{
+    const OffsetTextRow &row = GetParam();
+    const QString section = PrintPosition::SettingsSection(FKey);
+    Settings().WriteString(section, QStringLiteral("FOffsetX"), QString::fromLatin1(row.StoredX));
+    Settings().WriteString(section, QStringLiteral("FOffsetY"), QString::fromLatin1(row.StoredY));
+    ChooseSides(false);
+    Click("BtnDruckpositionAnpassen");
+    const auto expected = [this](const char *id, const char *number) {
+        QString text = FMaster->GetText(QString::fromLatin1(id));
+        if (number) {
+            const QString shown = QString::fromLatin1(number).replace(
+                u'.', QLocale().decimalPoint());
+            text.replace(QStringLiteral("%.1f"), shown);
+        }
+        return text;
+    };
+    EXPECT_EQ(Find<QLabel>("lblPosX")->text(), expected(row.IdX, row.NumberX));
+    EXPECT_EQ(Find<QLabel>("lblPosY")->text(), expected(row.IdY, row.NumberY));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, PrintPageOffsetTexts,
+    ::testing::Values(
+        OffsetTextRow{"calibrated_quarter", "0.25", "-0.022", "ID_DRUCKPOS3", "0.25",
+                      "ID_DRUCKPOS5", "0.02"},
+        OffsetTextRow{"half_millimetres", "1.5", "2", "ID_DRUCKPOS3", "1.5", "ID_DRUCKPOS6",
+                      "2.0"},
+        OffsetTextRow{"below_a_hundredth_is_none", "-0.75", "0.004", "ID_DRUCKPOS2", "0.75",
+                      "ID_DRUCKPOS4", nullptr},
+        OffsetTextRow{"beyond_the_limits", "500", "-1e30", "ID_DRUCKPOS3", "20.0",
+                      "ID_DRUCKPOS5", "20.0"}),
+    [](const auto &info) { return std::string(info.param.Name); });
+
+// A stored scale correction shows below the offsets while the group is open, and its own
+// button lifts it for both sides, leaving the offsets as they are.
+TEST_F(PrintPageSides, TheScaleInForceIsShownAndCanBeLifted)
+{
+    TPrintPosition stored;
+    stored.FrontX = 1.0f;
+    stored.ScaleX = 1.0014f;
+    stored.ScaleY = 0.998f;
+    PrintPosition::Save(FKey, stored);
+    ChooseSides(false);
+    Click("BtnDruckpositionAnpassen");
+    auto *group = Find<QGroupBox>("gbDruckbereich");
+    QLabel *scale = Find<QLabel>("lblMassstab");
+    auto *lift = Find<QToolButton>("BtnMassstabZurueck");
+    EXPECT_TRUE(scale->isVisible());
+    EXPECT_TRUE(lift->isVisible());
+    EXPECT_TRUE(group->rect().contains(scale->geometry()));
+    EXPECT_EQ(scale->text(), FMaster->FormatText(QStringLiteral("ID_DRUCKMASSSTAB"),
+                                                  {100.14, 99.8}));
+    EXPECT_GT(scale->geometry().top(), Find<QLabel>("lblPosY")->geometry().bottom());
+    // The advert gives way to the row, which it would cover.
+    EXPECT_FALSE(Find<QLabel>("imgWerbungDrucken")->isVisible());
+
+    lift->click();
+    EXPECT_FLOAT_EQ(StoredValue("FScaleX"), 1.0f);
+    EXPECT_FLOAT_EQ(StoredValue("FScaleY"), 1.0f);
+    EXPECT_FLOAT_EQ(StoredValue("FOffsetX"), 1.0f);
+    EXPECT_EQ(Page<TPrintPage>().Position().FrontPass(), (TPassGeometry{1.0f, 0.0f, 1.0f, 1.0f}));
+    EXPECT_FALSE(scale->isVisible());
+    EXPECT_FALSE(lift->isVisible());
+    EXPECT_EQ(group->height(), 150);
+
+    // Two-sided, the scale's row comes below the back's offsets.
+    PrintPosition::Save(FKey, stored);
+    ChooseSides(true);
+    EXPECT_TRUE(scale->isVisible());
+    EXPECT_GT(scale->geometry().top(), Find<QLabel>("lblPosBackY")->geometry().bottom());
+    EXPECT_TRUE(group->rect().contains(scale->geometry()));
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 #include "wizard/pages/FPrintPage.h"
 
 #include "base/ZettaroError.h"
+#include "base/uFormat.h"
 #include "base/uFpu.h"
 #include "drawing/uCalibrationView.h"
 #include "drawing/uPrintGeometry.h"
@@ -73,7 +74,29 @@ constexpr std::pair<const char *, const char *> PrintPageTexts[] = {
     {"ID_DRUCKPOSLINKS", "Ausdruck nach links verschieben"},
     {"ID_DRUCKPOSRECHTS", "Ausdruck nach rechts verschieben"},
     {"ID_DRUCKPOSNULL", "Verschiebung auf 0 setzen"},
+    {"ID_DRUCKMASSSTAB", "Maßstab korrigiert auf %.2f %% waagrecht, %.2f %% senkrecht"},
+    {"ID_MASSSTABNULL", "Maßstabskorrektur aufheben"},
 };
+
+// The scale correction's row in the print-position group, below the offsets it goes with.
+constexpr int ScaleRowHeight = 34;
+constexpr int ScaleRowTop = 140;
+constexpr int ScaleRowTopBothSides = 230;
+
+// An offset's text, to the precision it holds: the arrows' half millimetres with one
+// decimal, a calibrated value with two; what rounds to no hundredth is no offset.
+QString OffsetText(const std::function<QString(const QString &)> &text, float offset,
+                   const char *zero, const char *negative, const char *positive)
+{
+    const double value = std::round(double(offset) * 100.0) / 100.0;
+    if (value == 0.0)
+        return text(QString::fromLatin1(zero));
+    QString format = text(QString::fromLatin1(value < 0 ? negative : positive));
+    const double halves = std::fabs(value) * 2.0;
+    if (std::fabs(halves - std::round(halves)) > 1e-6)
+        format.replace(QStringLiteral("%.1f"), QStringLiteral("%.2f"));
+    return TextFormat::SafeFormat(format, {std::fabs(value)});
+}
 
 // The number of sheets: a text that is not a whole number counts as 1, and a number outside
 // 1 to 99 is brought into range, when the field is left and when the run reads it.
@@ -252,6 +275,12 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
                                       QStringLiteral("nach rechts verscheiben"), {283, 90});
     BtnDruckPosDown = NewArrowButton(gbDruckbereich, "BtnDruckPosDown", Qt::DownArrow,
                                      QStringLiteral("nach unten verschieben"), {259, 113});
+    lblMassstab = NewLabel(gbDruckbereich, "lblMassstab", QString(), QRect(16, 0, 207, 28));
+    lblMassstab->setWordWrap(true);
+    BtnMassstabZurueck = NewArrowButton(gbDruckbereich, "BtnMassstabZurueck", Qt::NoArrow,
+                                        QStringLiteral("Maßstabskorrektur aufheben"), {259, 0});
+    BtnMassstabZurueck->setText(QStringLiteral("1:1"));
+    BtnMassstabZurueck->setFixedWidth(31);
     // For two-sided cards: a switch above each side's offsets, the back's below the front's.
     rbDruckPosVorderseite = new QRadioButton(QStringLiteral("V&orderseite"), gbDruckbereich);
     rbDruckPosVorderseite->setObjectName(QStringLiteral("rbDruckPosVorderseite"));
@@ -286,6 +315,8 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     connect(BtnDruckPosLeft, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosLeftClick);
     connect(BtnDruckPosRight, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosRightClick);
     connect(BtnDruckPosCenter, &QToolButton::clicked, this, &TPrintPage::BtnDruckPosCenterClick);
+    connect(BtnMassstabZurueck, &QToolButton::clicked, this,
+            &TPrintPage::BtnMassstabZurueckClick);
     connect(BtnKalibrieren, &QPushButton::clicked, this, &TPrintPage::BtnKalibrierenClick);
 
     AddAdvert("imgWerbungDrucken");
@@ -333,20 +364,19 @@ void TPrintPage::ApplyPrintPageTexts()
     const std::pair<QToolButton *, const char *> buttons[] = {
         {BtnDruckPosUp, "ID_DRUCKPOSOBEN"},     {BtnDruckPosDown, "ID_DRUCKPOSUNTEN"},
         {BtnDruckPosLeft, "ID_DRUCKPOSLINKS"},  {BtnDruckPosRight, "ID_DRUCKPOSRECHTS"},
-        {BtnDruckPosCenter, "ID_DRUCKPOSNULL"},
+        {BtnDruckPosCenter, "ID_DRUCKPOSNULL"}, {BtnMassstabZurueck, "ID_MASSSTABNULL"},
     };
     for (const auto &[button, id] : buttons)
         button->setAccessibleName(GetText(QString::fromLatin1(id)));
+    BtnMassstabZurueck->setToolTip(GetText(QStringLiteral("ID_MASSSTABNULL")));
 }
 
 void TPrintPage::ShowOffsetLabels()
 {
     const auto text = [this](float offset, const char *zero, const char *negative,
                              const char *positive) {
-        if (offset == 0.0f)
-            return GetText(QString::fromLatin1(zero));
-        const QString id = QString::fromLatin1(offset < 0 ? negative : positive);
-        return FormatText(id, {double(std::fabs(offset))});
+        return OffsetText([this](const QString &id) { return GetText(id); }, offset, zero,
+                          negative, positive);
     };
     lblPosX->setText(text(FPosition.FrontX, "ID_DRUCKPOS1", "ID_DRUCKPOS2", "ID_DRUCKPOS3"));
     lblPosY->setText(text(FPosition.FrontY, "ID_DRUCKPOS4", "ID_DRUCKPOS5", "ID_DRUCKPOS6"));
@@ -354,10 +384,15 @@ void TPrintPage::ShowOffsetLabels()
         text(FPosition.BackOffsetX(), "ID_DRUCKPOS1", "ID_DRUCKPOS2", "ID_DRUCKPOS3"));
     lblPosBackY->setText(
         text(FPosition.BackOffsetY(), "ID_DRUCKPOS4", "ID_DRUCKPOS5", "ID_DRUCKPOS6"));
+    lblMassstab->setText(FormatText(QStringLiteral("ID_DRUCKMASSSTAB"),
+                                    {double(FPosition.ScaleX) * 100.0,
+                                     double(FPosition.ScaleY) * 100.0}));
     // Two lines of a larger system font need more than the design's height.
-    for (QLabel *label : {lblPosX, lblPosY, lblPosBackX, lblPosBackY})
+    for (QLabel *label : {lblPosX, lblPosY, lblPosBackX, lblPosBackY, lblMassstab})
         CaptionFit::FitWrappedHeight(label);
     ApplyPrintPageTexts();
+    // The scale's row shows while a correction is in force.
+    LayoutPositionGroup();
 }
 
 void TPrintPage::LoadPrintOffsets()
@@ -385,7 +420,8 @@ void TPrintPage::EnableControls(bool enabled)
     for (QWidget *w : std::initializer_list<QWidget *>{
              cbDrucker, BtnEigenschaften, BtnKalibrieren, seAnzahl, BtnTestseiteDrucken,
              BtnDruckpositionAnpassen, BtnDruckPosUp, BtnDruckPosDown, BtnDruckPosLeft,
-             BtnDruckPosRight, BtnDruckPosCenter, rbDruckPosVorderseite, rbDruckPosRueckseite})
+             BtnDruckPosRight, BtnDruckPosCenter, BtnMassstabZurueck, rbDruckPosVorderseite,
+             rbDruckPosRueckseite})
         w->setEnabled(enabled);
     if (enabled)
         UpdateDuplexBox();
@@ -606,9 +642,14 @@ void TPrintPage::BtnDruckpositionAnpassenClick()
 void TPrintPage::LayoutPositionGroup()
 {
     const bool both = FTwoSided && FExpanded;
-    const int height = !FExpanded ? PositionGroupClosed
-                       : both     ? PositionGroupOpenBothSides
-                                  : PositionGroupOpen;
+    const bool scaled = FPosition.ScaleX != 1.0f || FPosition.ScaleY != 1.0f;
+    const int height = (!FExpanded ? PositionGroupClosed
+                        : both     ? PositionGroupOpenBothSides
+                                   : PositionGroupOpen) +
+                       (FExpanded && scaled ? ScaleRowHeight : 0);
+    const int scaleTop = both ? ScaleRowTopBothSides : ScaleRowTop;
+    lblMassstab->move(lblMassstab->x(), scaleTop);
+    BtnMassstabZurueck->move(BtnMassstabZurueck->x(), scaleTop + 3);
     const QRect g = gbDruckbereich->geometry();
     gbDruckbereich->setGeometry(g.x(), g.y(), g.width(), height);
     ShowOffsetControls(*gbDruckbereich);
@@ -636,7 +677,6 @@ void TPrintPage::ShowSides(bool twoSided)
 
 void TPrintPage::ChangeOffsets(float dx, float dy)
 {
-    // Only the offset a button moves is clamped: values read from the store stay as they are.
     // The back's offsets are set one axis at a time: an axis never moved keeps following the
     // front's.
     if (MovesBack()) {
@@ -688,6 +728,15 @@ void TPrintPage::BtnDruckPosCenterClick()
     ShowOffsetLabels();
 }
 
+// The scale correction belongs to both sides: it is lifted on its own, not by a side's "0".
+void TPrintPage::BtnMassstabZurueckClick()
+{
+    FPosition.ScaleX = 1.0f;
+    FPosition.ScaleY = 1.0f;
+    WriteSettings(DialogParent(), [this] { SavePrintOffsets(); });
+    ShowOffsetLabels();
+}
+
 void TPrintPage::Activated()
 {
     ShowPrinterInfo();
@@ -731,7 +780,8 @@ QList<QWidget *> TPrintPage::TabOrder() const
             BtnDruckPosLeft,
             BtnDruckPosCenter,
             BtnDruckPosRight,
-            BtnDruckPosDown};
+            BtnDruckPosDown,
+            BtnMassstabZurueck};
 }
 
 void TPrintPage::SetOffsets(float x, float y)

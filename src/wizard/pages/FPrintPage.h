@@ -73,6 +73,7 @@ private:
     void BtnDruckPosLeftClick();
     void BtnDruckPosRightClick();
     void BtnDruckPosCenterClick();
+    void BtnMassstabZurueckClick();
     void BtnKalibrierenClick();
     // The position group's height and which of its controls show: collapsed, open for the
     // front, or open for both sides.
@@ -107,6 +108,9 @@ private:
     QSpinBox *seAnzahl = nullptr;
     QToolButton *BtnDruckPosUp = nullptr, *BtnDruckPosDown = nullptr, *BtnDruckPosLeft = nullptr,
                 *BtnDruckPosRight = nullptr, *BtnDruckPosCenter = nullptr;
+    // The scale correction in force (shown while there is one) and the button that lifts it.
+    QLabel *lblMassstab = nullptr;
+    QToolButton *BtnMassstabZurueck = nullptr;
 
     TPrintPosition FPosition;
     bool FTwoSided = false;
