@@ -220,14 +220,13 @@ void TQRCodeOption::RegisterDefaults()
 int TQRCodeOption::Bottom() const
 {
     const QWidget *last = FNote->isVisibleTo(FNote->parentWidget()) ? static_cast<QWidget *>(FNote)
-                          : FLarge                                  ? static_cast<QWidget *>(FLarge)
-                                                                    : FCheck;
+                                                                    : FContent;
     return last->geometry().bottom() + 1;
 }
 
 namespace {
-constexpr int ContentWidth = 84;
-constexpr int LargeGap = 2;
+constexpr int ContentWidth = 92;
+constexpr int RowGap = 4;
 } // namespace
 
 TQRCodeOption::TQRCodeOption(QWidget *group, const char *checkName, const char *noteName,
@@ -237,22 +236,22 @@ TQRCodeOption::TQRCodeOption(QWidget *group, const char *checkName, const char *
       FContent(new QPushButton(group)), FNote(new QLabel(group)), FSide(side)
 {
     FCheck->setObjectName(QString::fromLatin1(checkName));
-    // The content button at the right end of the option's row.
-    FCheck->setGeometry(checkBounds.adjusted(0, 0, -ContentWidth - 4, 0));
+    FCheck->setGeometry(checkBounds);
+    // The second row: the content button at its right end, on the back the large code's
+    // check box before it.
+    const int row = checkBounds.bottom() + 1 + RowGap;
     FContent->setObjectName(QString::fromLatin1(checkName) + QStringLiteral("Inhalt"));
-    FContent->setGeometry(checkBounds.right() + 1 - ContentWidth, checkBounds.top() - 2,
-                          ContentWidth, checkBounds.height() + 4);
-    int below = checkBounds.bottom() + 1;
+    FContent->setGeometry(checkBounds.right() + 1 - ContentWidth, row - 2, ContentWidth,
+                          checkBounds.height() + 4);
     if (side != 0) {
         FLarge = new QCheckBox(group);
         FLarge->setObjectName(QString::fromLatin1(checkName) + QStringLiteral("Gross"));
-        FLarge->setGeometry(checkBounds.left(), below + LargeGap, checkBounds.width(),
+        FLarge->setGeometry(checkBounds.left(), row, checkBounds.width() - ContentWidth - 4,
                             checkBounds.height());
-        below = FLarge->geometry().bottom() + 1;
         connect(FLarge, &QCheckBox::clicked, this, &TQRCodeOption::LargeToggled);
     }
     FNote->setObjectName(QString::fromLatin1(noteName));
-    FNote->setGeometry(checkBounds.left() + NoteIndent, below + NoteGap,
+    FNote->setGeometry(checkBounds.left() + NoteIndent, FContent->geometry().bottom() + 1 + NoteGap,
                        checkBounds.width() - NoteIndent, 0);
     FNote->setWordWrap(true);
     FNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);

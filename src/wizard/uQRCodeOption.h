@@ -1,10 +1,10 @@
 #pragma once
 
 // The option "QR code with my contact" of one card side, as the data pages show it: a check
-// box in the side's logo group (the code takes the logo's place), beside it a button choosing
-// which of the card's data the code carries, on the back a second check box for the large code
-// in the back's middle, and a note below that says why the option is unavailable or how well
-// the code will scan, and what leaving out an item would gain.
+// box in the side's logo group (the code takes the logo's place), under it a button choosing
+// which of the card's data the code carries (on the back beside a second check box for the
+// large code on the back), and a note below that says why the option is unavailable or how
+// well the code will scan, and what leaving out an item would gain.
 
 #include <QFont>
 #include <QList>
@@ -82,7 +82,8 @@ public:
     QPushButton *Content() const { return FContent; }
     // The large code on the back; null on the front.
     QCheckBox *Large() const { return FLarge; }
-    // The lower edge of the check box, or of the note while one is shown, in the group.
+    // The lower edge of the option's second row, or of the note while one is shown, in the
+    // group.
     int Bottom() const;
 
     // Shows the document's option with what to say about it; writes nothing to the document.
