@@ -115,6 +115,52 @@ void ForEachQRCodeBox(const TDocument &document, const TKartenlayout &layout, st
         walk(side == 0 ? layout.KlappElements : layout.BackKlappElements);
 }
 
+// The large code on the back: the square of the code and the room left for the back's texts.
+// A landscape back keeps the texts beside the code (below it they would get some 8 mm), a
+// portrait back below it; a back without texts has the code in its middle.
+struct TLargeBack
+{
+    TSquare Code;
+    float TextLeft, TextTop, TextRight, TextBottom;
+};
+
+bool HasBackText(const TDocument &document)
+{
+    auto filled = [](const QStringList &lines) {
+        return std::any_of(lines.begin(), lines.end(),
+                           [](const QString &line) { return !line.trimmed().isEmpty(); });
+    };
+    return filled(document.BackText1()) || filled(document.BackText2());
+}
+
+TLargeBack LargeBackPlacement(const TDocument &document, const TKartenlayout &layout)
+{
+    const float w = layout.DesignWidth;
+    const float h = layout.DesignHeight;
+    const float size = std::min({QRCodeLargeSize, w, h});
+    constexpr float Gap = 4.0f;
+    TLargeBack back{};
+    if (!HasBackText(document)) {
+        back.Code = {(w - size) / 2.0f, (h - size) / 2.0f, size};
+        return back;
+    }
+    if (w >= h) {
+        const float margin = (h - size) / 2.0f;
+        back.Code = {margin, margin, size};
+        back.TextLeft = margin + size + Gap;
+        back.TextTop = 7.0f;
+        back.TextRight = w - 8.0f;
+        back.TextBottom = h - 7.0f;
+    } else {
+        back.Code = {(w - size) / 2.0f, 8.0f, size};
+        back.TextLeft = 7.0f;
+        back.TextTop = 8.0f + size + Gap;
+        back.TextRight = w - 7.0f;
+        back.TextBottom = h - 8.0f;
+    }
+    return back;
+}
+
 // The platform turns pictures in tenths of a degree, counter-clockwise positive.
 int TurnTenths(float angle)
 {
@@ -246,13 +292,53 @@ void TBaseView::DrawCardSide(TScaleCanvas &canvas, const TDocument &document,
             canvas.SetOriginX(canvas.OriginX() + half);
         }
     }
-    DrawList(canvas, document, layout, side == 0 ? layout.Elements : layout.BackElements, centre,
-             angle, side);
+    if (side != 0 && document.QRCodeGross())
+        DrawLargeBack(canvas, document, layout, centre, angle);
+    else
+        DrawList(canvas, document, layout, side == 0 ? layout.Elements : layout.BackElements,
+                 centre, angle, side);
     origin.Restore();
     if (document.Kartentyp() == 1) {
         DrawList(canvas, document, layout,
                  side == 0 ? layout.KlappElements : layout.BackKlappElements, centre, angle, side);
         origin.Restore();
+    }
+}
+
+void TBaseView::DrawLargeBack(TScaleCanvas &canvas, const TDocument &document,
+                              const TKartenlayout &layout, TFloatPoint centre, float angle)
+{
+    const TLargeBack back = LargeBackPlacement(document, layout);
+    if (const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentVCard(document)))
+        DrawQRCode(canvas, *code, back.Code.Left, back.Code.Top, back.Code.Size, centre, angle);
+    if (!(back.TextRight > back.TextLeft) || !(back.TextBottom > back.TextTop))
+        return;
+    // The back's texts keep their order and alignment, moved into the room beside or below
+    // the code and made smaller where they would not fit. No logo: the code takes its place.
+    // The texts' room on the back as the layout has it (the wider margin at the long ends).
+    const bool landscape = layout.DesignWidth > layout.DesignHeight;
+    const float fromLeft = landscape ? 8.0f : 7.0f, fromTop = landscape ? 7.0f : 8.0f;
+    const float fromW = std::max(1.0f, layout.DesignWidth - 2 * fromLeft);
+    const float fromH = std::max(1.0f, layout.DesignHeight - 2 * fromTop);
+    const float sx = (back.TextRight - back.TextLeft) / fromW;
+    const float sy = (back.TextBottom - back.TextTop) / fromH;
+    for (int i = 0; i < layout.BackElements.Count(); ++i) {
+        const TFigure *figure = layout.BackElements.Items(i);
+        if (!figure || typeid(*figure) != typeid(TTextFigure))
+            continue;
+        TTextFigure text;
+        text.Assign(*figure);
+        text.Left = back.TextLeft + (std::max(figure->Left, fromLeft) - fromLeft) * sx;
+        text.Right = back.TextLeft + (std::min(figure->Right, fromLeft + fromW) - fromLeft) * sx;
+        text.Top = back.TextTop + (std::max(figure->Top, fromTop) - fromTop) * sy;
+        text.Bottom = back.TextTop + (std::min(figure->Bottom, fromTop + fromH) - fromTop) * sy;
+        text.ScaleDownToBox = true;
+        if (document.TextZentrierenRueckseite()) {
+            text.Top = back.TextTop;
+            text.Bottom = back.TextBottom;
+            text.VAlign = 1;
+        }
+        DrawTextFigure(canvas, document, layout, text, centre, angle);
     }
 }
 
@@ -423,13 +509,17 @@ bool IsQRCodeBox(const TPictureFigure &figure)
 
 bool HasQRCodeBox(const TDocument &document, const TKartenlayout &layout, std::uint8_t side)
 {
+    if (side != 0 && document.QRCodeGross())
+        return true;
     bool found = false;
     ForEachQRCodeBox(document, layout, side, [&](const TPictureFigure &) { found = true; });
     return found;
 }
 
-float QRCodeModuleSize(const TDocument &document, const TKartenlayout &layout, std::uint8_t side)
+float QRCodeSquareSize(const TDocument &document, const TKartenlayout &layout, std::uint8_t side)
 {
+    if (side != 0 && document.QRCodeGross())
+        return LargeBackPlacement(document, layout).Code.Size;
     float smallest = 0.0f;
     bool any = false;
     ForEachQRCodeBox(document, layout, side, [&](const TPictureFigure &box) {
@@ -437,12 +527,18 @@ float QRCodeModuleSize(const TDocument &document, const TKartenlayout &layout, s
         smallest = any ? std::min(smallest, size) : size;
         any = true;
     });
-    if (!any)
+    return smallest;
+}
+
+float QRCodeModuleSize(const TDocument &document, const TKartenlayout &layout, std::uint8_t side)
+{
+    const float size = QRCodeSquareSize(document, layout, side);
+    if (!(size > 0.0f))
         return 0.0f;
     const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentVCard(document));
     if (!code)
         return 0.0f;
-    return smallest / float(code->Width() + 2 * QRQuietZone);
+    return size / float(code->Width() + 2 * QRQuietZone);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -58,6 +58,11 @@ public:
     void DrawCardSideUpright(TScaleCanvas &canvas, const TDocument &document, std::uint8_t side,
                              const TKartenlayout &layout);
 
+    // The back with the large code in place of its layout's picture boxes, the back's texts
+    // beside or below it.
+    void DrawLargeBack(TScaleCanvas &canvas, const TDocument &document,
+                       const TKartenlayout &layout, TFloatPoint centre, float angle);
+
     // The figure painters. The layout tells a text figure whether it belongs to the back's
     // main list (back-text centring) and gives the design height.
     void DrawTextFigure(TScaleCanvas &canvas, const TDocument &document,
@@ -136,6 +141,11 @@ bool IsQRCodeBox(const TPictureFigure &figure);
 // Whether the layout has such a box on side (0 front, else back) of a card of the document's
 // kind; the fold lists count for folded cards.
 bool HasQRCodeBox(const TDocument &document, const TKartenlayout &layout, std::uint8_t side);
+// The side of the large code on the back (the document's QRCodeGross), quiet zone included.
+inline constexpr float QRCodeLargeSize = 30.0f;
+// The size in mm of the square (quiet zone included) the code of side gets: the smallest
+// picture box's, or the large code's on the back; 0 without a place for it.
+float QRCodeSquareSize(const TDocument &document, const TKartenlayout &layout, std::uint8_t side);
 // The printed size in mm of one module of the document's code in the smallest such box of
 // side; 0 when there is no box or the contact does not fit into a QR code at all.
 float QRCodeModuleSize(const TDocument &document, const TKartenlayout &layout, std::uint8_t side);

@@ -11,11 +11,21 @@
 
 std::shared_ptr<const TQRCode> TQRCode::Encode(const QByteArray &data)
 {
-    // Version 0 asks for the smallest version that holds the data; encodeData keeps every byte
-    // as it is (8-bit mode), which is what a UTF-8 vCard needs.
-    QRcode *raw = QRcode_encodeData(int(data.size()),
-                                    reinterpret_cast<const unsigned char *>(data.constData()), 0,
-                                    QR_ECLEVEL_M);
+    // Version 0 asks for the smallest version that holds the data. Level L: a printed card kept
+    // clean loses no modules, and every saved codeword makes the modules larger on paper. The
+    // bytes go in 8-bit mode as they are; text that is not plain ASCII gets the ECI header of
+    // UTF-8, without which scanners in their default mode guess Shift-JIS or Latin-1.
+    QRinput *input = QRinput_new2(0, QR_ECLEVEL_L);
+    if (!input)
+        return nullptr;
+    const bool ascii = std::all_of(data.begin(), data.end(),
+                                   [](char c) { return (static_cast<unsigned char>(c) & 0x80) == 0; });
+    QRcode *raw = nullptr;
+    if ((ascii || QRinput_appendECIheader(input, QRUtf8Eci) == 0) &&
+        QRinput_append(input, QR_MODE_8, int(data.size()),
+                       reinterpret_cast<const unsigned char *>(data.constData())) == 0)
+        raw = QRcode_encodeInput(input);
+    QRinput_free(input);
     if (!raw)
         return nullptr;
     auto code = std::make_shared<TQRCode>();

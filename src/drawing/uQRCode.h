@@ -1,7 +1,7 @@
 #pragma once
 
-// QR codes on the card: encoded with libqrencode (8-bit mode, error correction level M, the
-// smallest version that holds the data) and drawn as vector squares through the scale canvas,
+// QR codes on the card: encoded with libqrencode (8-bit mode, error correction level L, the
+// smallest version that holds the data, an ECI header naming UTF-8 for text beyond ASCII) and drawn as vector squares through the scale canvas,
 // so they are as sharp on a 1200-dpi printer as on the screen and never become a bitmap.
 
 #include "drawing/uScaler.h"
@@ -29,6 +29,9 @@ private:
     int FVersion = 0;
     std::vector<unsigned char> FModules;
 };
+
+// The ECI assignment number of UTF-8.
+inline constexpr unsigned QRUtf8Eci = 26;
 
 // The white margin around a code, in modules, that scanners need to find it.
 inline constexpr int QRQuietZone = 4;

@@ -340,6 +340,24 @@ void TDocument::SetQRCodeRueckseite(bool value)
     Announce();
 }
 
+void TDocument::SetQRCodeOhne(const QStringList &keys)
+{
+    if (FQRCodeOhne == keys)
+        return;
+    FQRCodeOhne = keys;
+    FModified = true;
+    Announce();
+}
+
+void TDocument::SetQRCodeGross(bool value)
+{
+    if (FQRCodeGross == value)
+        return;
+    FQRCodeGross = value;
+    FModified = true;
+    Announce();
+}
+
 void TDocument::SetKartentyp(quint8 kind)
 {
     // The sheet follows the kind also when the kind was read without it (from a card file).
@@ -522,6 +540,8 @@ bool TDocument::WriteToFile(const QString &path)
         card.Put(SecDaten, QStringLiteral("LogodateiRückseite"), FLogoRueckseite->FileName());
     card.PutBool(SecQRCode, QStringLiteral("Vorderseite"), FQRCodeVorderseite);
     card.PutBool(SecQRCode, QStringLiteral("Rueckseite"), FQRCodeRueckseite);
+    card.Put(SecQRCode, QStringLiteral("Ohne"), FQRCodeOhne.join(u','));
+    card.PutBool(SecQRCode, QStringLiteral("Gross"), FQRCodeGross);
     // A file that would read back as another card is not written (a logo path with a line
     // feed, which no text field holds).
     if (!card.Refused.isEmpty()) {
@@ -635,6 +655,9 @@ bool TDocument::ReadFromFile(const QString &path)
     // Cards written before the QR code existed have no such section: no code.
     FQRCodeVorderseite = ini.ReadBool(SecQRCode, QStringLiteral("Vorderseite"), false);
     FQRCodeRueckseite = ini.ReadBool(SecQRCode, QStringLiteral("Rueckseite"), false);
+    FQRCodeOhne = ini.ReadString(SecQRCode, QStringLiteral("Ohne"), QString())
+                      .split(u',', Qt::SkipEmptyParts);
+    FQRCodeGross = ini.ReadBool(SecQRCode, QStringLiteral("Gross"), false);
     LoadLogo(*FLogo, ini.ReadString(SecDaten, QStringLiteral("Logodatei"), QString()));
     LoadLogo(*FLogoRueckseite,
              ini.ReadString(SecDaten, QStringLiteral("LogodateiRückseite"), QString()));
@@ -699,6 +722,9 @@ void TDocument::LoadFromRegistry(const QString &slot)
     FTextZentrierenRueckseite = s.ReadBool(sec, QStringLiteral("TextZentrierenRückseite"), false);
     FQRCodeVorderseite = s.ReadBool(sec, QStringLiteral("QRCodeVorderseite"), false);
     FQRCodeRueckseite = s.ReadBool(sec, QStringLiteral("QRCodeRueckseite"), false);
+    FQRCodeOhne = s.ReadString(sec, QStringLiteral("QRCodeOhne"), QString())
+                      .split(u',', Qt::SkipEmptyParts);
+    FQRCodeGross = s.ReadBool(sec, QStringLiteral("QRCodeGross"), false);
     FModified = false;
 }
 
@@ -726,6 +752,8 @@ void TDocument::SaveToRegistry(const QString &slot)
     s.WriteBool(sec, QStringLiteral("TextZentrierenRückseite"), FTextZentrierenRueckseite);
     s.WriteBool(sec, QStringLiteral("QRCodeVorderseite"), FQRCodeVorderseite);
     s.WriteBool(sec, QStringLiteral("QRCodeRueckseite"), FQRCodeRueckseite);
+    s.WriteString(sec, QStringLiteral("QRCodeOhne"), FQRCodeOhne.join(u','));
+    s.WriteBool(sec, QStringLiteral("QRCodeGross"), FQRCodeGross);
     FModified = false;
 }
 

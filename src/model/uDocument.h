@@ -73,6 +73,14 @@ public:
     }
     void SetQRCodeVorderseite(bool value);
     void SetQRCodeRueckseite(bool value);
+    // The items of the contact the user left out of the code (keys of VCardItems); older
+    // cards leave out nothing.
+    const QStringList &QRCodeOhne() const { return FQRCodeOhne; }
+    void SetQRCodeOhne(const QStringList &keys);
+    // The back of a two-sided card carries the code large, in the middle, instead of in the
+    // logo's box.
+    bool QRCodeGross() const { return FQRCodeGross; }
+    void SetQRCodeGross(bool value);
 
     // Options of the drawing; they do not mark the card modified. A non-empty font name
     // replaces the font of every text; lines are drawn only while LinienAnzeigen is on.
@@ -158,6 +166,8 @@ private:
     quint8 FKartentyp = 0;
     bool FQRCodeVorderseite = false;
     bool FQRCodeRueckseite = false;
+    QStringList FQRCodeOhne;
+    bool FQRCodeGross = false;
     std::unique_ptr<TDIB> FLogo, FLogoRueckseite, FLogoWatermark, FLogoRueckseiteWatermark;
     TKartenlayoutList FKartenlayouts;
     TKartenlayout FKartenlayout;

@@ -2,6 +2,7 @@
 
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
+#include "model/uPhoneNumber.h"
 
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -106,12 +107,43 @@ bool IsUrlForm(const QString &value)
     return !value.contains(u'@') && re.match(value).hasMatch();
 }
 
-bool IsPhoneForm(const QString &value)
+// An extension after a number: "ext. 17", "x17", "Durchwahl 12", "poste 12", "kl. 12".
+const QRegularExpression &ExtensionSuffix()
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(\s*(?:,\s*)?\b(ext\.?|extension|x|Durchwahl|DW\.?|poste|int\.?|interno|)"
+                       R"(toestel|toest\.?|mellék|kl\.?|klapka|linka)\s*(\d{1,6})$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return re;
+}
+
+bool IsPhoneForm(const QString &text)
 {
     static const QRegularExpression re(QStringLiteral(R"(^\+?[\d\s()/.\x{2013}-]+$)"));
+    QString value = text;
+    value.remove(ExtensionSuffix());
     if (!re.match(value).hasMatch())
         return false;
     return std::count_if(value.begin(), value.end(), [](QChar c) { return c.isDigit(); }) >= 3;
+}
+
+bool IsPhoneKind(TKind kind)
+{
+    return kind == TKind::Voice || kind == TKind::Fax || kind == TKind::Cell;
+}
+
+// The number as libphonenumber should read it: a German direct-dial suffix ("Durchwahl 12",
+// "DW 12") is dialled right after the number, other extensions are extensions ("ext. 17").
+QString NumberForDialling(const QString &value)
+{
+    const QRegularExpressionMatch m = ExtensionSuffix().match(value);
+    if (!m.hasMatch())
+        return value;
+    const QString word = m.captured(1).toLower();
+    const QString base = value.left(m.capturedStart());
+    if (word.startsWith(u"durchwahl") || word.startsWith(u"dw"))
+        return base + u'-' + m.captured(2);
+    return base + QStringLiteral(" ext. ") + m.captured(2);
 }
 
 struct TContact
@@ -120,13 +152,39 @@ struct TContact
     QString Value;
 };
 
-// One contact entry: the labels before it (several for "Tel./Fax"), then the value. An entry
-// whose value does not have the form its label promises, or whose label is unknown, is dropped.
-std::optional<TContact> ParseContact(const QString &text)
+// The separators written between two entries of one line ("/ Fax", ", Fax", "– Fax:").
+bool IsEntrySeparator(QChar c)
+{
+    return c.isSpace() || c == u'/' || c == u',' || c == u';' || c == u'-' || c == u'\x2013' ||
+           c == u'\x2014';
+}
+
+// A number given by its last digits only ("Fax -99" after "Tel. 089 123456-0"): the earlier
+// number with those digits in place of its own last group.
+std::optional<QString> RelativeNumber(const QString &value, const std::vector<TContact> &before)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^[-\x{2013}]\s*(\d{1,5})$)"));
+    const QRegularExpressionMatch m = re.match(value);
+    if (!m.hasMatch())
+        return std::nullopt;
+    for (auto it = before.rbegin(); it != before.rend(); ++it) {
+        if (!IsPhoneKind(it->Kinds.front()))
+            continue;
+        const qsizetype dash = it->Value.lastIndexOf(u'-');
+        const QString base = dash > 0 ? it->Value.left(dash) : it->Value;
+        return base.trimmed() + u'-' + m.captured(1);
+    }
+    return std::nullopt;
+}
+
+// The entries of one piece of a line: the labels before a value (several for "Tel./Fax"), the
+// value, and maybe further labelled entries after it ("Tel. 030 1 / Fax 030 2"). An entry whose
+// value does not have the form its label promises, or whose label is unknown, is dropped.
+std::vector<TContact> ParseContact(const QString &text, const std::vector<TContact> &before)
 {
     const QString line = text.trimmed();
     if (line.isEmpty())
-        return std::nullopt;
+        return {};
     TContact contact;
     qsizetype pos = 0;
     for (;;) {
@@ -168,14 +226,14 @@ std::optional<TContact> ParseContact(const QString &text)
             const QString label = line.left(colon);
             if (!label.contains(u'@') &&
                 std::none_of(label.begin(), label.end(), [](QChar c) { return c.isDigit(); }))
-                return std::nullopt;
+                return {};
         }
         value = line;
     }
     if (value.startsWith(QStringLiteral("mailto:"), Qt::CaseInsensitive))
         value = value.mid(7);
     if (value.isEmpty())
-        return std::nullopt;
+        return {};
 
     if (contact.Kinds.empty()) {
         if (IsEmailForm(value))
@@ -185,24 +243,55 @@ std::optional<TContact> ParseContact(const QString &text)
         else if (IsPhoneForm(value))
             contact.Kinds.push_back(TKind::Voice);
         else
-            return std::nullopt;
-    } else {
-        for (TKind kind : contact.Kinds) {
-            const bool fits = kind == TKind::Email ? IsEmailForm(value)
-                              : kind == TKind::Url ? IsUrlForm(value)
-                                                   : IsPhoneForm(value);
-            if (fits)
-                continue;
-            // What looked like a label was the start of an address ("tel.example.com").
-            if (IsEmailForm(line))
-                return TContact{{TKind::Email}, line};
-            if (IsUrlForm(line))
-                return TContact{{TKind::Url}, line};
-            return std::nullopt;
+            return {};
+        contact.Value = value;
+        return {contact};
+    }
+    const bool phone = std::all_of(contact.Kinds.begin(), contact.Kinds.end(), IsPhoneKind);
+    if (phone) {
+        if (std::optional<QString> relative = RelativeNumber(value, before)) {
+            contact.Value = *relative;
+            return {contact};
         }
+        if (!IsPhoneForm(value)) {
+            // A second labelled entry after the number: split where its label starts.
+            for (qsizetype i = 1; i < value.size(); ++i) {
+                if (!IsEntrySeparator(value[i - 1]) || value[i].isSpace())
+                    continue;
+                TKind kind;
+                if (MatchPrefix(value, i, kind) < 2)
+                    continue;
+                QString head = value.left(i);
+                while (!head.isEmpty() && IsEntrySeparator(head.back()))
+                    head.chop(1);
+                if (!IsPhoneForm(head))
+                    break;
+                contact.Value = head;
+                std::vector<TContact> found{contact};
+                const std::vector<TContact> rest = ParseContact(value.mid(i), found);
+                found.insert(found.end(), rest.begin(), rest.end());
+                return found;
+            }
+            return {};
+        }
+        contact.Value = value;
+        return {contact};
+    }
+    for (TKind kind : contact.Kinds) {
+        const bool fits = kind == TKind::Email ? IsEmailForm(value)
+                          : kind == TKind::Url ? IsUrlForm(value)
+                                               : IsPhoneForm(value);
+        if (fits)
+            continue;
+        // What looked like a label was the start of an address ("tel.example.com").
+        if (IsEmailForm(line))
+            return {TContact{{TKind::Email}, line}};
+        if (IsUrlForm(line))
+            return {TContact{{TKind::Url}, line}};
+        return {};
     }
     contact.Value = value;
-    return contact;
+    return {contact};
 }
 
 // A line may hold several entries set apart by a bar, a middle dot or a wide gap
@@ -214,19 +303,17 @@ std::vector<TContact> ParseContactLine(const QString &line)
     std::vector<TContact> contacts;
     if (parts.size() > 1) {
         for (const QString &part : parts) {
-            std::optional<TContact> c = ParseContact(part);
-            if (!c) {
+            std::vector<TContact> found = ParseContact(part, contacts);
+            if (found.empty()) {
                 contacts.clear();
                 break;
             }
-            contacts.push_back(std::move(*c));
+            contacts.insert(contacts.end(), found.begin(), found.end());
         }
         if (!contacts.empty())
             return contacts;
     }
-    if (std::optional<TContact> c = ParseContact(line))
-        contacts.push_back(std::move(*c));
-    return contacts;
+    return ParseContact(line, contacts);
 }
 
 // --- names -----------------------------------------------------------------------------------
@@ -286,6 +373,8 @@ struct TAddress
     QString Region;
     QString PostalCode;
     QString Country;
+    // The country the address is in, as an ISO 3166 code, where its form or a line says so.
+    QString CountryCode;
     bool Structured = false;
 };
 
@@ -294,74 +383,238 @@ bool HasDigit(const QString &text)
     return std::any_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
 }
 
-// Postal code and town on one line: "98765 Musterdorf", "D-98765 Musterdorf", "69003 Lyon",
-// "1200-195 Lisboa", "3512 AB Utrecht", "123 45 Vzorovice", "40121 Bologna BO".
-const QRegularExpression &PostalTownLine()
+// The country of a line naming it, in the ten program languages and English.
+QString CountryCodeOfName(const QString &line)
 {
-    static const QRegularExpression re(QStringLiteral(
-        R"(^((?:[A-Z]{1,3}-)?(?:\d{4} [A-Z]{2}(?= )|\d{4}-\d{3}|\d{3} \d{2}|\d{4,5}))\s+)"
-        R"((\D.*?)(?:\s+\(?([A-Z]{2})\)?)?$)"));
-    return re;
+    struct TCountry
+    {
+        const char16_t *Name;
+        const char *Code;
+    };
+    static const TCountry countries[] = {
+        {u"deutschland", "DE"}, {u"germany", "DE"},        {u"allemagne", "DE"},
+        {u"germania", "DE"},    {u"alemania", "DE"},       {u"alemanha", "DE"},
+        {u"duitsland", "DE"},   {u"németország", "DE"},    {u"německo", "DE"},
+        {u"nemecko", "DE"},     {u"österreich", "AT"},     {u"austria", "AT"},
+        {u"schweiz", "CH"},     {u"switzerland", "CH"},    {u"suisse", "CH"},
+        {u"svizzera", "CH"},    {u"france", "FR"},         {u"frankreich", "FR"},
+        {u"italia", "IT"},      {u"italy", "IT"},          {u"italien", "IT"},
+        {u"españa", "ES"},      {u"spain", "ES"},          {u"spanien", "ES"},
+        {u"portugal", "PT"},    {u"nederland", "NL"},      {u"netherlands", "NL"},
+        {u"niederlande", "NL"}, {u"the netherlands", "NL"}, {u"magyarország", "HU"},
+        {u"hungary", "HU"},     {u"ungarn", "HU"},         {u"česká republika", "CZ"},
+        {u"česko", "CZ"},       {u"czech republic", "CZ"}, {u"czechia", "CZ"},
+        {u"tschechien", "CZ"},  {u"slovensko", "SK"},      {u"slovakia", "SK"},
+        {u"slowakei", "SK"},    {u"united kingdom", "GB"}, {u"uk", "GB"},
+        {u"england", "GB"},     {u"scotland", "GB"},       {u"wales", "GB"},
+        {u"großbritannien", "GB"}, {u"usa", "US"},         {u"u.s.a.", "US"},
+        {u"united states", "US"}, {u"united states of america", "US"},
+        {u"belgique", "BE"},    {u"belgië", "BE"},         {u"belgium", "BE"},
+        {u"luxembourg", "LU"},
+    };
+    const QString name = line.simplified();
+    for (const TCountry &country : countries)
+        if (name.compare(QStringView(country.Name), Qt::CaseInsensitive) == 0)
+            return QString::fromLatin1(country.Code);
+    return QString();
 }
 
-// A British postcode: "AB1 2CD", "SW1A 1AA".
-const QRegularExpression &UkPostcode()
+// The country letters written before a postcode ("D-10115", "CH-8001", "F-69003").
+QString CountryCodeOfPrefix(const QString &prefix)
+{
+    static const std::pair<const char *, const char *> prefixes[] = {
+        {"D", "DE"},  {"A", "AT"},  {"CH", "CH"}, {"F", "FR"},  {"I", "IT"},  {"E", "ES"},
+        {"P", "PT"},  {"NL", "NL"}, {"H", "HU"},  {"CZ", "CZ"}, {"SK", "SK"}, {"B", "BE"},
+        {"L", "LU"},  {"FL", "LI"}, {"GB", "GB"}, {"DE", "DE"}, {"AT", "AT"}, {"FR", "FR"},
+        {"IT", "IT"}, {"ES", "ES"}, {"PT", "PT"}, {"HU", "HU"}, {"BE", "BE"}, {"LU", "LU"}};
+    for (const auto &[letters, code] : prefixes)
+        if (prefix == QLatin1String(letters))
+            return QString::fromLatin1(code);
+    return QString();
+}
+
+// A US town line: "San Francisco, CA 94103", "New York, NY 10118-0110".
+const QRegularExpression &UsTownLine()
 {
     static const QRegularExpression re(
-        QStringLiteral(R"(^([A-Z]{1,2}\d[A-Z\d]? ?\d[A-Z]{2})$)"));
+        QStringLiteral(R"(^(\D+?),?\s+([A-Z]{2})\s+(\d{5}(?:-\d{4})?)$)"));
     return re;
 }
 
+// A British postcode: "AB1 2CD", "SW1A 1AA", "BS1 4QA".
+const QString UkPostcodePattern = QStringLiteral(R"([A-Z]{1,2}\d[A-Z\d]? ?\d[A-Z]{2})");
+
+// A British town line with its postcode: "Bristol BS1 4QA", "London, SW1A 1AA".
+const QRegularExpression &UkTownLine()
+{
+    static const QRegularExpression re(QStringLiteral(R"(^(\D+?),?\s+()") + UkPostcodePattern +
+                                       QStringLiteral(")$"));
+    return re;
+}
+
+const QRegularExpression &UkPostcode()
+{
+    static const QRegularExpression re(QStringLiteral("^(") + UkPostcodePattern + QStringLiteral(")$"));
+    return re;
+}
+
+// The postcodes of the program languages' countries, with an optional country prefix:
+// "98765", "D-98765", "1200-195" (PT), "3512 AB" and "3512AB" (NL), "123 45" (CZ, SK), "1051"
+// (HU, AT, CH, BE ...).
+const QString PostcodePattern =
+    QStringLiteral(R"((?:([A-Z]{1,3})-)?(\d{4} ?[A-Z]{2}(?![\p{L}])|\d{4}-\d{3}|\d{3} \d{2}(?!\d)|\d{4,5}))");
+
+// Postcode and town on one line: "98765 Musterdorf", "40121 Bologna BO", "40121 Bologna (BO)".
+const QRegularExpression &PostalTownLine()
+{
+    static const QRegularExpression re(QStringLiteral("^") + PostcodePattern +
+                                       QStringLiteral(R"(\s+(\D.*?)(?:\s+\(?([A-Z]{2})\)?)?$)"));
+    return re;
+}
+
+const QRegularExpression &PostcodeLine()
+{
+    static const QRegularExpression re(QStringLiteral("^") + PostcodePattern + QStringLiteral("$"));
+    return re;
+}
+
+// "3512AB" is written "3512 AB" in an address book.
+QString NormalisedPostcode(const QString &code)
+{
+    static const QRegularExpression dutch(QStringLiteral(R"(^(\d{4})([A-Z]{2})$)"));
+    QString out = code;
+    return out.replace(dutch, QStringLiteral("\\1 \\2"));
+}
+
+QString CountryCodeOfPostcode(const QString &code)
+{
+    static const QRegularExpression dutch(QStringLiteral(R"(^\d{4} [A-Z]{2}$)"));
+    static const QRegularExpression portuguese(QStringLiteral(R"(^\d{4}-\d{3}$)"));
+    if (dutch.match(code).hasMatch())
+        return QStringLiteral("NL");
+    if (portuguese.match(code).hasMatch())
+        return QStringLiteral("PT");
+    return QString();
+}
+
+// Splits the address lines into street, town, postcode, region and country where their form
+// is one of the known ones; otherwise everything stays in the street, as printed, rather than
+// in a wrong field.
 TAddress ParseAddress(const QStringList &input)
 {
     QStringList lines;
     for (const QString &line : input)
         if (!line.trimmed().isEmpty())
-            lines << line.trimmed();
+            lines << line.simplified();
     TAddress address;
     if (lines.isEmpty())
         return address;
 
-    auto streetOf = [&](qsizetype from, qsizetype to, qsizetype skip1, qsizetype skip2) {
+    // The last line may name the country.
+    qsizetype last = lines.size() - 1;
+    if (last >= 1) {
+        const QString code = CountryCodeOfName(lines[last]);
+        if (!code.isEmpty()) {
+            address.Country = lines[last];
+            address.CountryCode = code;
+            --last;
+        }
+    }
+    auto streetExcept = [&](qsizetype a, qsizetype b) {
         QStringList street;
-        for (qsizetype i = from; i < to; ++i)
-            if (i != skip1 && i != skip2)
+        for (qsizetype i = 0; i <= last; ++i)
+            if (i != a && i != b)
                 street << lines[i];
         return street.join(u'\n');
     };
+    auto done = [&](qsizetype a, qsizetype b) {
+        address.Street = streetExcept(a, b);
+        address.Structured = true;
+        return address;
+    };
+    auto whole = [&]() {
+        TAddress unsplit;
+        unsplit.Street = lines.join(u'\n');
+        unsplit.CountryCode = address.CountryCode;
+        return unsplit;
+    };
 
-    // A postcode on a line of its own, the town on the line before (British style).
-    const qsizetype last = lines.size() - 1;
+    // US and British forms put the town line last.
+    if (const QRegularExpressionMatch m = UsTownLine().match(lines[last]); m.hasMatch()) {
+        address.Locality = m.captured(1).trimmed();
+        address.Region = m.captured(2);
+        address.PostalCode = m.captured(3);
+        if (address.CountryCode.isEmpty())
+            address.CountryCode = QStringLiteral("US");
+        return done(last, -1);
+    }
+    if (const QRegularExpressionMatch m = UkTownLine().match(lines[last]); m.hasMatch()) {
+        address.Locality = m.captured(1).trimmed();
+        address.PostalCode = m.captured(2);
+        if (address.CountryCode.isEmpty())
+            address.CountryCode = QStringLiteral("GB");
+        return done(last, -1);
+    }
     if (last >= 1 && UkPostcode().match(lines[last]).hasMatch() && !HasDigit(lines[last - 1])) {
         address.PostalCode = lines[last];
         address.Locality = lines[last - 1];
-        address.Street = streetOf(0, last - 1, -1, -1);
+        if (address.CountryCode.isEmpty())
+            address.CountryCode = QStringLiteral("GB");
+        return done(last, last - 1);
+    }
+
+    auto takePostcode = [&](const QRegularExpressionMatch &m) {
+        address.PostalCode = NormalisedPostcode(m.captured(2));
+        QString code = CountryCodeOfPrefix(m.captured(1));
+        if (code.isEmpty())
+            code = CountryCodeOfPostcode(address.PostalCode);
+        if (address.CountryCode.isEmpty())
+            address.CountryCode = code;
+    };
+    // Postcode and town on the last line; a postcode on a line of its own before the town.
+    if (const QRegularExpressionMatch m = PostalTownLine().match(lines[last]); m.hasMatch()) {
+        takePostcode(m);
+        address.Locality = m.captured(3).trimmed();
+        address.Region = m.captured(4);
+        if (!HasDigit(address.Locality))
+            return done(last, -1);
+        // Hungarian style on one line: "1051 Budapest, Nádor utca 12."
+        const QString rest = m.captured(0).mid(m.capturedStart(3) - m.capturedStart(0)).trimmed();
+        const qsizetype comma = rest.indexOf(u',');
+        if (comma <= 0 || HasDigit(rest.left(comma)) || !HasDigit(rest.mid(comma + 1)))
+            return whole();
+        address.Locality = rest.left(comma).trimmed();
+        address.Region.clear();
+        QStringList street;
+        for (qsizetype i = 0; i < last; ++i)
+            street << lines[i];
+        street << rest.mid(comma + 1).trimmed();
+        address.Street = street.join(u'\n');
         address.Structured = true;
         return address;
     }
-    // The postcode line is usually the last; Hungarian addresses put it first.
-    std::vector<qsizetype> order{last};
-    for (qsizetype i = last - 1; i >= 0; --i)
-        order.push_back(i);
-    for (qsizetype i : order) {
-        const QRegularExpressionMatch m = PostalTownLine().match(lines[i]);
-        if (!m.hasMatch())
-            continue;
-        address.PostalCode = m.captured(1);
-        address.Locality = m.captured(2).trimmed();
-        address.Region = m.captured(3);
-        // A last line without digits after the town is the country ("Deutschland").
-        qsizetype country = -1;
-        if (i < last && !HasDigit(lines[last])) {
-            country = last;
-            address.Country = lines[last];
+    if (last >= 1 && !HasDigit(lines[last])) {
+        if (const QRegularExpressionMatch m = PostcodeLine().match(lines[last - 1]); m.hasMatch()) {
+            takePostcode(m);
+            address.Locality = lines[last];
+            return done(last - 1, last);
         }
-        address.Street = streetOf(0, lines.size(), i, country);
-        address.Structured = true;
-        return address;
     }
-    address.Street = lines.join(u'\n');
-    return address;
+    // Hungarian addresses may also put postcode and town first, the street on the next lines.
+    if (const QRegularExpressionMatch m = PostalTownLine().match(lines[0]); m.hasMatch()) {
+        const QString rest = m.captured(3).trimmed() +
+                             (m.captured(4).isEmpty() ? QString() : u' ' + m.captured(4));
+        bool streetAfter = last >= 1;
+        for (qsizetype i = 1; i <= last; ++i)
+            streetAfter = streetAfter && HasDigit(lines[i]);
+        if (streetAfter && !HasDigit(rest)) {
+            takePostcode(m);
+            address.Locality = m.captured(3).trimmed();
+            address.Region = m.captured(4);
+            return done(0, -1);
+        }
+    }
+    return whole();
 }
 
 // --- text ------------------------------------------------------------------------------------
@@ -374,6 +627,111 @@ QByteArray ContentLine(const QString &nameAndParams, const QString &value)
 bool IsUtf8Continuation(char c)
 {
     return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// --- company and profession ------------------------------------------------------------------
+
+// A line that names a company by its legal form: "Klein Software GmbH", "Acme Ltd.",
+// "Novák s.r.o.", "Minta Kft.", "Rossi S.p.A.".
+bool HasLegalForm(const QString &line)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"((?<![\p{L}\p{N}.])(?:gGmbH|GmbH|mbH|AG|KG|KGaA|OHG|oHG|GbR|UG|e\.\s?K\.|e\.\s?Kfm\.|)"
+        R"(e\.\s?V\.|PartG|PartGmbB|SE|GesmbH|Ges\.m\.b\.H\.|Ltd\.?|Limited|LLP|PLC|plc|)"
+        R"(Inc\.?|LLC|L\.L\.C\.|Corp\.?|Corporation|Co\.|s\.\s?r\.\s?o\.|spol\.\s?s\s?r\.\s?o\.|)"
+        R"(a\.\s?s\.|v\.\s?o\.\s?s\.|k\.\s?s\.|Kft\.?|Zrt\.?|Nyrt\.?|Bt\.?|Kkt\.?|B\.V\.|BV|)"
+        R"(N\.V\.|NV|V\.O\.F\.|VOF|S\.A\.S?\.?|SAS|SARL|S\.A\.R\.L\.|S\.à\s?r\.l\.|EURL|SNC|)"
+        R"(S\.p\.A\.|SpA|S\.r\.l\.|Srl|S\.R\.L\.|S\.n\.c\.|S\.a\.s\.|S\.L\.U?\.?|SLU|)"
+        R"(S\.Coop\.|Lda\.?|Unipessoal|S\.G\.P\.S\.|SGPS)(?![\p{L}\p{N}]))"));
+    return re.match(line).hasMatch();
+}
+
+// A profession line that is a position in a company rather than a trade: then the line after
+// it names the company ("Geschäftsführer" / "Klein Software").
+bool IsPositionTitle(const QString &line)
+{
+    static const QRegularExpression re(
+        QStringLiteral(
+            R"(^(?:Geschäftsführ|Inhaber|Vorstand|Prokurist|Leiter|Abteilungsleiter|Teamleiter|)"
+            R"(Gesellschafter|Gründer|Mitgründer|Vertrieb|Partner|CEO|CTO|CFO|COO|Managing|)"
+            R"(Director|Manager|Head of|Owner|Founder|Co-founder|President|Vice President|)"
+            R"(Directeur|Directrice|Gérant|Président|Responsable|Amministratore|Direttore|)"
+            R"(Titolare|Responsabile|Socio|Director|Gerente|Diretor|Sócio|Eigenaar|Directeur|)"
+            R"(Bedrijfsleider|Ügyvezető|Igazgató|Tulajdonos|Cégvezető|Jednatel|Ředitel|)"
+            R"(Majitel|Vedoucí|Konateľ|Riaditeľ|Majiteľ|Vedúci))"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+    return re.match(line).hasMatch();
+}
+
+// What the card's lines say about the contact.
+struct TContactData
+{
+    QString Formatted;
+    TNameParts Name;
+    QString Titel;
+    QString Org;
+    QStringList Titles;
+    // Each entry with the index of the contact line it came from.
+    std::vector<std::pair<TContact, int>> Contacts;
+    TAddress Address;
+    QStringList AddressLines;
+};
+
+QStringList NonEmpty(const QStringList &lines)
+{
+    QStringList out;
+    for (const QString &line : lines)
+        if (!line.trimmed().isEmpty())
+            out << line.simplified();
+    return out;
+}
+
+TContactData ReadContact(const TVCardData &data, TNameOrder order)
+{
+    TContactData c;
+    c.Titel = data.Titel.simplified();
+    const QString name = data.Name.simplified();
+    c.Name = SplitName(name, order);
+    QStringList beruf = NonEmpty(data.Beruf);
+    QStringList adresse = NonEmpty(data.Adresse);
+
+    // The company: the field of its own, else a line with a legal form (profession lines
+    // first, then the address's first line), else the line after a position title.
+    c.Org = data.Firma.simplified();
+    if (!c.Org.isEmpty()) {
+        beruf.removeAll(c.Org);
+        adresse.removeAll(c.Org);
+    } else {
+        for (qsizetype i = 0; i < beruf.size() && c.Org.isEmpty(); ++i)
+            if (HasLegalForm(beruf[i]))
+                c.Org = beruf.takeAt(i);
+        if (c.Org.isEmpty() && !adresse.isEmpty() && HasLegalForm(adresse.front()) &&
+            !HasDigit(adresse.front()))
+            c.Org = adresse.takeFirst();
+        if (c.Org.isEmpty() && beruf.size() >= 2 && IsPositionTitle(beruf[0]) &&
+            !IsPositionTitle(beruf[1]) && !HasDigit(beruf[1]) && !beruf[1].contains(u'@'))
+            c.Org = beruf.takeAt(1);
+    }
+    c.Titles = beruf;
+    c.AddressLines = adresse;
+    c.Address = ParseAddress(adresse);
+
+    c.Formatted = name;
+    if (!c.Titel.isEmpty() && !name.isEmpty())
+        c.Formatted = c.Titel + u' ' + name;
+    if (c.Formatted.isEmpty())
+        c.Formatted = c.Org;
+
+    for (qsizetype i = 0; i < data.TelefonFax.size(); ++i)
+        for (const TContact &contact : ParseContactLine(data.TelefonFax[i]))
+            c.Contacts.emplace_back(contact, int(i));
+    return c;
+}
+
+// The key under which the user leaves an item out of the code.
+QString ContactLineKey(int line)
+{
+    return QStringLiteral("Telefon%1").arg(line + 1);
 }
 
 } // namespace
@@ -443,82 +801,129 @@ QByteArray FoldVCardLine(const QByteArray &line)
 
 TVCardData VCardDataOf(const TDocument &document)
 {
-    return TVCardData{document.Titel(),   document.Name(),    document.Firma(),
-                      document.Beruf(),   document.Adresse(), document.TelefonFax()};
+    TVCardData data{document.Titel(),   document.Name(),    document.Firma(),
+                    document.Beruf(),   document.Adresse(), document.TelefonFax()};
+    data.Ohne = document.QRCodeOhne();
+    return data;
 }
 
-QByteArray BuildVCard(const TVCardData &data, TNameOrder order)
+QString RegionOfLanguage(int languageIndex)
 {
+    static const std::pair<const char *, const char *> regions[] = {
+        {"de", "DE"}, {"en", "GB"}, {"fr", "FR"}, {"it", "IT"}, {"es", "ES"},
+        {"pt", "PT"}, {"nl", "NL"}, {"hu", "HU"}, {"cs", "CZ"}, {"sk", "SK"}};
+    for (const auto &[language, region] : regions)
+        if (languageIndex == LanguageIndexOfIsoCode(QString::fromLatin1(language)))
+            return QString::fromLatin1(region);
+    return QString();
+}
+
+QList<TVCardItem> VCardItems(const TVCardData &data, TNameOrder order)
+{
+    const TContactData c = ReadContact(data, order);
+    QList<TVCardItem> items;
+    const QString name = data.Name.simplified();
+    if (!name.isEmpty())
+        items.append({QStringLiteral("Name"), c.Formatted});
+    if (!c.Org.isEmpty())
+        items.append({QStringLiteral("Firma"), c.Org});
+    if (!c.Titles.isEmpty())
+        items.append({QStringLiteral("Beruf"), c.Titles.join(QStringLiteral(", "))});
+    int lastLine = -1;
+    for (const auto &[contact, line] : c.Contacts) {
+        if (line == lastLine)
+            continue;
+        lastLine = line;
+        items.append({ContactLineKey(line), data.TelefonFax[line].simplified()});
+    }
+    if (!c.AddressLines.isEmpty())
+        items.append({QStringLiteral("Adresse"), c.AddressLines.join(QStringLiteral(", "))});
+    return items;
+}
+
+QByteArray BuildVCard(const TVCardData &data, TNameOrder order, const QString &region)
+{
+    const TContactData c = ReadContact(data, order);
+    auto chosen = [&](const QString &key) { return !data.Ohne.contains(key); };
+    // Numbers are read in the country of the address where it says so, else in the country
+    // of the language in force.
+    const bool fromAddress = !c.Address.CountryCode.isEmpty();
+    const QString phoneRegion = fromAddress ? c.Address.CountryCode : region;
+    const TPhoneRegionSource source =
+        fromAddress ? TPhoneRegionSource::Address : TPhoneRegionSource::Language;
+
     QByteArray out;
     out += "BEGIN:VCARD\r\nVERSION:3.0\r\n";
-
-    const QString titel = data.Titel.simplified();
-    const QString name = data.Name.simplified();
-    const QString firma = data.Firma.simplified();
-    const TNameParts parts = SplitName(name, order);
-    out += ContentLine(QStringLiteral("N"), EscapeVCardText(parts.Family) + u';' +
-                                                EscapeVCardText(parts.Given) + u';' + u';' +
-                                                EscapeVCardText(titel) + u';');
-    QString formatted = name;
-    if (!titel.isEmpty() && !name.isEmpty())
-        formatted = titel + u' ' + name;
-    if (formatted.isEmpty())
-        formatted = firma;
-    out += ContentLine(QStringLiteral("FN"), EscapeVCardText(formatted));
-    if (!firma.isEmpty())
-        out += ContentLine(QStringLiteral("ORG"), EscapeVCardText(firma));
-    for (const QString &line : data.Beruf) {
-        if (line.trimmed().isEmpty())
-            continue;
-        out += ContentLine(QStringLiteral("TITLE"), EscapeVCardText(line.simplified()));
-        break;
-    }
+    // N and FN are required: without the name the company names the card.
+    const bool withName = chosen(QStringLiteral("Name"));
+    const bool withOrg = !c.Org.isEmpty() && chosen(QStringLiteral("Firma"));
+    if (withName)
+        out += ContentLine(QStringLiteral("N"), EscapeVCardText(c.Name.Family) + u';' +
+                                                    EscapeVCardText(c.Name.Given) + u';' + u';' +
+                                                    EscapeVCardText(c.Titel) + u';');
+    else
+        out += "N:;;;;\r\n";
+    out += ContentLine(QStringLiteral("FN"), EscapeVCardText(withName  ? c.Formatted
+                                                             : withOrg ? c.Org
+                                                                       : QString()));
+    if (withOrg)
+        out += ContentLine(QStringLiteral("ORG"), EscapeVCardText(c.Org));
+    // Contact apps show one job title: every profession line goes into it.
+    if (!c.Titles.isEmpty() && chosen(QStringLiteral("Beruf")))
+        out += ContentLine(QStringLiteral("TITLE"),
+                           EscapeVCardText(c.Titles.join(QStringLiteral(", "))));
 
     std::vector<QByteArray> contacts;
-    for (const QString &line : data.TelefonFax) {
-        for (const TContact &contact : ParseContactLine(line)) {
-            for (TKind kind : contact.Kinds) {
-                QByteArray entry;
-                switch (kind) {
-                case TKind::Voice:
-                    entry = ContentLine(QStringLiteral("TEL;TYPE=WORK,VOICE"), contact.Value);
-                    break;
-                case TKind::Fax:
-                    entry = ContentLine(QStringLiteral("TEL;TYPE=WORK,FAX"), contact.Value);
-                    break;
-                case TKind::Cell:
-                    entry = ContentLine(QStringLiteral("TEL;TYPE=CELL"), contact.Value);
-                    break;
-                case TKind::Email:
-                    entry = ContentLine(QStringLiteral("EMAIL;TYPE=INTERNET"),
-                                        EscapeVCardText(contact.Value));
-                    break;
-                case TKind::Url:
-                    // A URI value: RFC 2426 escapes text values only.
-                    entry = ContentLine(QStringLiteral("URL"), contact.Value);
-                    break;
-                }
-                if (std::find(contacts.begin(), contacts.end(), entry) == contacts.end())
-                    contacts.push_back(entry);
+    for (const auto &[contact, line] : c.Contacts) {
+        if (!chosen(ContactLineKey(line)))
+            continue;
+        QString number = contact.Value;
+        if (IsPhoneKind(contact.Kinds.front())) {
+            const QString international =
+                InternationalPhoneNumber(NumberForDialling(contact.Value), phoneRegion, source);
+            if (!international.isEmpty())
+                number = international;
+        }
+        for (TKind kind : contact.Kinds) {
+            QByteArray entry;
+            switch (kind) {
+            case TKind::Voice:
+                entry = ContentLine(QStringLiteral("TEL;TYPE=WORK"), number);
+                break;
+            case TKind::Fax:
+                entry = ContentLine(QStringLiteral("TEL;TYPE=WORK,FAX"), number);
+                break;
+            case TKind::Cell:
+                entry = ContentLine(QStringLiteral("TEL;TYPE=CELL"), number);
+                break;
+            case TKind::Email:
+                entry = ContentLine(QStringLiteral("EMAIL"), EscapeVCardText(contact.Value));
+                break;
+            case TKind::Url:
+                // A URI value: RFC 2426 escapes text values only.
+                entry = ContentLine(QStringLiteral("URL"), contact.Value);
+                break;
             }
+            if (std::find(contacts.begin(), contacts.end(), entry) == contacts.end())
+                contacts.push_back(entry);
         }
     }
     for (const QByteArray &entry : contacts)
         out += entry;
 
-    const TAddress address = ParseAddress(data.Adresse);
-    if (!address.Street.isEmpty() || address.Structured) {
+    const TAddress &address = c.Address;
+    if ((!address.Street.isEmpty() || address.Structured) && chosen(QStringLiteral("Adresse"))) {
         out += ContentLine(QStringLiteral("ADR;TYPE=WORK"),
                            QStringLiteral(";;") + EscapeVCardText(address.Street) + u';' +
                                EscapeVCardText(address.Locality) + u';' +
                                EscapeVCardText(address.Region) + u';' +
                                EscapeVCardText(address.PostalCode) + u';' +
                                EscapeVCardText(address.Country));
-        QStringList label;
-        for (const QString &line : data.Adresse)
-            if (!line.trimmed().isEmpty())
-                label << line.trimmed();
-        out += ContentLine(QStringLiteral("LABEL;TYPE=WORK"), EscapeVCardText(label.join(u'\n')));
+        // The lines as printed, for an address that could not be split; a split one would
+        // only repeat ADR and make the code denser.
+        if (!address.Structured)
+            out += ContentLine(QStringLiteral("LABEL;TYPE=WORK"),
+                               EscapeVCardText(c.AddressLines.join(u'\n')));
     }
     out += "END:VCARD\r\n";
     return out;
@@ -531,19 +936,19 @@ QByteArray DocumentVCard(const TDocument &document)
     struct TLast
     {
         TVCardData Data;
-        TNameOrder Order = TNameOrder::GivenFirst;
+        int Language = -1;
         QByteArray Text;
     };
     static TLast last;
     TVCardData data = VCardDataOf(document);
-    const TNameOrder order = NameOrderOfLanguage(Localizer().LanguageIndex());
+    const int language = Localizer().LanguageIndex();
     const TVCardData &l = last.Data;
-    if (last.Text.isNull() || order != last.Order || data.Titel != l.Titel ||
+    if (last.Text.isNull() || language != last.Language || data.Titel != l.Titel ||
         data.Name != l.Name || data.Firma != l.Firma || data.Beruf != l.Beruf ||
-        data.Adresse != l.Adresse || data.TelefonFax != l.TelefonFax) {
-        last.Text = BuildVCard(data, order);
+        data.Adresse != l.Adresse || data.TelefonFax != l.TelefonFax || data.Ohne != l.Ohne) {
+        last.Text = BuildVCard(data, NameOrderOfLanguage(language), RegionOfLanguage(language));
         last.Data = std::move(data);
-        last.Order = order;
+        last.Language = language;
     }
     return last.Text;
 }

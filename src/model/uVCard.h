@@ -1,16 +1,23 @@
 #pragma once
 
 // The card's own contact as a vCard 3.0: what the QR code on the card carries and what the
-// vCard export writes. Made from the typed data only: name and title, the first profession
-// line, the company, the address lines and the telephone/fax/e-mail lines, whose kind is
-// recognised by the usual prefixes of the ten program languages ("Tel.", "Fax", "Handy",
-// "E-Mail", "Web" ...) or by their form (an @, a web address, digits). Lines that are none of
-// these are left out.
+// vCard export writes. Made from the typed data: name and title, the company (its own field,
+// or the profession or address line that names a legal form, or the line after a position
+// such as "Geschäftsführer"), the other profession lines as the job title, the address split
+// by the forms of the program languages' countries and the UK and US (left whole where no
+// form fits), and the telephone/fax/e-mail lines, whose kind is recognised by the usual
+// labels of the ten program languages ("Tel.", "Fax", "Handy", "E-Mail", "Web" ...) or by
+// their form. Several entries on one line ("Tel. 030 1 / Fax 030 2", "Tel. 089 12-0, Fax -99")
+// are split; valid numbers are written in international form, with their extension. Lines
+// that are none of these are left out.
 //
-// The text is UTF-8 with CR LF line ends, values escaped as RFC 2426 asks, content lines folded
-// at 75 octets (never inside a UTF-8 sequence or an escape).
+// The text is lean, since every octet makes the card's code denser: no parameters that are
+// the default, no label repeating a split address. It is UTF-8 with CR LF line ends, values
+// escaped as RFC 2426 asks, content lines folded at 75 octets (never inside a UTF-8 sequence
+// or an escape).
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -37,14 +44,36 @@ struct TVCardData
     QStringList Beruf;
     QStringList Adresse;
     QStringList TelefonFax;
+    // Keys of the items (see VCardItems) left out.
+    QStringList Ohne;
+};
+
+// One item of the contact that the user may leave out of the code.
+struct TVCardItem
+{
+    // "Name", "Firma", "Beruf", "Adresse", or "TelefonN" for the N-th contact line.
+    QString Key;
+    // The item as the card shows it.
+    QString Text;
 };
 
 TVCardData VCardDataOf(const TDocument &document);
 
-// The vCard text of the data; a pure function of its arguments.
-QByteArray BuildVCard(const TVCardData &data, TNameOrder order = TNameOrder::GivenFirst);
+// The country whose telephone numbers a program language's users write (language index 0 to
+// 9), as an ISO 3166 code: "DE" for German, "GB" for English ...
+QString RegionOfLanguage(int languageIndex);
 
-// The vCard of the document with the name order of the program's current language: the text
+// The items the data give, in the order of the vCard.
+QList<TVCardItem> VCardItems(const TVCardData &data, TNameOrder order = TNameOrder::GivenFirst);
+
+// The vCard text of the data; a pure function of its arguments. Numbers without a country
+// code are read as numbers of the address's country, else of region; with neither they stay
+// as written.
+QByteArray BuildVCard(const TVCardData &data, TNameOrder order = TNameOrder::GivenFirst,
+                      const QString &region = QString());
+
+// The vCard of the document with the name order and region of the program's current language,
+// without the items the user left out: the text
 // the QR codes carry and the export writes.
 QByteArray DocumentVCard(const TDocument &document);
 

@@ -1,12 +1,19 @@
 #include "wizard/uQRCodeOption.h"
 
 #include "drawing/uDefaultView.h"
+#include "drawing/uQRCode.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
+#include "model/uVCard.h"
 
 #include <QCheckBox>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -20,6 +27,75 @@ constexpr TDefaultText QRCodeTexts[] = {
 };
 const TTextTable QRCodeTable{"Default", QRCodeTexts};
 
+constexpr TDefaultText QRCodeContentTexts[] = {
+    {"ID_QRCODEINHALT", "Inhalt…"},
+    {"ID_QRCODEGROSS", "QR-Code groß auf der Rückseite"},
+    {"ID_QRCODEINHALTTITEL", "Inhalt des QR-Codes"},
+    {"ID_QRCODEINHALTHINWEIS", "Was der Code von Ihren Daten trägt. Jede Angabe, die Sie "
+                               "weglassen, macht seine Punkte größer und leichter zu scannen."},
+    {"ID_QRCODEEMPFEHLUNG", "Punkte von %.2f mm: empfohlen sind mindestens 0,3 mm."},
+    {"ID_QRCODEUNLESBAR", "Zu dicht: mit %.2f mm je Punkt wird der Code oft nicht zu scannen "
+                          "sein (empfohlen sind mindestens 0,3 mm)."},
+    {"ID_QRCODEOHNE", "ohne %s: %.2f mm"},
+    {"ID_QRCODEGROSSTIPP", "Groß auf der Rückseite gedruckt („QR-Code groß auf der Rückseite“) "
+                           "wird er gut lesbar."},
+    {"ID_QRCODENAME", "Name"},
+    {"ID_QRCODEFIRMA", "Firma"},
+    {"ID_QRCODEBERUF", "Beruf"},
+    {"ID_QRCODEADRESSE", "Adresse"},
+};
+const TTextTable QRCodeContentTable{"QRCode", QRCodeContentTexts};
+
+// How an item is named in the note and in the content choice: the fixed items by their kind,
+// a contact line by its own text.
+QString ItemCaption(const TVCardItem &item)
+{
+    if (item.Key == u"Name")
+        return QRCodeContentTable.Text("ID_QRCODENAME");
+    if (item.Key == u"Firma")
+        return QRCodeContentTable.Text("ID_QRCODEFIRMA");
+    if (item.Key == u"Beruf")
+        return QRCodeContentTable.Text("ID_QRCODEBERUF");
+    if (item.Key == u"Adresse")
+        return QRCodeContentTable.Text("ID_QRCODEADRESSE");
+    return item.Text;
+}
+
+// The items of the document's contact, in the current language's name order.
+QList<TVCardItem> DocumentItems(const TDocument &document)
+{
+    return VCardItems(VCardDataOf(document), NameOrderOfLanguage(Localizer().LanguageIndex()));
+}
+
+// What leaving out each item still carried would make of the module size in a square of size
+// mm; the items that gain, largest module first, at most three.
+QList<QPair<QString, float>> ContentGains(const TDocument &document, float size, float now)
+{
+    const int language = Localizer().LanguageIndex();
+    const TNameOrder order = NameOrderOfLanguage(language);
+    const QString region = RegionOfLanguage(language);
+    const TVCardData data = VCardDataOf(document);
+    QList<QPair<QString, float>> gains;
+    for (const TVCardItem &item : VCardItems(data, order)) {
+        if (data.Ohne.contains(item.Key))
+            continue;
+        TVCardData without = data;
+        without.Ohne << item.Key;
+        const std::shared_ptr<const TQRCode> code =
+            TQRCode::Encode(BuildVCard(without, order, region));
+        if (!code)
+            continue;
+        const float module = size / float(code->Width() + 2 * QRQuietZone);
+        if (module > now * 1.001f)
+            gains.append({ItemCaption(item), module});
+    }
+    std::stable_sort(gains.begin(), gains.end(),
+                     [](const auto &a, const auto &b) { return a.second > b.second; });
+    if (gains.size() > 3)
+        gains.resize(3);
+    return gains;
+}
+
 // The note stands under the check box's text.
 constexpr int NoteIndent = 18;
 constexpr int NoteGap = 2;
@@ -29,7 +105,8 @@ constexpr int NoteGap = 2;
 TQRCodeOptionState QRCodeOptionState(const TDocument &document, std::uint8_t side)
 {
     TQRCodeOptionState state;
-    state.Checked = document.QRCodeOnSide(side);
+    const bool large = side != 0 && document.QRCodeGross();
+    state.Checked = document.QRCodeOnSide(side) || large;
     state.Enabled = HasQRCodeBox(document, document.Kartenlayout(), side);
     if (!state.Enabled) {
         state.Note = TQRCodeNote::NoPictureBox;
@@ -40,75 +117,179 @@ TQRCodeOptionState QRCodeOptionState(const TDocument &document, std::uint8_t sid
     state.ModuleSize = QRCodeModuleSize(document, document.Kartenlayout(), side);
     if (state.ModuleSize <= 0.0f)
         state.Note = TQRCodeNote::TooLong;
+    else if (state.ModuleSize < QRCodeUnreadableModuleSize)
+        state.Note = TQRCodeNote::Unreadable;
     else if (state.ModuleSize < QRCodeMinModuleSize)
         state.Note = TQRCodeNote::TooDense;
+    const bool dense = state.Note == TQRCodeNote::Unreadable || state.Note == TQRCodeNote::TooDense;
+    state.LargeTip = dense && document.MitRueckseite() && !large;
+    if (dense)
+        state.Gains = ContentGains(document,
+                                   QRCodeSquareSize(document, document.Kartenlayout(), side),
+                                   state.ModuleSize);
     return state;
 }
 
+namespace {
+
+// Rounded down to the shown hundredths: a module just under a limit must not read as the limit
+// itself ("0.30 mm" would contradict "too dense").
+double ShownModuleSize(float size)
+{
+    return std::floor(double(size) * 100.0 + 1e-4) / 100.0;
+}
+
+} // namespace
+
 QString QRCodeNoteText(const TQRCodeOptionState &state)
 {
+    QString text;
     switch (state.Note) {
     case TQRCodeNote::None:
         return QString();
     case TQRCodeNote::NoPictureBox:
         return QRCodeTable.Text("ID_QRCODEKEINBILDFELD");
-    case TQRCodeNote::TooDense: {
-        // Rounded down to the shown hundredths: a module just under the limit must not read
-        // as the limit itself ("0.30 mm" would contradict "too dense").
-        const double shown = std::floor(double(state.ModuleSize) * 100.0 + 1e-4) / 100.0;
-        return QRCodeTable.Format("ID_QRCODEZUDICHT", {TFormatArg(shown)});
-    }
     case TQRCodeNote::TooLong:
         return QRCodeTable.Text("ID_QRCODEZULANG");
+    case TQRCodeNote::TooDense:
+        text = QRCodeContentTable.Format("ID_QRCODEEMPFEHLUNG",
+                                         {TFormatArg(ShownModuleSize(state.ModuleSize))});
+        break;
+    case TQRCodeNote::Unreadable:
+        text = QRCodeContentTable.Format("ID_QRCODEUNLESBAR",
+                                         {TFormatArg(ShownModuleSize(state.ModuleSize))});
+        break;
     }
-    return QString();
+    QStringList gains;
+    for (const auto &[item, size] : state.Gains)
+        gains << QRCodeContentTable.Format("ID_QRCODEOHNE",
+                                           {TFormatArg(item), TFormatArg(ShownModuleSize(size))});
+    if (!gains.isEmpty())
+        text += u' ' + gains.join(QStringLiteral("; ")) + u'.';
+    if (state.LargeTip)
+        text += u' ' + QRCodeContentTable.Text("ID_QRCODEGROSSTIPP");
+    return text;
+}
+
+std::optional<QStringList> ChooseQRCodeContent(QWidget *parent, const TDocument &document)
+{
+    QDialog dialog(parent);
+    dialog.setObjectName(QStringLiteral("QRCodeInhalt"));
+    dialog.setWindowTitle(QRCodeContentTable.Text("ID_QRCODEINHALTTITEL"));
+    auto *layout = new QVBoxLayout(&dialog);
+    auto *hint = new QLabel(QRCodeContentTable.Text("ID_QRCODEINHALTHINWEIS"), &dialog);
+    hint->setWordWrap(true);
+    layout->addWidget(hint);
+    const QList<TVCardItem> items = DocumentItems(document);
+    QList<QCheckBox *> boxes;
+    for (const TVCardItem &item : items) {
+        // The fixed items show what the card says for them, too.
+        QString caption = ItemCaption(item);
+        if (caption != item.Text)
+            caption += QStringLiteral(": ") + item.Text;
+        auto *box = new QCheckBox(caption, &dialog);
+        box->setObjectName(QStringLiteral("chInhalt") + item.Key);
+        box->setChecked(!document.QRCodeOhne().contains(item.Key));
+        layout->addWidget(box);
+        boxes << box;
+    }
+    auto *buttons =
+        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
+    QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
+    layout->addWidget(buttons);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    // Keys of items the card no longer has stay as they are: the choice of a line survives
+    // while it is empty for a moment.
+    QStringList ohne = document.QRCodeOhne();
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        ohne.removeAll(items[i].Key);
+        if (!boxes[i]->isChecked())
+            ohne << items[i].Key;
+    }
+    return ohne;
 }
 
 void TQRCodeOption::RegisterDefaults()
 {
     RegisterTextTable(QRCodeTable);
+    RegisterTextTable(QRCodeContentTable);
 }
 
 int TQRCodeOption::Bottom() const
 {
-    const QWidget *last =
-        FNote->isVisibleTo(FNote->parentWidget()) ? static_cast<QWidget *>(FNote) : FCheck;
+    const QWidget *last = FNote->isVisibleTo(FNote->parentWidget()) ? static_cast<QWidget *>(FNote)
+                                                                    : FContent;
     return last->geometry().bottom() + 1;
 }
+
+namespace {
+constexpr int ContentWidth = 92;
+constexpr int RowGap = 4;
+} // namespace
 
 TQRCodeOption::TQRCodeOption(QWidget *group, const char *checkName, const char *noteName,
                              const QRect &checkBounds, std::uint8_t side)
     : QObject(group),
       FCheck(new QCheckBox(QStringLiteral("&QR-Code mit meinen Kontaktdaten"), group)),
-      FNote(new QLabel(group)), FSide(side)
+      FContent(new QPushButton(group)), FNote(new QLabel(group)), FSide(side)
 {
     FCheck->setObjectName(QString::fromLatin1(checkName));
     FCheck->setGeometry(checkBounds);
+    // The second row: the content button at its right end, on the back the large code's
+    // check box before it.
+    const int row = checkBounds.bottom() + 1 + RowGap;
+    FContent->setObjectName(QString::fromLatin1(checkName) + QStringLiteral("Inhalt"));
+    FContent->setGeometry(checkBounds.right() + 1 - ContentWidth, row - 2, ContentWidth,
+                          checkBounds.height() + 4);
+    if (side != 0) {
+        FLarge = new QCheckBox(group);
+        FLarge->setObjectName(QString::fromLatin1(checkName) + QStringLiteral("Gross"));
+        FLarge->setGeometry(checkBounds.left(), row, checkBounds.width() - ContentWidth - 4,
+                            checkBounds.height());
+        connect(FLarge, &QCheckBox::clicked, this, &TQRCodeOption::LargeToggled);
+    }
     FNote->setObjectName(QString::fromLatin1(noteName));
-    FNote->setGeometry(checkBounds.left() + NoteIndent, checkBounds.bottom() + 1 + NoteGap,
+    FNote->setGeometry(checkBounds.left() + NoteIndent, FContent->geometry().bottom() + 1 + NoteGap,
                        checkBounds.width() - NoteIndent, 0);
     FNote->setWordWrap(true);
     FNote->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     FNote->hide();
     // Only the user's click is an edit; Show's setChecked is not.
     connect(FCheck, &QCheckBox::clicked, this, &TQRCodeOption::Toggled);
+    connect(FContent, &QPushButton::clicked, this, &TQRCodeOption::ContentClicked);
 }
 
 void TQRCodeOption::Show(const TDocument &document)
 {
     const TQRCodeOptionState state = QRCodeOptionState(document, FSide);
     const QString note = QRCodeNoteText(state);
-    const TShown shown{state.Checked, state.Enabled, note, FNote->font(), FNote->width()};
+    const bool large = FSide != 0 && document.QRCodeGross();
+    // The captions of the controls made here come from this unit's texts.
+    const QString captions = QRCodeContentTable.Text("ID_QRCODEINHALT") + u'\n' +
+                             QRCodeContentTable.Text("ID_QRCODEGROSS");
+    const TShown shown{document.QRCodeOnSide(FSide), state.Enabled, large, note, captions,
+                       FNote->font(), FNote->width()};
     if (shown == FShown)
         return;
     FShown = shown;
-    FCheck->setChecked(state.Checked);
-    FCheck->setEnabled(state.Enabled);
+    FContent->setText(QRCodeContentTable.Text("ID_QRCODEINHALT"));
+    FContent->setEnabled(state.Checked && state.Enabled);
+    if (FLarge) {
+        FLarge->setText(QRCodeContentTable.Text("ID_QRCODEGROSS"));
+        FLarge->setChecked(large);
+    }
+    FCheck->setChecked(document.QRCodeOnSide(FSide));
+    // The large code takes the place of the code in the logo's box.
+    FCheck->setEnabled(state.Enabled && !large);
     // The hint of a disabled box also shows where the pointer rests on it.
     FCheck->setToolTip(state.Enabled ? QString() : note);
     FNote->setText(note);
     // A warning stands out from the plain hint of a disabled option.
-    const bool warning = state.Note == TQRCodeNote::TooDense || state.Note == TQRCodeNote::TooLong;
+    const bool warning = state.Note == TQRCodeNote::TooDense ||
+                         state.Note == TQRCodeNote::Unreadable ||
+                         state.Note == TQRCodeNote::TooLong;
     QPalette palette = FNote->parentWidget()->palette();
     if (warning)
         palette.setColor(QPalette::WindowText, QColor(0xa0, 0x00, 0x00));
@@ -116,6 +297,9 @@ void TQRCodeOption::Show(const TDocument &document)
         palette.setColor(QPalette::WindowText,
                          palette.color(QPalette::Disabled, QPalette::WindowText));
     FNote->setPalette(palette);
+    QFont font = FNote->parentWidget()->font();
+    font.setBold(state.Note == TQRCodeNote::Unreadable);
+    FNote->setFont(font);
     // The note takes the lines its text wraps into in the current language and font.
     FNote->resize(FNote->width(), note.isEmpty() ? 0 : FNote->heightForWidth(FNote->width()));
     FNote->setVisible(!note.isEmpty());

@@ -1,23 +1,32 @@
 #pragma once
 
 // The option "QR code with my contact" of one card side, as the data pages show it: a check
-// box in the side's logo group (the code takes the logo's place) and a note below it that says
-// why the option is unavailable or why the code will not scan.
+// box in the side's logo group (the code takes the logo's place), under it a button choosing
+// which of the card's data the code carries (on the back beside a second check box for the
+// large code on the back), and a note below that says why the option is unavailable or how
+// well the code will scan, and what leaving out an item would gain.
 
 #include <QFont>
+#include <QList>
+#include <QPair>
+#include <QStringList>
 #include <QObject>
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QCheckBox;
 class QLabel;
+class QPushButton;
 class QWidget;
 class TDocument;
 
 // The smallest module on paper that phone cameras read reliably from a card held in the hand.
 inline constexpr float QRCodeMinModuleSize = 0.3f;
+// Below this, simulated and real phone cameras miss a good part of the codes.
+inline constexpr float QRCodeUnreadableModuleSize = 0.25f;
 
 // What is said beside the option.
 enum class TQRCodeNote
@@ -27,6 +36,8 @@ enum class TQRCodeNote
     NoPictureBox,
     // The modules come out smaller than QRCodeMinModuleSize.
     TooDense,
+    // The modules come out smaller than QRCodeUnreadableModuleSize: often no scan at all.
+    Unreadable,
     // The contact does not fit into a QR code at all: nothing would be printed.
     TooLong,
 };
@@ -40,6 +51,11 @@ struct TQRCodeOptionState
     TQRCodeNote Note = TQRCodeNote::None;
     // Module size on paper in mm in the side's smallest picture box; 0 without a code.
     float ModuleSize = 0.0f;
+    // For a dense code: the items whose leaving out makes the modules larger, with the module
+    // size then (largest first, at most three).
+    QList<QPair<QString, float>> Gains;
+    // A dense code on a two-sided card that could go large on the back.
+    bool LargeTip = false;
 };
 
 // The option of side (0 front, else back) for the document's card kind and layout. Density and
@@ -47,6 +63,10 @@ struct TQRCodeOptionState
 TQRCodeOptionState QRCodeOptionState(const TDocument &document, std::uint8_t side);
 // The localised note for the state; empty when there is nothing to say.
 QString QRCodeNoteText(const TQRCodeOptionState &state);
+
+// Asks which items of the document's contact the code carries, with the items now left out
+// unticked; the keys to leave out, or nothing when the user cancels.
+std::optional<QStringList> ChooseQRCodeContent(QWidget *parent, const TDocument &document);
 
 class TQRCodeOption : public QObject
 {
@@ -59,7 +79,11 @@ public:
                   const QRect &checkBounds, std::uint8_t side);
 
     QCheckBox *Check() const { return FCheck; }
-    // The lower edge of the check box, or of the note while one is shown, in the group.
+    QPushButton *Content() const { return FContent; }
+    // The large code on the back; null on the front.
+    QCheckBox *Large() const { return FLarge; }
+    // The lower edge of the option's second row, or of the note while one is shown, in the
+    // group.
     int Bottom() const;
 
     // Shows the document's option with what to say about it; writes nothing to the document.
@@ -71,6 +95,10 @@ public:
 signals:
     // The user switched the option (not when Show sets it).
     void Toggled(bool on);
+    // The user switched the large code on the back.
+    void LargeToggled(bool on);
+    // The user asked to choose the code's content.
+    void ContentClicked();
 
 private:
     // What Show last put on the controls: the card announces every change, and most changes
@@ -79,13 +107,17 @@ private:
     {
         bool Checked = false;
         bool Enabled = false;
+        bool Large = false;
         QString Note;
+        QString Captions;
         QFont Font;
         int Width = -1;
         bool operator==(const TShown &) const = default;
     };
 
     QCheckBox *FCheck;
+    QPushButton *FContent;
+    QCheckBox *FLarge = nullptr;
     QLabel *FNote;
     std::uint8_t FSide;
     TShown FShown;

@@ -41,8 +41,7 @@ class VCardTable : public ::testing::TestWithParam<VCardRow>
 TEST_P(VCardTable, CardGivesExpectedText)
 {
     const VCardRow &row = GetParam();
-    EXPECT_EQ(QString::fromUtf8(BuildVCard(row.data, row.order)),
-              QString::fromUtf8(Wrap(row.expected)));
+    EXPECT_EQ(BuildVCard(row.data, row.order).toStdString(), Wrap(row.expected).toStdString());
 }
 
 const VCardRow Rows[] = {
@@ -56,11 +55,10 @@ const VCardRow Rows[] = {
        u"E-Mail: heinz.mustermann@musterdorf.example"_qs}},
      TNameOrder::GivenFirst,
      {u"N:Mustermann;Heinz;;Dr. med.;"_qs, u"FN:Dr. med. Heinz Mustermann"_qs,
-      u"TITLE:Arzt für Allgemeinmedizin"_qs, u"TEL;TYPE=WORK,VOICE:0199/12345678"_qs,
+      u"TITLE:Arzt für Allgemeinmedizin"_qs, u"TEL;TYPE=WORK:0199/12345678"_qs,
       u"TEL;TYPE=WORK,FAX:0199/12345679"_qs,
-      u"EMAIL;TYPE=INTERNET:heinz.mustermann@musterdorf.example"_qs,
-      u"ADR;TYPE=WORK:;;Alleestr. 95;Musterdorf;;98765;"_qs,
-      u"LABEL;TYPE=WORK:Alleestr. 95\\n98765 Musterdorf"_qs}},
+      u"EMAIL:heinz.mustermann@musterdorf.example"_qs,
+      u"ADR;TYPE=WORK:;;Alleestr. 95;Musterdorf;;98765;"_qs}},
     // Company with the characters RFC 2426 escapes; a mobile line; French spacing before ":".
     {"french_escaped_company",
      {u"Dr"_qs,
@@ -72,12 +70,12 @@ const VCardRow Rows[] = {
        u"E-mail : jean.dupont@cabinet-dupont.example"_qs}},
      TNameOrder::GivenFirst,
      {u"N:Dupont;Jean;;Dr;"_qs, u"FN:Dr Jean Dupont"_qs,
-      u"ORG:Cabinet Dupont\\, Lyon\\; 3e \\\\ étage"_qs, u"TITLE:Médecin généraliste"_qs,
-      u"TEL;TYPE=WORK,VOICE:04 65 71 23 45"_qs, u"TEL;TYPE=WORK,FAX:04 65 71 23 46"_qs,
+      u"ORG:Cabinet Dupont\\, Lyon\\; 3e \\\\ étage"_qs,
+      u"TITLE:Médecin généraliste\\, Homéopathie"_qs,
+      u"TEL;TYPE=WORK:04 65 71 23 45"_qs, u"TEL;TYPE=WORK,FAX:04 65 71 23 46"_qs,
       u"TEL;TYPE=CELL:06 12 34 56 78"_qs,
-      u"EMAIL;TYPE=INTERNET:jean.dupont@cabinet-dupont.example"_qs,
-      u"ADR;TYPE=WORK:;;12\\, rue des Lilas;Lyon;;69003;"_qs,
-      u"LABEL;TYPE=WORK:12\\, rue des Lilas\\n69003 Lyon"_qs}},
+      u"EMAIL:jean.dupont@cabinet-dupont.example"_qs,
+      u"ADR;TYPE=WORK:;;12\\, rue des Lilas;Lyon;;69003;"_qs}},
     // Czech postcode with a space; a web address known by its form alone.
     {"czech_diacritics",
      {u"MUDr."_qs,
@@ -89,10 +87,9 @@ const VCardRow Rows[] = {
        u"E-mail: jan.novak@vzorovice.example"_qs, u"www.ordinace-novak.example"_qs}},
      TNameOrder::GivenFirst,
      {u"N:Novák;Jan;;MUDr.;"_qs, u"FN:MUDr. Jan Novák"_qs, u"TITLE:praktický lékař"_qs,
-      u"TEL;TYPE=WORK,VOICE:+420 123 456 789"_qs, u"TEL;TYPE=CELL:+420 603 123 456"_qs,
-      u"EMAIL;TYPE=INTERNET:jan.novak@vzorovice.example"_qs,
-      u"URL:www.ordinace-novak.example"_qs, u"ADR;TYPE=WORK:;;Hlavní 95;Vzorovice;;123 45;"_qs,
-      u"LABEL;TYPE=WORK:Hlavní 95\\n123 45 Vzorovice"_qs}},
+      u"TEL;TYPE=WORK:+420 123 456 789"_qs, u"TEL;TYPE=CELL:+420 603 123 456"_qs,
+      u"EMAIL:jan.novak@vzorovice.example"_qs,
+      u"URL:www.ordinace-novak.example"_qs, u"ADR;TYPE=WORK:;;Hlavní 95;Vzorovice;;123 45;"_qs}},
     // Family name first; the postcode line comes before the street.
     {"hungarian_family_first",
      {u"Dr."_qs,
@@ -103,9 +100,8 @@ const VCardRow Rows[] = {
       {u"Tel.: 06 99 123 456"_qs, u"Fax: 06 99 123 457"_qs}},
      TNameOrder::FamilyFirst,
      {u"N:Minta;Péter;;Dr.;"_qs, u"FN:Dr. Minta Péter"_qs, u"TITLE:háziorvos"_qs,
-      u"TEL;TYPE=WORK,VOICE:06 99 123 456"_qs, u"TEL;TYPE=WORK,FAX:06 99 123 457"_qs,
-      u"ADR;TYPE=WORK:;;Fő utca 95.;Mintafalva;;9876;"_qs,
-      u"LABEL;TYPE=WORK:9876 Mintafalva\\nFő utca 95."_qs}},
+      u"TEL;TYPE=WORK:06 99 123 456"_qs, u"TEL;TYPE=WORK,FAX:06 99 123 457"_qs,
+      u"ADR;TYPE=WORK:;;Fő utca 95.;Mintafalva;;9876;"_qs}},
     // British postcode on its own line after the town; a web label with a full address.
     {"english_postcode_line",
      {u"Dr"_qs,
@@ -117,13 +113,12 @@ const VCardRow Rows[] = {
        u"E-mail: john.smith@sampleton.example"_qs, u"Web: https://sampleton.example/smith"_qs}},
      TNameOrder::GivenFirst,
      {u"N:Smith;John;;Dr;"_qs, u"FN:Dr John Smith"_qs, u"TITLE:General Practitioner"_qs,
-      u"TEL;TYPE=WORK,VOICE:01632 960123"_qs, u"TEL;TYPE=CELL:07700 900123"_qs,
-      u"EMAIL;TYPE=INTERNET:john.smith@sampleton.example"_qs,
+      u"TEL;TYPE=WORK:01632 960123"_qs, u"TEL;TYPE=CELL:07700 900123"_qs,
+      u"EMAIL:john.smith@sampleton.example"_qs,
       u"URL:https://sampleton.example/smith"_qs,
-      u"ADR;TYPE=WORK:;;12 High Street;Sampleton;;AB1 2CD;"_qs,
-      u"LABEL;TYPE=WORK:12 High Street\\nSampleton\\nAB1 2CD"_qs}},
+      u"ADR;TYPE=WORK:;;12 High Street;Sampleton;;AB1 2CD;"_qs}},
     // A particle joins the family name; one line is telephone and fax; an e-mail address
-    // without a label.
+    // without a label; the Dutch postcode makes the numbers Dutch ones.
     {"dutch_particle_and_combined_label",
      {QString(),
       u"Jan de Vries"_qs,
@@ -132,11 +127,10 @@ const VCardRow Rows[] = {
       {u"Dorpsstraat 95"_qs, u"3512 AB Utrecht"_qs},
       {u"Tel./Fax: 030 123 45 67"_qs, u"Mobiel 06 12345678"_qs, u"m.devries@praktijk.example"_qs}},
      TNameOrder::GivenFirst,
-     {u"N:de Vries;Jan;;;"_qs, u"FN:Jan de Vries"_qs, u"TEL;TYPE=WORK,VOICE:030 123 45 67"_qs,
-      u"TEL;TYPE=WORK,FAX:030 123 45 67"_qs, u"TEL;TYPE=CELL:06 12345678"_qs,
-      u"EMAIL;TYPE=INTERNET:m.devries@praktijk.example"_qs,
-      u"ADR;TYPE=WORK:;;Dorpsstraat 95;Utrecht;;3512 AB;"_qs,
-      u"LABEL;TYPE=WORK:Dorpsstraat 95\\n3512 AB Utrecht"_qs}},
+     {u"N:de Vries;Jan;;;"_qs, u"FN:Jan de Vries"_qs, u"TEL;TYPE=WORK:+31 30 123 4567"_qs,
+      u"TEL;TYPE=WORK,FAX:+31 30 123 4567"_qs, u"TEL;TYPE=CELL:+31 6 12345678"_qs,
+      u"EMAIL:m.devries@praktijk.example"_qs,
+      u"ADR;TYPE=WORK:;;Dorpsstraat 95;Utrecht;;3512 AB;"_qs}},
     // Italian province after the town; Spanish double family name; Portuguese postcode.
     {"italian_province",
      {u"Dott."_qs,
@@ -147,9 +141,8 @@ const VCardRow Rows[] = {
       {u"Tel.: 051 1234567"_qs, u"Cell. 333 1234567"_qs}},
      TNameOrder::GivenFirst,
      {u"N:Rossi;Mario;;Dott.;"_qs, u"FN:Dott. Mario Rossi"_qs,
-      u"TEL;TYPE=WORK,VOICE:051 1234567"_qs, u"TEL;TYPE=CELL:333 1234567"_qs,
-      u"ADR;TYPE=WORK:;;Via Garibaldi\\, 12;Bologna;BO;40121;"_qs,
-      u"LABEL;TYPE=WORK:Via Garibaldi\\, 12\\n40121 Bologna BO"_qs}},
+      u"TEL;TYPE=WORK:051 1234567"_qs, u"TEL;TYPE=CELL:333 1234567"_qs,
+      u"ADR;TYPE=WORK:;;Via Garibaldi\\, 12;Bologna;BO;40121;"_qs}},
     {"spanish_two_family_names",
      {u"Dr."_qs,
       u"Javier Pérez García"_qs,
@@ -159,9 +152,8 @@ const VCardRow Rows[] = {
       {u"Tel.: 912 345 678"_qs, u"Móvil: 612 345 678"_qs}},
      TNameOrder::GivenThenFamilies,
      {u"N:Pérez García;Javier;;Dr.;"_qs, u"FN:Dr. Javier Pérez García"_qs,
-      u"TEL;TYPE=WORK,VOICE:912 345 678"_qs, u"TEL;TYPE=CELL:612 345 678"_qs,
-      u"ADR;TYPE=WORK:;;Calle Mayor\\, 95\\, 2.º B;Madrid;;28013;"_qs,
-      u"LABEL;TYPE=WORK:Calle Mayor\\, 95\\, 2.º B\\n28013 Madrid"_qs}},
+      u"TEL;TYPE=WORK:912 345 678"_qs, u"TEL;TYPE=CELL:612 345 678"_qs,
+      u"ADR;TYPE=WORK:;;Calle Mayor\\, 95\\, 2.º B;Madrid;;28013;"_qs}},
     {"portuguese_postcode",
      {QString(),
       u"João Silva Pereira"_qs,
@@ -171,9 +163,8 @@ const VCardRow Rows[] = {
       {u"Telemóvel: 912 345 678"_qs}},
      TNameOrder::GivenThenFamilies,
      {u"N:Silva Pereira;João;;;"_qs, u"FN:João Silva Pereira"_qs,
-      u"TEL;TYPE=CELL:912 345 678"_qs,
-      u"ADR;TYPE=WORK:;;Rua das Flores\\, 95;Lisboa;;1200-195;Portugal"_qs,
-      u"LABEL;TYPE=WORK:Rua das Flores\\, 95\\n1200-195 Lisboa\\nPortugal"_qs}},
+      u"TEL;TYPE=CELL:+351 912 345 678"_qs,
+      u"ADR;TYPE=WORK:;;Rua das Flores\\, 95;Lisboa;;1200-195;Portugal"_qs}},
     // Lines with other labels or no contact are left out; two entries on one line; no
     // postcode: the lines go to the street and the label.
     {"unknown_lines_left_out",
@@ -187,7 +178,7 @@ const VCardRow Rows[] = {
        u"Fax: bitte anrufen"_qs, QString()}},
      TNameOrder::GivenFirst,
      {u"N:Beispiel;Anna;;;"_qs, u"FN:Anna Beispiel"_qs, u"TEL;TYPE=CELL:0171 2345678"_qs,
-      u"TEL;TYPE=WORK,VOICE:0199 111"_qs, u"TEL;TYPE=WORK,FAX:0199 112"_qs,
+      u"TEL;TYPE=WORK:0199 111"_qs, u"TEL;TYPE=WORK,FAX:0199 112"_qs,
       u"ADR;TYPE=WORK:;;Am Hang 3\\nBergdorf;;;;"_qs,
       u"LABEL;TYPE=WORK:Am Hang 3\\nBergdorf"_qs}},
     // Nothing but a company: it names the card.
@@ -201,6 +192,238 @@ INSTANTIATE_TEST_SUITE_P(Cards, VCardTable, ::testing::ValuesIn(Rows),
                          [](const auto &info) { return std::string(info.param.name); });
 
 // --- folding ---------------------------------------------------------------------------------
+
+// Cards as people fill them in, one or more per country of the program languages and the UK
+// and US: the company typed on a profession or address line, several profession lines, the
+// numbers written the common ways with labels, extensions and direct-dial suffixes, and the
+// address forms of each country. Numbers are read in the language's country unless the
+// address names another.
+struct ContactRow
+{
+    const char *name;
+    TVCardData data;
+    TNameOrder order;
+    const char *region;
+    QStringList expected; // content lines between VERSION and END, unfolded
+};
+
+void PrintTo(const ContactRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class ContactTable : public ::testing::TestWithParam<ContactRow>
+{
+};
+
+TEST_P(ContactTable, CardGivesExpectedText)
+{
+    const ContactRow &row = GetParam();
+    EXPECT_EQ(BuildVCard(row.data, row.order, QString::fromLatin1(row.region)).toStdString(),
+              Wrap(row.expected).toStdString());
+}
+
+const ContactRow ContactRows[] = {
+    {"de_company_on_profession_line_slash_fax",
+     {QString(),
+      u"Jürgen Weißmüller"_qs,
+      {},
+      {u"Klein Software GmbH"_qs, u"Softwareentwicklung"_qs, u"IT-Beratung"_qs},
+      {u"Hauptstraße 12"_qs, u"D-10115 Berlin"_qs},
+      {u"Tel. 030 1234567 / Fax 030 1234568"_qs,
+       u"E-Mail: j.weissmueller@klein-software.example"_qs}},
+     TNameOrder::GivenFirst,
+     "DE",
+     {u"N:Weißmüller;Jürgen;;;"_qs, u"FN:Jürgen Weißmüller"_qs, u"ORG:Klein Software GmbH"_qs,
+      u"TITLE:Softwareentwicklung\\, IT-Beratung"_qs, u"TEL;TYPE=WORK:+49 30 1234567"_qs,
+      u"TEL;TYPE=WORK,FAX:+49 30 1234568"_qs, u"EMAIL:j.weissmueller@klein-software.example"_qs,
+      u"ADR;TYPE=WORK:;;Hauptstraße 12;Berlin;;10115;"_qs}},
+    {"de_position_then_company_switchboard_and_fax_extension",
+     {QString(),
+      u"Thomas Müller"_qs,
+      {},
+      {u"Geschäftsführer"_qs, u"Müller Haustechnik"_qs},
+      {u"Industriestr. 7"_qs, u"80331 München"_qs},
+      {u"Tel. 089 123456-0, Fax -99"_qs, u"Mobil 0171 2345678"_qs}},
+     TNameOrder::GivenFirst,
+     "DE",
+     {u"N:Müller;Thomas;;;"_qs, u"FN:Thomas Müller"_qs, u"ORG:Müller Haustechnik"_qs,
+      u"TITLE:Geschäftsführer"_qs, u"TEL;TYPE=WORK:+49 89 1234560"_qs,
+      u"TEL;TYPE=WORK,FAX:+49 89 12345699"_qs, u"TEL;TYPE=CELL:+49 171 2345678"_qs,
+      u"ADR;TYPE=WORK:;;Industriestr. 7;München;;80331;"_qs}},
+    {"de_dash_between_entries_durchwahl_country_line",
+     {u"Dipl.-Ing."_qs,
+      u"Sabine Köhler"_qs,
+      {},
+      {u"Ingenieurbüro Köhler"_qs},
+      {u"Kölner Straße 5"_qs, u"50667 Köln"_qs, u"Deutschland"_qs},
+      {u"Telefon: 0221 12345 – Fax: 0221 12346"_qs, u"Tel. +49 89 1234567 Durchwahl 12"_qs}},
+     TNameOrder::GivenFirst,
+     "DE",
+     {u"N:Köhler;Sabine;;Dipl.-Ing.;"_qs, u"FN:Dipl.-Ing. Sabine Köhler"_qs,
+      u"TITLE:Ingenieurbüro Köhler"_qs, u"TEL;TYPE=WORK:+49 221 12345"_qs,
+      u"TEL;TYPE=WORK,FAX:+49 221 12346"_qs, u"TEL;TYPE=WORK:+49 89 123456712"_qs,
+      u"ADR;TYPE=WORK:;;Kölner Straße 5;Köln;;50667;Deutschland"_qs}},
+    {"us_suite_street_and_extensions",
+     {QString(),
+      u"Sarah Miller"_qs,
+      {},
+      {u"Senior Product Manager"_qs, u"Acme Widgets, Inc."_qs},
+      {u"1200 Market Street, Suite 400"_qs, u"San Francisco, CA 94103"_qs},
+      {u"Phone (415) 555-0142 x17"_qs, u"Phone +1 415 555 0142 ext. 18"_qs,
+       u"sarah.miller@acme.example"_qs}},
+     TNameOrder::GivenFirst,
+     "GB",
+     {u"N:Miller;Sarah;;;"_qs, u"FN:Sarah Miller"_qs, u"ORG:Acme Widgets\\, Inc."_qs,
+      u"TITLE:Senior Product Manager"_qs, u"TEL;TYPE=WORK:+1 415-555-0142 ext. 17"_qs,
+      u"TEL;TYPE=WORK:+1 415-555-0142 ext. 18"_qs, u"EMAIL:sarah.miller@acme.example"_qs,
+      u"ADR;TYPE=WORK:;;1200 Market Street\\, Suite 400;San Francisco;CA;94103;"_qs}},
+    {"us_new_york",
+     {QString(),
+      u"David Chen"_qs,
+      {},
+      {u"Attorney at Law"_qs},
+      {u"350 Fifth Avenue, 21st Floor"_qs, u"New York, NY 10118"_qs},
+      {u"Tel. (212) 555-0187"_qs}},
+     TNameOrder::GivenFirst,
+     "GB",
+     {u"N:Chen;David;;;"_qs, u"FN:David Chen"_qs, u"TITLE:Attorney at Law"_qs,
+      u"TEL;TYPE=WORK:+1 212-555-0187"_qs,
+      u"ADR;TYPE=WORK:;;350 Fifth Avenue\\, 21st Floor;New York;NY;10118;"_qs}},
+    {"uk_company_on_address_line_town_and_postcode",
+     {QString(),
+      u"Oliver Bennett"_qs,
+      {},
+      {u"Chartered Accountant"_qs},
+      {u"Bennett & Shaw Ltd"_qs, u"14 Queen Square"_qs, u"Bristol BS1 4QA"_qs},
+      {u"Tel: 0117 496 0123"_qs, u"Mob: 07700 900123"_qs}},
+     TNameOrder::GivenFirst,
+     "GB",
+     {u"N:Bennett;Oliver;;;"_qs, u"FN:Oliver Bennett"_qs, u"ORG:Bennett & Shaw Ltd"_qs,
+      u"TITLE:Chartered Accountant"_qs, u"TEL;TYPE=WORK:+44 117 496 0123"_qs,
+      // Not a valid number (a range kept for drama): left as written.
+      u"TEL;TYPE=CELL:07700 900123"_qs, u"ADR;TYPE=WORK:;;14 Queen Square;Bristol;;BS1 4QA;"_qs}},
+    {"fr_sarl_portable",
+     {u"Me"_qs,
+      u"Camille Martin"_qs,
+      {},
+      {u"Avocate au barreau de Lyon"_qs},
+      {u"Cabinet Martin SARL"_qs, u"25, quai Saint-Antoine"_qs, u"69002 Lyon"_qs},
+      {u"Tél. : 04 72 41 12 34"_qs, u"Portable : 06 12 34 56 78"_qs,
+       u"camille.martin@avocat-lyon.example"_qs}},
+     TNameOrder::GivenFirst,
+     "FR",
+     {u"N:Martin;Camille;;Me;"_qs, u"FN:Me Camille Martin"_qs, u"ORG:Cabinet Martin SARL"_qs,
+      u"TITLE:Avocate au barreau de Lyon"_qs, u"TEL;TYPE=WORK:+33 4 72 41 12 34"_qs,
+      u"TEL;TYPE=CELL:+33 6 12 34 56 78"_qs, u"EMAIL:camille.martin@avocat-lyon.example"_qs,
+      u"ADR;TYPE=WORK:;;25\\, quai Saint-Antoine;Lyon;;69002;"_qs}},
+    {"it_srl_province_in_brackets",
+     {u"Arch."_qs,
+      u"Giulia Bianchi"_qs,
+      {},
+      {u"Architetto"_qs, u"Studio Bianchi S.r.l."_qs},
+      {u"Via Roma 10"_qs, u"20121 Milano (MI)"_qs},
+      {u"Tel. 02 1234 5678"_qs, u"Cell. 333 123 4567"_qs}},
+     TNameOrder::GivenFirst,
+     "IT",
+     {u"N:Bianchi;Giulia;;Arch.;"_qs, u"FN:Arch. Giulia Bianchi"_qs,
+      u"ORG:Studio Bianchi S.r.l."_qs, u"TITLE:Architetto"_qs, u"TEL;TYPE=WORK:+39 02 1234 5678"_qs,
+      u"TEL;TYPE=CELL:+39 333 123 4567"_qs, u"ADR;TYPE=WORK:;;Via Roma 10;Milano;MI;20121;"_qs}},
+    {"cz_jednatel_sro",
+     {u"Ing."_qs,
+      u"Jana Dvořáková"_qs,
+      {},
+      {u"jednatelka"_qs, u"Stavby Dvořák s.r.o."_qs},
+      {u"Nádražní 25"_qs, u"602 00 Brno"_qs},
+      {u"Tel.: +420 541 123 456"_qs, u"Mobil: 603 123 456"_qs}},
+     TNameOrder::GivenFirst,
+     "CZ",
+     {u"N:Dvořáková;Jana;;Ing.;"_qs, u"FN:Ing. Jana Dvořáková"_qs,
+      u"ORG:Stavby Dvořák s.r.o."_qs, u"TITLE:jednatelka"_qs, u"TEL;TYPE=WORK:+420 541 123 456"_qs,
+      u"TEL;TYPE=CELL:+420 603 123 456"_qs, u"ADR;TYPE=WORK:;;Nádražní 25;Brno;;602 00;"_qs}},
+    {"hu_postcode_town_street_on_one_line",
+     {u"Dr."_qs,
+      u"Kovács Péter"_qs,
+      {},
+      {u"ügyvezető"_qs, u"Minta Kft."_qs},
+      {u"1051 Budapest, Nádor utca 12."_qs},
+      {u"Tel.: 06 1 234 5678"_qs, u"Mobil: +36 30 123 4567"_qs}},
+     TNameOrder::FamilyFirst,
+     "HU",
+     {u"N:Kovács;Péter;;Dr.;"_qs, u"FN:Dr. Kovács Péter"_qs, u"ORG:Minta Kft."_qs,
+      u"TITLE:ügyvezető"_qs, u"TEL;TYPE=WORK:+36 1 234 5678"_qs,
+      u"TEL;TYPE=CELL:+36 30 123 4567"_qs, u"ADR;TYPE=WORK:;;Nádor utca 12.;Budapest;;1051;"_qs}},
+    {"nl_postcode_without_space_bv",
+     {QString(),
+      u"Jan de Vries"_qs,
+      {},
+      {u"Directeur"_qs, u"De Vries Installatietechniek B.V."_qs},
+      {u"Dorpsstraat 95"_qs, u"3512AB Utrecht"_qs},
+      {u"Tel. 030 123 45 67"_qs, u"Mobiel 06 12345678"_qs}},
+     TNameOrder::GivenFirst,
+     "NL",
+     {u"N:de Vries;Jan;;;"_qs, u"FN:Jan de Vries"_qs,
+      u"ORG:De Vries Installatietechniek B.V."_qs, u"TITLE:Directeur"_qs,
+      u"TEL;TYPE=WORK:+31 30 123 4567"_qs, u"TEL;TYPE=CELL:+31 6 12345678"_qs,
+      u"ADR;TYPE=WORK:;;Dorpsstraat 95;Utrecht;;3512 AB;"_qs}},
+    {"es_sl_on_address_line",
+     {QString(),
+      u"Javier Pérez García"_qs,
+      {},
+      {u"Abogado"_qs},
+      {u"Pérez Abogados S.L."_qs, u"Calle Mayor, 95, 2.º B"_qs, u"28013 Madrid"_qs},
+      {u"Tel.: 912 345 678"_qs, u"Móvil: 612 345 678"_qs}},
+     TNameOrder::GivenThenFamilies,
+     "ES",
+     {u"N:Pérez García;Javier;;;"_qs, u"FN:Javier Pérez García"_qs,
+      u"ORG:Pérez Abogados S.L."_qs, u"TITLE:Abogado"_qs, u"TEL;TYPE=WORK:+34 912 34 56 78"_qs,
+      u"TEL;TYPE=CELL:+34 612 34 56 78"_qs,
+      u"ADR;TYPE=WORK:;;Calle Mayor\\, 95\\, 2.º B;Madrid;;28013;"_qs}},
+    {"pt_lda_country_line",
+     {u"Eng."_qs,
+      u"João Silva Pereira"_qs,
+      {},
+      {u"Engenheiro Civil"_qs, u"Silva & Pereira, Lda."_qs},
+      {u"Rua das Flores, 95"_qs, u"1200-195 Lisboa"_qs, u"Portugal"_qs},
+      {u"Tel.: 213 456 789"_qs, u"Telemóvel: 912 345 678"_qs}},
+     TNameOrder::GivenThenFamilies,
+     "PT",
+     {u"N:Silva Pereira;João;;Eng.;"_qs, u"FN:Eng. João Silva Pereira"_qs,
+      u"ORG:Silva & Pereira\\, Lda."_qs, u"TITLE:Engenheiro Civil"_qs,
+      u"TEL;TYPE=WORK:+351 21 345 6789"_qs, u"TEL;TYPE=CELL:+351 912 345 678"_qs,
+      u"ADR;TYPE=WORK:;;Rua das Flores\\, 95;Lisboa;;1200-195;Portugal"_qs}},
+    {"sk_konatel_sro",
+     {QString(),
+      u"Peter Horváth"_qs,
+      {},
+      {u"konateľ"_qs, u"Horváth s.r.o."_qs},
+      {u"Hlavná 12"_qs, u"811 01 Bratislava"_qs},
+      {u"Tel.: 02/1234 5678"_qs, u"Mobil: 0905 123 456"_qs}},
+     TNameOrder::GivenFirst,
+     "SK",
+     {u"N:Horváth;Peter;;;"_qs, u"FN:Peter Horváth"_qs, u"ORG:Horváth s.r.o."_qs,
+      u"TITLE:konateľ"_qs,
+      // Not a valid Bratislava number: left as written.
+      u"TEL;TYPE=WORK:02/1234 5678"_qs, u"TEL;TYPE=CELL:+421 905 123 456"_qs,
+      u"ADR;TYPE=WORK:;;Hlavná 12;Bratislava;;811 01;"_qs}},
+    // No form fits: the lines stay whole in the street rather than a house number becoming
+    // the postcode.
+    {"no_known_form_left_whole",
+     {QString(),
+      u"Anna Beispiel"_qs,
+      {},
+      {},
+      {u"1200 Market Street"_qs, u"San Francisco"_qs},
+      {}},
+     TNameOrder::GivenFirst,
+     "GB",
+     {u"N:Beispiel;Anna;;;"_qs, u"FN:Anna Beispiel"_qs,
+      u"ADR;TYPE=WORK:;;1200 Market Street\\nSan Francisco;;;;"_qs,
+      u"LABEL;TYPE=WORK:1200 Market Street\\nSan Francisco"_qs}},
+};
+
+INSTANTIATE_TEST_SUITE_P(Countries, ContactTable, ::testing::ValuesIn(ContactRows),
+                         [](const auto &info) { return std::string(info.param.name); });
 
 struct FoldRow
 {
@@ -321,11 +544,42 @@ TEST(VCardText, DocumentVCardFollowsItsData)
     document.SetTelefonFax({u"Tel 0199 2"_qs});
     const QByteArray after = DocumentVCard(document);
     EXPECT_NE(before, after);
-    EXPECT_TRUE(after.contains("TEL;TYPE=WORK,VOICE:0199 2\r\n"));
+    EXPECT_TRUE(after.contains("TEL;TYPE=WORK:0199 2\r\n"));
     // Options that do not belong to the contact leave the text as it is.
     document.SetMitRueckseite(true);
     document.SetQRCodeVorderseite(true);
     EXPECT_EQ(DocumentVCard(document), after);
+}
+
+// The items a user may leave out, each named as the card shows it; left out, its lines go
+// and nothing else does. Without the name the company names the contact.
+TEST(VCardText, ItemsLeftOutLeaveTheirLinesOnly)
+{
+    TVCardData data;
+    data.Name = u"Thomas Müller"_qs;
+    data.Beruf = {u"Geschäftsführer"_qs, u"Müller Haustechnik GmbH"_qs};
+    data.Adresse = {u"Industriestr. 7"_qs, u"80331 München"_qs};
+    data.TelefonFax = {u"Tel. 089 123456-0, Fax -99"_qs, u"Sprechzeiten: Mo–Fr"_qs,
+                       u"t.mueller@haustechnik.example"_qs};
+    QStringList keys;
+    for (const TVCardItem &item : VCardItems(data))
+        keys << item.Key + u'=' + item.Text;
+    EXPECT_EQ(keys, QStringList({u"Name=Thomas Müller"_qs, u"Firma=Müller Haustechnik GmbH"_qs,
+                                 u"Beruf=Geschäftsführer"_qs,
+                                 u"Telefon1=Tel. 089 123456-0, Fax -99"_qs,
+                                 u"Telefon3=t.mueller@haustechnik.example"_qs,
+                                 u"Adresse=Industriestr. 7, 80331 München"_qs}));
+
+    const QByteArray all = BuildVCard(data, TNameOrder::GivenFirst, u"DE"_qs);
+    data.Ohne = {u"Telefon1"_qs, u"Adresse"_qs, u"Name"_qs};
+    const QByteArray lean = BuildVCard(data, TNameOrder::GivenFirst, u"DE"_qs);
+    EXPECT_TRUE(all.contains("TEL;TYPE=WORK,FAX:+49 89 12345699\r\n"));
+    EXPECT_FALSE(lean.contains("TEL"));
+    EXPECT_FALSE(lean.contains("ADR"));
+    EXPECT_FALSE(lean.contains("Thomas"));
+    EXPECT_TRUE(lean.contains("N:;;;;\r\nFN:Müller Haustechnik GmbH\r\n"));
+    EXPECT_TRUE(lean.contains("EMAIL:t.mueller@haustechnik.example\r\n"));
+    EXPECT_TRUE(lean.contains("TITLE:Geschäftsführer\r\n"));
 }
 
 TEST(VCardText, NameOrderOfTheProgramLanguages)

@@ -4,7 +4,7 @@
 
 namespace QRCodeTest {
 
-std::vector<QByteArray> Decode(const QImage &image)
+std::vector<QByteArray> Decode(const QImage &image, TZBarMode mode)
 {
     const QImage grey = image.convertToFormat(QImage::Format_Grayscale8);
     const int w = grey.width();
@@ -16,7 +16,8 @@ std::vector<QByteArray> Decode(const QImage &image)
     zbar::ImageScanner scanner;
     scanner.set_config(zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
     scanner.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_ENABLE, 1);
-    scanner.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_BINARY, 1);
+    if (mode == TZBarMode::Binary)
+        scanner.set_config(zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_BINARY, 1);
     zbar::Image zimage(unsigned(w), unsigned(h), "Y800", pixels.data(), pixels.size());
     scanner.scan(zimage);
     std::vector<QByteArray> found;

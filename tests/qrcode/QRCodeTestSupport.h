@@ -10,8 +10,16 @@
 
 namespace QRCodeTest {
 
-// Every QR code ZBar finds in the picture, as raw bytes (no guessing of a text encoding).
-std::vector<QByteArray> Decode(const QImage &image);
+// How ZBar hands over a code's bytes: as they are, or (its default, which many scanning apps
+// keep) converted to UTF-8 from the character set the code names or ZBar guesses.
+enum class TZBarMode
+{
+    Binary,
+    Text,
+};
+
+// Every QR code ZBar finds in the picture.
+std::vector<QByteArray> Decode(const QImage &image, TZBarMode mode = TZBarMode::Binary);
 
 // One property of a vCard: name, parameters as written, and the value split at its
 // unescaped semicolons with every component unescaped.

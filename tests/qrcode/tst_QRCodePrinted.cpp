@@ -49,7 +49,7 @@ const TSampleCard German{
      u"E-Mail: heinz.mustermann@musterdorf.example"_qs},
     u"Heinz"_qs,
     u"Mustermann"_qs,
-    {{u"TYPE=WORK,VOICE"_qs, u"0199/12345678"_qs}, {u"TYPE=WORK,FAX"_qs, u"0199/12345679"_qs}},
+    {{u"TYPE=WORK"_qs, u"0199/12345678"_qs}, {u"TYPE=WORK,FAX"_qs, u"0199/12345679"_qs}},
     u"heinz.mustermann@musterdorf.example"_qs,
     u"Alleestr. 95"_qs,
     u"Musterdorf"_qs,
@@ -65,7 +65,7 @@ const TSampleCard French{
      u"E-mail : jean.dupont@cabinet-dupont.example"_qs},
     u"Jean"_qs,
     u"Dupont"_qs,
-    {{u"TYPE=WORK,VOICE"_qs, u"04 65 71 23 45"_qs}, {u"TYPE=WORK,FAX"_qs, u"04 65 71 23 46"_qs}},
+    {{u"TYPE=WORK"_qs, u"04 65 71 23 45"_qs}, {u"TYPE=WORK,FAX"_qs, u"04 65 71 23 46"_qs}},
     u"jean.dupont@cabinet-dupont.example"_qs,
     u"12, rue des Lilas"_qs,
     u"Lyon"_qs,
@@ -81,7 +81,7 @@ const TSampleCard Czech{
      u"E-mail: jiri.dvorak@vzorovice.example"_qs},
     u"Jiří"_qs,
     u"Dvořák"_qs,
-    {{u"TYPE=WORK,VOICE"_qs, u"+420 123 456 789"_qs}, {u"TYPE=CELL"_qs, u"+420 603 123 456"_qs}},
+    {{u"TYPE=WORK"_qs, u"+420 123 456 789"_qs}, {u"TYPE=CELL"_qs, u"+420 603 123 456"_qs}},
     u"jiri.dvorak@vzorovice.example"_qs,
     u"Hlavní 95"_qs,
     u"Vzorovice"_qs,
@@ -101,9 +101,10 @@ const TSampleCard Long{
      u"Web: https://www.kartographie-vermessung-international.example/team/mueller"_qs},
     u"Maximilian Alexander Świętosław"_qs,
     u"von Müller-Lüdenscheidt"_qs,
-    {{u"TYPE=WORK,VOICE"_qs, u"+49 (0) 345 123 456 78"_qs},
-     {u"TYPE=WORK,FAX"_qs, u"+49 (0) 345 123 456 79"_qs},
-     {u"TYPE=CELL"_qs, u"+49 (0) 171 987 654 32"_qs}},
+    // Numbers with their country code are valid anywhere: written in international form.
+    {{u"TYPE=WORK"_qs, u"+49 345 12345678"_qs},
+     {u"TYPE=WORK,FAX"_qs, u"+49 345 12345679"_qs},
+     {u"TYPE=CELL"_qs, u"+49 171 98765432"_qs}},
     u"maximilian.von-mueller-luedenscheidt@kartographie-international.example"_qs,
     u"Technologiepark Nord, Gebäude C, 4. Obergeschoss\nGroße Ulrichstraße 123–125"_qs,
     u"Halle (Saale)"_qs,
@@ -223,12 +224,17 @@ TEST_P(PrintedQRCodeTest, EverySlotOfBothSidesScansToTheCardsVCard)
                     const QImage slot =
                         p->renderToImage(dpi, dpi, int(x * f), int(y * f),
                                          int(sheet.CardWidth * f), int(sheet.CardHeight * f));
-                    const std::vector<QByteArray> found = Decode(slot);
                     const std::string where = std::to_string(dpi) + " dpi, side " +
                                               std::to_string(page) + ", slot " +
                                               std::to_string(r) + "/" + std::to_string(c);
-                    ASSERT_EQ(found.size(), 1u) << where;
-                    EXPECT_EQ(found[0], expected) << where;
+                    // Bytes as they are, and as a scanner app in ZBar's default mode reads
+                    // the text: only a code that names its character set reads right there.
+                    for (TZBarMode mode : {TZBarMode::Binary, TZBarMode::Text}) {
+                        const std::vector<QByteArray> found = Decode(slot, mode);
+                        const std::string how = where + (mode == TZBarMode::Text ? ", text" : ", binary");
+                        ASSERT_EQ(found.size(), 1u) << how;
+                        EXPECT_EQ(QString::fromUtf8(found[0]), QString::fromUtf8(expected)) << how;
+                    }
                 }
             }
         }

@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                    Buttons},
         TabRow{"BackFolded", Page::PageRueckseite, true, true,
                QStringList{"meTextfeld1", "meTextfeld2", "meExtraTextRueckseite",
-                           "BtnLogoEinfuegenRueckseite", "chQRCodeRueckseite"} +
+                           "BtnLogoEinfuegenRueckseite", "chQRCodeRueckseite",
+                           "chQRCodeRueckseiteGross"} +
                    Buttons},
         TabRow{"LayoutOneSided", Page::PageLayout, false, false,
                QStringList{"dgLayouts", "cbFont", "chLinien"} + Buttons},

@@ -5,18 +5,23 @@
 #include "WizardTestSupport.h"
 
 #include "drawing/uDefaultView.h"
+#include "drawing/uQRCode.h"
 #include "model/uDocument.h"
+#include "model/uVCard.h"
 #include "windows/uMMWindow.h"
 #include "wizard/uQRCodeOption.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 
 #include <ostream>
 
@@ -35,6 +40,14 @@ QRect DifferenceBounds(const QImage &a, const QImage &b)
             if (x.pixel(col, row) != y.pixel(col, row))
                 bounds |= QRect(col, row, 1, 1);
     return bounds;
+}
+
+// With ZETTARO_SCREENSHOT_DIR set, pictures of what a test shows are saved there for a look.
+void SaveForALook(QWidget *widget, const char *name)
+{
+    const QString folder = qEnvironmentVariable("ZETTARO_SCREENSHOT_DIR");
+    if (!folder.isEmpty())
+        widget->grab().save(folder + u'/' + QString::fromLatin1(name));
 }
 
 class QRCodeOptionFixture : public MasterFixture
@@ -216,13 +229,24 @@ TEST_P(QRCodeDensity, WarningFollowsTheDataWhileTheOptionIsOn)
         EXPECT_TRUE(note->isHidden()) << note->text().toStdString();
         break;
     case TQRCodeNote::TooDense:
+    case TQRCodeNote::Unreadable: {
         ASSERT_FALSE(note->isHidden());
         ASSERT_GT(module, 0.0f);
-        EXPECT_LT(module, QRCodeMinModuleSize);
-        EXPECT_TRUE(note->text().startsWith(QStringLiteral("Der Code ist zu dicht zum Scannen (")))
-            << note->text().toStdString();
-        EXPECT_EQ(note->text(), QRCodeNoteText(QRCodeOptionState(doc, 0)));
+        const TQRCodeOptionState state = QRCodeOptionState(doc, 0);
+        EXPECT_EQ(state.Note, row.note);
+        if (row.note == TQRCodeNote::Unreadable) {
+            EXPECT_LT(module, QRCodeUnreadableModuleSize);
+            EXPECT_TRUE(note->text().startsWith(QStringLiteral("Zu dicht: mit ")))
+                << note->text().toStdString();
+        } else {
+            EXPECT_LT(module, QRCodeMinModuleSize);
+            EXPECT_GE(module, QRCodeUnreadableModuleSize);
+            EXPECT_TRUE(note->text().startsWith(QStringLiteral("Punkte von ")))
+                << note->text().toStdString();
+        }
+        EXPECT_EQ(note->text(), QRCodeNoteText(state));
         break;
+    }
     case TQRCodeNote::TooLong:
         ASSERT_FALSE(note->isHidden());
         EXPECT_EQ(module, 0.0f);
@@ -251,6 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
     Cards, QRCodeDensity,
     ::testing::Values(DensityRow{"ShortCard", true, 0, TQRCodeNote::None},
                       DensityRow{"TenPhoneLines", true, 10, TQRCodeNote::TooDense},
+                      DensityRow{"TwentyPhoneLines", true, 20, TQRCodeNote::Unreadable},
                       DensityRow{"TenPhoneLinesOptionOff", false, 10, TQRCodeNote::None},
                       DensityRow{"PastedDirectory", true, 400, TQRCodeNote::TooLong}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -263,13 +288,80 @@ TEST(QRCodeNote, ModuleSizeIsShownRoundedDown)
     {
         float size;
         double shown;
-    } rows[] = {{0.2996f, 0.29}, {0.29f, 0.29}, {0.25f, 0.25}, {0.1f, 0.1}};
+    } rows[] = {{0.2996f, 0.29}, {0.29f, 0.29}, {0.25f, 0.25}};
     for (const auto &row : rows) {
         const QString text = QRCodeNoteText({true, true, TQRCodeNote::TooDense, row.size});
-        const QString shown = QLatin1Char('(') + QLocale().toString(row.shown, 'f', 2) +
-                              QStringLiteral(" mm je Punkt)");
+        const QString shown = QStringLiteral("Punkte von ") +
+                              QLocale().toString(row.shown, 'f', 2) + QStringLiteral(" mm:");
         EXPECT_TRUE(text.contains(shown)) << text.toStdString();
     }
+    const struct
+    {
+        float size;
+        double shown;
+    } unreadable[] = {{0.2496f, 0.24}, {0.1f, 0.1}};
+    for (const auto &row : unreadable) {
+        const QString text = QRCodeNoteText({true, true, TQRCodeNote::Unreadable, row.size});
+        const QString shown = QStringLiteral("mit ") + QLocale().toString(row.shown, 'f', 2) +
+                              QStringLiteral(" mm je Punkt");
+        EXPECT_TRUE(text.contains(shown)) << text.toStdString();
+    }
+}
+
+// A dense code: the note names what leaving out an item would gain and, on a two-sided card,
+// the large code on the back. The content choice leaves the item out of the card's code, and
+// the large code on the back gets modules of 30 mm / (modules + quiet zone).
+TEST_F(QRCodeOptionFixture, ContentChoiceAndLargeBackCode)
+{
+    ShowPage(Page::PageEigeneDaten);
+    TDocument &doc = FMaster->Doc();
+    Find<QPlainTextEdit>("meAdresse")->setPlainText(
+        QStringLiteral("Große Bäckerstraße 12\n98765 Musterdorf"));
+    SetPhoneLines(5);
+    Find<QCheckBox>("chQRCodeVorderseite")->click();
+    const TQRCodeOptionState dense = QRCodeOptionState(doc, 0);
+    ASSERT_TRUE(dense.Note == TQRCodeNote::TooDense || dense.Note == TQRCodeNote::Unreadable);
+    ASSERT_FALSE(dense.Gains.isEmpty());
+    for (const auto &[item, size] : dense.Gains)
+        EXPECT_GT(size, dense.ModuleSize) << item.toStdString();
+    const QString note = Find<QLabel>("lblQRCodeVorderseite")->text();
+    EXPECT_TRUE(note.contains(QStringLiteral("ohne ") + dense.Gains.front().first))
+        << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("„QR-Code groß auf der Rückseite“")))
+        << note.toStdString();
+
+    // The content choice: the address unticked, then OK.
+    bool sawAddress = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *address = dialog->findChild<QCheckBox *>(QStringLiteral("chInhaltAdresse"));
+        ASSERT_TRUE(address);
+        sawAddress = address->isChecked();
+        address->setChecked(false);
+        SaveForALook(dialog, "qrcode-inhalt.png");
+        dialog->accept();
+    });
+    Find<QPushButton>("chQRCodeVorderseiteInhalt")->click();
+    EXPECT_TRUE(sawAddress);
+    EXPECT_EQ(doc.QRCodeOhne(), QStringList({QStringLiteral("Adresse")}));
+    EXPECT_FALSE(DocumentVCard(doc).contains("ADR"));
+    EXPECT_GT(QRCodeModuleSize(doc, doc.Kartenlayout(), 0), dense.ModuleSize);
+
+    // The large code on the back.
+    ShowPage(Page::PageRueckseite);
+    const float boxModule = QRCodeModuleSize(doc, doc.Kartenlayout(), 1);
+    Find<QCheckBox>("chQRCodeRueckseiteGross")->click();
+    EXPECT_TRUE(doc.QRCodeGross());
+    const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentVCard(doc));
+    ASSERT_TRUE(code);
+    EXPECT_FLOAT_EQ(QRCodeModuleSize(doc, doc.Kartenlayout(), 1),
+                    QRCodeLargeSize / float(code->Width() + 2 * QRQuietZone));
+    EXPECT_GT(QRCodeModuleSize(doc, doc.Kartenlayout(), 1), boxModule);
+    // The code in the logo's box gives way to it.
+    EXPECT_FALSE(Find<QCheckBox>("chQRCodeRueckseite")->isEnabled());
+    QApplication::processEvents();
+    SaveForALook(FMaster.get(), "qrcode-rueckseite-gross.png");
 }
 
 } // namespace

@@ -62,7 +62,7 @@ void TBackPage::StoreTexts(TDocument &document) const
 QList<QWidget *> TBackPage::TabOrder() const
 {
     return {meTextfeld1, meTextfeld2, meExtraTextRueckseite, FLogo.Insert, FLogo.Remove,
-            QRCodeOption()->Check()};
+            QRCodeOption()->Check(), QRCodeOption()->Large(), QRCodeOption()->Content()};
 }
 
 void TBackPage::BtnLogoEinfuegenRueckseiteClick()

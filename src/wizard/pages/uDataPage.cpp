@@ -145,6 +145,16 @@ TQRCodeOption *TDataPage::AddQRCodeOption(const TLogoGroup &logo, const char *ch
         else
             Doc().SetQRCodeRueckseite(on);
     });
+    connect(FQRCode, &TQRCodeOption::LargeToggled, this, [this](bool on) {
+        if (HasDoc())
+            Doc().SetQRCodeGross(on);
+    });
+    connect(FQRCode, &TQRCodeOption::ContentClicked, this, [this]() {
+        if (!HasDoc())
+            return;
+        if (const std::optional<QStringList> ohne = ChooseQRCodeContent(this, Doc()))
+            Doc().SetQRCodeOhne(*ohne);
+    });
     return FQRCode;
 }
 

@@ -94,6 +94,9 @@ void TWizardPage::PlaceAdvert()
     int height = std::clamp(foot - top, 0, design.height());
     if (height < design.height() / 2)
         height = 0;
+    // An advert that takes no room stays inside the panel all the same.
+    if (height == 0)
+        top = std::min(top, FPanel->height());
     FAdvert->setGeometry(design.left(), top, design.width() * height / design.height(), height);
 }
 
