@@ -6,6 +6,7 @@
 #include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
+#include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
 #include "windows/uMMWindow.h"
 #include "windows/uMessageBox.h"
@@ -20,6 +21,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -70,6 +72,7 @@ void TMaster::RegisterTexts()
         {"ID_VORDERSEITE", "Nur auf Vorderseite"},
         {"ID_RÜCKSEITE", "Nur auf Rückseite"},
         {"ID_BEIDSEITIG", "beidseitig"},
+        {"ID_SAVECHANGES", "Änderungen an %s speichern?"},
     };
     for (const auto &[id, def] : texts)
         RegisterText(QString::fromUtf8(id), QString::fromUtf8(def));
@@ -252,7 +255,9 @@ void TMaster::FormDestroy()
         MMWin->OnPaint = nullptr;
     FContext.HelpWindow = nullptr;
     // What the window keeps for the next run goes to the settings store; a store that refuses
-    // it is reported once for all of it, and nothing leaves the destructor this runs in.
+    // it is reported once for all of it, and nothing leaves the destructor this runs in. All of
+    // it reaches the store's file in one write.
+    Settings().BeginWrites();
     QString refused;
     const auto store = [&refused](const std::function<void()> &writes) {
         const QString failure = TrySettingsWrites(writes);
@@ -269,6 +274,9 @@ void TMaster::FormDestroy()
     FContext.Doc = nullptr;
     FDoc.reset();
     store([this] { SaveFormPosition(this, QStringLiteral("Position")); });
+    const QString written = Settings().EndWrites();
+    if (refused.isEmpty())
+        refused = written;
     if (!refused.isEmpty())
         MessageDlg(refused, TMsgDlgType::mtError, QMessageBox::Ok);
 }
@@ -424,6 +432,7 @@ void TMaster::RefreshViews()
     FLayout->RefreshThumbnails();
     if (MMWin)
         MMWin->viewport()->update();
+    UpdateCaption();
 }
 
 // A keystroke in any text field of the own-data and back pages copies all of them.
@@ -490,8 +499,25 @@ void TMaster::UpdateControls()
     FBack->UpdateControls();
     FLayout->UpdateControls();
 
+    UpdateCaption();
+}
+
+// The program, the card's file and, while the card holds changes not saved, a "*".
+void TMaster::UpdateCaption()
+{
     QString caption = GetText(QStringLiteral("ID_PROGRAMMNAME"));
     if (!FDoc->FileName().isEmpty())
         caption += QStringLiteral(" - ") + QFileInfo(FDoc->FileName()).fileName();
+    if (FDoc->Modified())
+        caption += u'*';
     setWindowTitle(caption);
+}
+
+void TMaster::closeEvent(QCloseEvent *event)
+{
+    if (FDoc && !SaveQuestion()) {
+        event->ignore();
+        return;
+    }
+    TLocalizerForm::closeEvent(event);
 }
