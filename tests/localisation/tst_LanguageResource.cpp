@@ -70,12 +70,14 @@ TEST_P(GermanSections, HoldEveryKeyOnce)
 // PDF-file printer, the accessible names, the reader limits and the messages of the stores and
 // templates, so translators see them too. The preview's side labels are the renderer's own.
 // The QR code options and the vCard export add 3 and 5. The print page's calibration, side
-// switch and automatic two-sided printing add 5 to "TMaster" and a section of their own.
+// switch and automatic two-sided printing add 5 to "TMaster" and a section of their own. The
+// question about a card file's changes adds 1 to "TMaster", the file writer's refusals 2 to
+// "Default".
 INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
-                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 126},
+                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 127},
                                            SectionRow{"Preview", "Vorschau", 2},
                                            SectionRow{"Assistant", "THelpWindow", 1},
-                                           SectionRow{"Default", "Default", 74},
+                                           SectionRow{"Default", "Default", 76},
                                            SectionRow{"Localizer", "Localizer", 1},
                                            SectionRow{"SampleData", "Adresse", 5},
                                            SectionRow{"Brochures", "PDF", 3},
