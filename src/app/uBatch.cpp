@@ -4,6 +4,7 @@
 #include "app/uStartup.h"
 #include "base/ZettaroError.h"
 #include "base/uFormat.h"
+#include "base/uTargetFile.h"
 #include "base/uUserInteraction.h"
 #include "drawing/uCalibrationView.h"
 #include "drawing/uDefaultView.h"
@@ -26,7 +27,6 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QSaveFile>
 #include <QTextStream>
 
 #include <algorithm>
@@ -40,6 +40,8 @@
 #include <optional>
 #include <tuple>
 #include <utility>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -83,12 +85,22 @@ constexpr TDefaultText TxtHelpScale{
 constexpr TDefaultText TxtHelpCard{
     "HelpCard", "Visitenkartendatei (*.ztr); ohne sie die zuletzt bearbeitete Karte."};
 
+constexpr TDefaultText TxtCannotWriteBecause{
+    "CannotWriteBecause", "Die Datei \"%s\" konnte nicht geschrieben werden: %s"};
+constexpr TDefaultText TxtRepeated{"Repeated", "Die Option %s ist mehrfach angegeben."};
+constexpr TDefaultText TxtOutputIsCard{
+    "OutputIsCard", "Die Ausgabedatei \"%s\" ist die Visitenkartendatei selbst."};
+constexpr TDefaultText TxtQRCodeTooLong{
+    "QRCodeTooLong",
+    "Die Kontaktdaten sind zu lang für einen QR-Code: die Karte wird ohne Code ausgegeben."};
+
 constexpr TDefaultText BatchTexts[] = {
     TxtCannotReadCard, TxtNoFolder,       TxtBadNumber,       TxtOneMode,          TxtNotWithMode,
     TxtOneCard,        TxtCannotWrite,    TxtDescription,     TxtHelpPdf,          TxtHelpTestPage,
     TxtHelpPreview,    TxtHelpSheets,     TxtHelpOffset,      TxtHelpWidth,        TxtHelpCard,
     TxtHelpVcard,      TxtHelpBackOffset, TxtHelpCalibration, TxtHelpRegistration,
     TxtHelpScale,
+    TxtCannotWriteBecause, TxtRepeated,   TxtOutputIsCard,    TxtQRCodeTooLong,
 };
 const TTextTable BatchTable{"Batch", BatchTexts};
 
@@ -181,11 +193,24 @@ std::optional<float> ParseScale(const QString &text)
                  value <= double(PrintPosition::MaxScale) + 1e-9))
         return std::nullopt;
     return PrintPosition::ClampScale(float(value));
+// Whether both paths name one file (through links or other spellings).
+bool sameFile(const QString &a, const QString &b)
+{
+    struct stat first, second;
+    return ::stat(QFile::encodeName(a).constData(), &first) == 0 &&
+           ::stat(QFile::encodeName(b).constData(), &second) == 0 &&
+           first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 // The part of the command line that needs no document: modes, numbers and the output folder.
 TRequest ReadRequest(const QCommandLineParser &parser)
 {
+    // An option given twice is a mistake to point out, not one to resolve by taking the last:
+    // "--pdf a.pdf --pdf card.ztr" would write where the user did not look.
+    for (const QString &name : parser.optionNames()) {
+        if (parser.optionNames().count(name) > 1)
+            throw TBatchError(Text(TxtRepeated, {QStringLiteral("--") + name}));
+    }
     TRequest request;
     int modes = 0;
     QString modeName;
@@ -276,34 +301,50 @@ TRequest ReadRequest(const QCommandLineParser &parser)
         throw TBatchError(Text(TxtCannotWrite, {request.Output}));
     if (!output.absoluteDir().exists())
         throw TBatchError(Text(TxtNoFolder, {QDir::toNativeSeparators(output.absolutePath())}));
+    // A device is never replaced by a file; a FIFO or the standard output is written as it is.
+    if (const QString refusal = TargetRefusal(request.Output, TTargetFile::TStreams::Allowed);
+        !refusal.isEmpty())
+        throw TBatchError(refusal);
+    if (!request.Card.isEmpty() && sameFile(request.Output, request.Card))
+        throw TBatchError(
+            Text(TxtOutputIsCard, {QDir::toNativeSeparators(request.Output)}));
     return request;
 }
 
 // The export's file: written beside the target under a name of its own and put in its place,
-// replacing the target in one step, only when complete (QSaveFile). Not committed (an error on
-// the way) it is removed and the target stays as it was.
+// replacing the target in one step, only when complete. Not committed (an error on the way)
+// it is removed and the target stays as it was. A FIFO or the standard output is written
+// directly.
 class TExportFile
 {
 public:
-    explicit TExportFile(const QString &target) : FFile(QFileInfo(target).absoluteFilePath())
+    explicit TExportFile(const QString &target)
+        : FTarget(QFileInfo(target).absoluteFilePath()),
+          FFile(FTarget, TTargetFile::TStreams::Allowed)
     {
-        if (!FFile.open(QIODevice::WriteOnly))
-            throw Failure();
+        if (!FFile.Open())
+            throw Failure(FFile.ErrorString());
     }
-    QSaveFile &File() { return FFile; }
+    QIODevice &File() { return FFile.Device(); }
     void Commit()
     {
-        if (!FFile.commit())
-            throw Failure();
+        if (!FFile.Commit())
+            throw Failure(FFile.ErrorString());
     }
-    TBatchError Failure() const
+    // The write failed; the reason as the system gives it, else the device's own.
+    TBatchError Failure(QString reason = QString()) const
     {
-        return TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(FFile.fileName())}),
+        if (reason.isEmpty())
+            reason = FFile.WriteFailure();
+        const QString shown = QDir::toNativeSeparators(FTarget);
+        return TBatchError(reason.isEmpty() ? Text(TxtCannotWrite, {shown})
+                                            : Text(TxtCannotWriteBecause, {shown, reason}),
                            BatchWriteError);
     }
 
 private:
-    QSaveFile FFile;
+    QString FTarget;
+    TTargetFile FFile;
 };
 
 void WritePdf(const TRequest &request, const TDocument &document)
@@ -360,8 +401,9 @@ void WritePdf(const TRequest &request, const TDocument &document)
 void WriteVCard(const TRequest &request, const TDocument &document)
 {
     const QString target = QFileInfo(request.Output).absoluteFilePath();
-    if (!WriteVCardFile(document, target))
-        throw TBatchError(Text(TxtCannotWrite, {QDir::toNativeSeparators(target)}),
+    QString reason;
+    if (!WriteVCardFile(document, target, &reason))
+        throw TBatchError(Text(TxtCannotWriteBecause, {QDir::toNativeSeparators(target), reason}),
                           BatchWriteError);
 }
 
@@ -388,6 +430,19 @@ public:
 private:
     TUserInteractionScope FScope;
 };
+
+// A side asks for a QR code of the contact, has a place for it, and the contact does not fit
+// the largest code: the wizard says so under the option, the export goes on without the code.
+bool QRCodeLeftOut(const TDocument &document)
+{
+    for (std::uint8_t side = 0; side < (document.MitRueckseite() ? 2 : 1); ++side) {
+        if (document.QRCodeOnSide(side) &&
+            HasQRCodeBox(document, document.Kartenlayout(), side) &&
+            QRCodeModuleSize(document, document.Kartenlayout(), side) <= 0.0f)
+            return true;
+    }
+    return false;
+}
 
 QString ProgramName(const QStringList &arguments)
 {
@@ -550,6 +605,11 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
         }
         // The sheet geometry follows the card kind, as when the wizard shows a loaded card.
         document.SetKartentyp(document.Kartentyp());
+        if (request.Mode != TMode::VCard && request.Mode != TMode::Calibration &&
+            QRCodeLeftOut(document)) {
+            err << program << ": " << Text(TxtQRCodeTooLong) << '\n';
+            err.flush();
+        }
         if (request.Mode == TMode::Preview)
             WritePreview(request, document);
         else if (request.Mode == TMode::VCard)

@@ -21,10 +21,13 @@
 //       the card's own contact as a vCard 3.0, the text its QR code carries.
 //
 // Without CARD.ztr the card stored by the last run is used (the sample card on a first start).
-// A card that cannot be read, a missing output folder or a bad number: one line on standard
-// error, exit status 2, no output file. Messages the wizard would show while reading the card
-// (a missing logo) go to standard error and the export goes on. Output is written to a
-// temporary file beside the target and moved into place when complete.
+// A card that cannot be read, a missing output folder, a bad number, an option given twice, an
+// output that is the card file itself or that exists and is not a regular file (a folder, a
+// device): one line on standard error, exit status 2, no output file. Messages the wizard
+// would show while reading the card (a missing logo, a contact too long for its QR code) go to
+// standard error and the export goes on. Output is written to a temporary file beside the
+// target and moved into place when complete; a FIFO or the program's standard output is
+// written directly. A write that fails names the system's reason (exit status 3).
 
 #include <QImage>
 #include <QString>

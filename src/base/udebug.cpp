@@ -19,18 +19,6 @@ bool StartDetached(const QString &program)
     return QProcess::startDetached(program, {});
 }
 
-// An INI store exists as a key once its file exists; an empty file is the empty key.
-void EnsureKeyExists(QSettings &store)
-{
-    const QString fileName = store.fileName();
-    if (fileName.isEmpty() || QFile::exists(fileName))
-        return;
-    QDir().mkpath(QFileInfo(fileName).absolutePath());
-    QFile file(fileName);
-    if (file.open(QIODevice::WriteOnly))
-        file.close();
-}
-
 } // namespace
 
 static TDebug::TFinder &viewerFinder()
@@ -64,7 +52,7 @@ void TDebug::Create(QSettings &store, const TLauncher &launcher, const TFinder &
     FHasViewerWindow = find();
     if (FHasViewerWindow)
         return;
-    EnsureKeyExists(store);
+    // The debug viewer's settings are only read: a run leaves no empty store behind.
     const QVariant value = store.value(PathValue);
     // A value that is not text (a group of the same name, a list) counts as no path.
     FViewerPath = value.typeId() == QMetaType::QString ? value.toString().trimmed() : QString();

@@ -1,5 +1,8 @@
 #include "ulocalize.h"
 
+#include "base/uTargetFile.h"
+#include "base/uTextCodec.h"
+
 #include "base/ZettaroError.h"
 #include "base/uResources.h"
 #include "base/uUnitTexts.h"
@@ -130,6 +133,20 @@ TLocalizer::TLocalizer(const QStringList &arguments) : FSource(TLanguageSource::
     registerOwnDefaults();
     for (const TTextTable *table : knownTables())
         RegisterTexts(*table);
+    applyLegacyCodePage();
+}
+
+// Text files that are not UTF-8 come from Windows machines of the user's language: Czech,
+// Slovak and Hungarian ones write Windows-1250, the others Windows-1252.
+void TLocalizer::applyLegacyCodePage() const
+{
+    const quint16 primary = FLanguageIndex >= 0 && FLanguageIndex < LanguageCount
+                                ? Languages[FLanguageIndex].PrimaryLanguage
+                                : 0;
+    constexpr quint16 Hungarian = 14, Czech = 5, Slovak = 27;
+    const bool centralEuropean = primary == Hungarian || primary == Czech || primary == Slovak;
+    TextCodec::SetLegacyCodePage(centralEuropean ? TextCodec::TLegacyCodePage::Windows1250
+                                                 : TextCodec::TLegacyCodePage::Windows1252);
 }
 
 TLocalizer::~TLocalizer()
@@ -155,6 +172,7 @@ void TLocalizer::registerOwnDefaults()
     // The messages of the stores this localiser is built on.
     RegisterTexts({"Default", TMyMemIniFile::Texts()});
     RegisterTexts({"Default", THMRegIniFile::Texts()});
+    RegisterTexts({"Default", TTargetFile::Texts()});
 }
 
 const QStringList &TLocalizer::TranslatedProperties()
@@ -261,6 +279,7 @@ void TLocalizer::SwitchLanguage(int index)
     if (!IsLanguageAvailable(index))
         return;
     FLanguageIndex = index;
+    applyLegacyCodePage();
     FLanguageStore.Clear();
     if (!LoadLanguage(index))
         throw EZettaroError(GetText(LocalizerSection, QStringLiteral("NoLanguageFile")) +

@@ -134,6 +134,7 @@ public:
 
 private:
     void applyStandardTexts();
+    void applyLegacyCodePage() const;
     void registerOwnDefaults();
 
     bool FWriteMode = false;

@@ -2,6 +2,7 @@
 
 #include "base/ZettaroError.h"
 #include "base/uMemIni.h"
+#include "base/uTargetFile.h"
 #include "base/uTextCodec.h"
 #include "base/uUserInteraction.h"
 #include "images/uDIBFilter.h"
@@ -9,10 +10,10 @@
 #include "settings/uHMRegistry.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <array>
@@ -49,6 +50,10 @@ const TTextTable DocumentTable{"Default", DocumentTexts};
 const QString NoEntry = QStringLiteral("##NOENTRY##");
 const QString SecDaten = QStringLiteral("Daten");
 const QString SecQRCode = QStringLiteral("QRCode");
+// Of the stored card: the card file it is linked to, and whether it holds changes not saved
+// there.
+const QString KeyCardFile = QStringLiteral("Kartendatei");
+const QString KeyCardFileModified = QStringLiteral("KartendateiGeaendert");
 
 // The characters at which the card file's reader ends a line (or, NUL, the whole text).
 bool endsLine(QChar c)
@@ -126,6 +131,22 @@ bool backupIsTheCard(const QString &path, const QString &backup)
            (::stat(pathName.constData(), &target) == 0 && sameInode(target, old));
 }
 
+// The previous version becomes the backup in one step: a hard link to the file the path
+// resolves to (where links are impossible, a copy of it) is made under a temporary name and
+// renamed over the old backup, so that a backup exists at every moment. The user's card stays
+// at its path until the new one replaces it.
+void keepAsBackup(const QString &path, const QString &backup)
+{
+    TTargetFile::RemoveStaleTemporaries(backup);
+    const QString temporary = TTargetFile::TemporaryName(backup);
+    const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(temporary);
+    if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) != 0 &&
+        !QFile::copy(path, temporary))
+        return;
+    if (::rename(to.constData(), QFile::encodeName(backup).constData()) != 0)
+        ::unlink(to.constData());
+}
+
 // The [Daten] values of a card file by case-folded key, the first occurrence of a key winning
 // as in every read of the store. Built once, so reading the numbered lines takes time in
 // proportion to the file, not to the square of it.
@@ -193,6 +214,47 @@ QString cardSection(const QString &slot)
     return QStringLiteral("Daten\\") + slot;
 }
 
+// Beside the absolute path of a logo, a card file keeps its path relative to the card where
+// the logo lies in the card's folder or below, so that a folder of card and logo can move.
+const QString KeyLogoRelative = QStringLiteral("LogodateiRelativ");
+const QString KeyBackLogoRelative = QStringLiteral("LogodateiRückseiteRelativ");
+
+QString relativeLogoPath(const QString &logo, const QString &cardPath)
+{
+    if (logo.isEmpty())
+        return QString();
+    const QString relative =
+        QFileInfo(cardPath).absoluteDir().relativeFilePath(QFileInfo(logo).absoluteFilePath());
+    if (relative.isEmpty() || QDir::isAbsolutePath(relative) || relative == QStringLiteral("..") ||
+        relative.startsWith(QStringLiteral("../")))
+        return QString();
+    return relative;
+}
+
+// Where the logo of a card is: at its stored path; where nothing is there any more, at the
+// stored relative path from the card's folder, or under the same name beside the card (a card
+// moved or copied with its logo). Else the stored path, to be reported as missing.
+QString locateLogo(const QString &stored, const QString &relative, const QString &cardPath)
+{
+    if (stored.isEmpty() || cardPath.isEmpty() || QFileInfo::exists(stored))
+        return stored;
+    const QDir folder = QFileInfo(cardPath).absoluteDir();
+    if (!relative.isEmpty() && QDir::isRelativePath(relative)) {
+        const QString candidate = folder.filePath(relative);
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    // A path written on Windows separates with "\\".
+    const qsizetype cut = std::max(stored.lastIndexOf(u'/'), stored.lastIndexOf(u'\\'));
+    const QString name = stored.mid(cut + 1);
+    if (!name.isEmpty() && name != QStringLiteral(".") && name != QStringLiteral("..")) {
+        const QString candidate = folder.filePath(name);
+        if (QFileInfo(candidate).isFile())
+            return candidate;
+    }
+    return stored;
+}
+
 } // namespace
 
 class TDocument::TChangeBatch
@@ -223,11 +285,12 @@ void TDocument::Announce()
 
 template <class T> void TDocument::SetData(T &field, const T &value)
 {
-    const bool changed = field != value;
+    // The wizard sets every text at each keystroke: only what differs is a change to save.
+    if (field == value)
+        return;
     field = value;
     FModified = true;
-    if (changed)
-        Announce();
+    Announce();
 }
 
 template <class T> void TDocument::SetOption(T &field, const T &value)
@@ -459,6 +522,9 @@ void TDocument::Clear()
         list->clear();
     FLogo->Clear();
     FLogoRueckseite->Clear();
+    // A code of an empty contact is of no use on a new card.
+    FQRCodeVorderseite = false;
+    FQRCodeRueckseite = false;
     FModified = false;
     Announce();
 }
@@ -538,6 +604,11 @@ bool TDocument::WriteToFile(const QString &path)
         card.Put(SecDaten, QStringLiteral("Logodatei"), FLogo->FileName());
     if (!FLogoRueckseite->FileName().isEmpty())
         card.Put(SecDaten, QStringLiteral("LogodateiRückseite"), FLogoRueckseite->FileName());
+    if (const QString relative = relativeLogoPath(FLogo->FileName(), path); !relative.isEmpty())
+        card.Put(SecDaten, KeyLogoRelative, relative);
+    if (const QString relative = relativeLogoPath(FLogoRueckseite->FileName(), path);
+        !relative.isEmpty())
+        card.Put(SecDaten, KeyBackLogoRelative, relative);
     card.PutBool(SecQRCode, QStringLiteral("Vorderseite"), FQRCodeVorderseite);
     card.PutBool(SecQRCode, QStringLiteral("Rueckseite"), FQRCodeRueckseite);
     card.Put(SecQRCode, QStringLiteral("Ohne"), FQRCodeOhne.join(u','));
@@ -558,25 +629,21 @@ bool TDocument::WriteToFile(const QString &path)
 
     // The new card is complete on disk before the old one is touched. A card reached through a
     // symbolic link is written where the link points; the link stays.
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.flush()) {
-        FLastWriteError = file.errorString();
-        file.cancelWriting();
+    TTargetFile file(path);
+    if (!file.Open()) {
+        FLastWriteError = file.ErrorString();
         return false;
     }
-    // The previous version becomes the backup: a hard link to the file the path resolves to
-    // keeps the user's card at its path until the new one replaces it in one step; where links
-    // are impossible, a copy of it serves.
-    const QString backup = BackupPath(path);
-    if (QFileInfo::exists(path) && !backupIsTheCard(path, backup)) {
-        QFile::remove(backup);
-        const QByteArray from = QFile::encodeName(path), to = QFile::encodeName(backup);
-        if (::linkat(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), AT_SYMLINK_FOLLOW) != 0)
-            QFile::copy(path, backup);
+    if (file.Device().write(bytes) != bytes.size()) {
+        FLastWriteError = file.WriteFailure();
+        file.Cancel();
+        return false;
     }
-    if (!file.commit()) {
-        FLastWriteError = file.errorString();
+    const QString backup = BackupPath(path);
+    if (QFileInfo::exists(path) && !backupIsTheCard(path, backup))
+        keepAsBackup(path, backup);
+    if (!file.Commit()) {
+        FLastWriteError = file.ErrorString();
         return false;
     }
     FModified = false;
@@ -658,9 +725,11 @@ bool TDocument::ReadFromFile(const QString &path)
     FQRCodeOhne = ini.ReadString(SecQRCode, QStringLiteral("Ohne"), QString())
                       .split(u',', Qt::SkipEmptyParts);
     FQRCodeGross = ini.ReadBool(SecQRCode, QStringLiteral("Gross"), false);
-    LoadLogo(*FLogo, ini.ReadString(SecDaten, QStringLiteral("Logodatei"), QString()));
+    LoadLogo(*FLogo, locateLogo(ini.ReadString(SecDaten, QStringLiteral("Logodatei"), QString()),
+                                ini.ReadString(SecDaten, KeyLogoRelative, QString()), path));
     LoadLogo(*FLogoRueckseite,
-             ini.ReadString(SecDaten, QStringLiteral("LogodateiRückseite"), QString()));
+             locateLogo(ini.ReadString(SecDaten, QStringLiteral("LogodateiRückseite"), QString()),
+                        ini.ReadString(SecDaten, KeyBackLogoRelative, QString()), path));
     FModified = false;
     return true;
 }
@@ -692,6 +761,7 @@ void TDocument::LoadFromRegistry(const QString &slot)
     const QString name = s.ReadString(sec, QStringLiteral("VorNachname"), NoEntry);
     if (name == NoEntry) {
         LoadSampleData();
+        FFileName.clear();
         FModified = false;
         return;
     }
@@ -715,8 +785,13 @@ void TDocument::LoadFromRegistry(const QString &slot)
     FKlappTextInnen = lines(u"KlappVisitenkartenTextInnen");
     FKlappTextAussen = lines(u"KlappVisitenkartenTextAussen");
     SelectLayoutByName(s.ReadString(sec, QStringLiteral("Kartenlayout"), QString()));
-    LoadLogo(*FLogo, s.ReadString(sec, QStringLiteral("Logodatei"), QString()));
-    LoadLogo(*FLogoRueckseite, s.ReadString(sec, QStringLiteral("LogodateiRückseite"), QString()));
+    // The card file it is linked to may have moved with its logo since the last run.
+    const QString cardFile = s.ReadString(sec, KeyCardFile, QString());
+    LoadLogo(*FLogo, locateLogo(s.ReadString(sec, QStringLiteral("Logodatei"), QString()),
+                                QString(), cardFile));
+    LoadLogo(*FLogoRueckseite,
+             locateLogo(s.ReadString(sec, QStringLiteral("LogodateiRückseite"), QString()),
+                        QString(), cardFile));
     FFontname = s.ReadString(sec, QStringLiteral("Fontname"), QString());
     FLinienAnzeigen = s.ReadBool(sec, QStringLiteral("LinienAnzeigen"), true);
     FTextZentrierenRueckseite = s.ReadBool(sec, QStringLiteral("TextZentrierenRückseite"), false);
@@ -725,7 +800,9 @@ void TDocument::LoadFromRegistry(const QString &slot)
     FQRCodeOhne = s.ReadString(sec, QStringLiteral("QRCodeOhne"), QString())
                       .split(u',', Qt::SkipEmptyParts);
     FQRCodeGross = s.ReadBool(sec, QStringLiteral("QRCodeGross"), false);
-    FModified = false;
+    // The card stays linked to the file it came from, with the changes not saved there.
+    FFileName = cardFile;
+    FModified = !FFileName.isEmpty() && s.ReadBool(sec, KeyCardFileModified, false);
 }
 
 void TDocument::SaveToRegistry(const QString &slot)
@@ -754,13 +831,15 @@ void TDocument::SaveToRegistry(const QString &slot)
     s.WriteBool(sec, QStringLiteral("QRCodeRueckseite"), FQRCodeRueckseite);
     s.WriteString(sec, QStringLiteral("QRCodeOhne"), FQRCodeOhne.join(u','));
     s.WriteBool(sec, QStringLiteral("QRCodeGross"), FQRCodeGross);
+    s.WriteString(sec, KeyCardFile, FFileName);
+    s.WriteBool(sec, KeyCardFileModified, FModified && !FFileName.isEmpty());
     FModified = false;
 }
 
 void TDocument::LoadDefault()
 {
+    // Not modified, unless the card is linked to a file that lacks the stored changes.
     LoadFromRegistry(QStringLiteral("Default"));
-    FModified = false;
 }
 
 void TDocument::SaveDefault()

@@ -111,7 +111,8 @@ public:
     void LoadTemplates(bool landscapeOnly);
     // Appends the text of each named data field, in order; names compare case-insensitively.
     void ResolveDataFields(const QStringList &names, QStringList &lines) const;
-    // A new card: texts, logos and file name emptied; options and layout kept.
+    // A new card: texts, logos, file name and the QR code options emptied; the other options
+    // and the layout kept.
     void Clear();
 
     // Largest card data file that is opened (a card is a few kilobytes), and the most lines
@@ -131,7 +132,8 @@ public:
     // becomes one blank.
     static QString SingleLine(const QString &text);
 
-    // The card stored in the settings under "Daten\" + slot.
+    // The card stored in the settings under "Daten\" + slot, with the card file it is linked
+    // to and whether it holds changes not saved there (then it reads back modified).
     void LoadFromRegistry(const QString &slot);
     void SaveToRegistry(const QString &slot);
     void LoadDefault();

@@ -1,11 +1,11 @@
 #include "model/uVCard.h"
 
+#include "base/uTargetFile.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "model/uPhoneNumber.h"
 
 #include <QRegularExpression>
-#include <QSaveFile>
 
 #include <algorithm>
 #include <optional>
@@ -956,13 +956,19 @@ QByteArray DocumentVCard(const TDocument &document)
 bool WriteVCardFile(const TDocument &document, const QString &path, QString *error)
 {
     const QByteArray text = DocumentVCard(document);
-    QSaveFile file(path);
-    file.setDirectWriteFallback(false);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    // A FIFO or the standard output takes the text as it is; a device is never replaced.
+    TTargetFile file(path, TTargetFile::TStreams::Allowed);
+    QString failure;
+    if (!file.Open())
+        failure = file.ErrorString();
+    else if (file.Device().write(text) != text.size())
+        failure = file.WriteFailure();
+    else if (!file.Commit())
+        failure = file.ErrorString();
+    if (failure.isEmpty())
+        return true;
+    file.Cancel();
+    if (error)
+        *error = failure;
+    return false;
 }

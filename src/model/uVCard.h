@@ -77,8 +77,9 @@ QByteArray BuildVCard(const TVCardData &data, TNameOrder order = TNameOrder::Giv
 // the QR codes carry and the export writes.
 QByteArray DocumentVCard(const TDocument &document);
 
-// Writes DocumentVCard to path in one step (a temporary file beside it is renamed over it).
-// On failure returns false and, when error is given, says why.
+// Writes DocumentVCard to path in one step (a temporary file beside it is renamed over it; a
+// FIFO or the standard output is written directly, anything else that is not a regular file
+// refused). On failure returns false and, when error is given, says why.
 bool WriteVCardFile(const TDocument &document, const QString &path, QString *error = nullptr);
 
 // Folds one content line (UTF-8, no line end) at 75 octets: continuation lines start with one

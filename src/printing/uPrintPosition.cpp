@@ -12,6 +12,9 @@ const QString KeyBackX = QStringLiteral("BOffsetX");
 const QString KeyBackY = QStringLiteral("BOffsetY");
 const QString KeyScaleX = QStringLiteral("FScaleX");
 const QString KeyScaleY = QStringLiteral("FScaleY");
+// Stored to what they mean on paper: offsets to 0.01 mm, scales to a millionth.
+constexpr int OffsetDecimals = 2;
+constexpr int ScaleDecimals = 6;
 
 std::optional<float> ReadValue(const THMRegIniFile &store, const QString &section,
                                const QString &name)
@@ -30,7 +33,7 @@ void WriteOptional(THMRegIniFile &store, const QString &section, const QString &
                    std::optional<float> value)
 {
     if (value)
-        store.WriteFloat(section, name, *value);
+        store.WriteFloat(section, name, *value, OffsetDecimals);
     else if (store.ValueExists(section, name))
         store.DeleteValue(section, name);
 }
@@ -38,7 +41,7 @@ void WriteOptional(THMRegIniFile &store, const QString &section, const QString &
 void WriteScale(THMRegIniFile &store, const QString &section, const QString &name, float value)
 {
     if (value != 1.0f || store.ValueExists(section, name))
-        store.WriteFloat(section, name, value);
+        store.WriteFloat(section, name, value, ScaleDecimals);
 }
 
 } // namespace
@@ -90,8 +93,8 @@ TPrintPosition Load(const QString &printerKey)
 void Save(THMRegIniFile &store, const QString &printerKey, const TPrintPosition &position)
 {
     const QString section = SettingsSection(printerKey);
-    store.WriteFloat(section, KeyFrontX, position.FrontX);
-    store.WriteFloat(section, KeyFrontY, position.FrontY);
+    store.WriteFloat(section, KeyFrontX, position.FrontX, OffsetDecimals);
+    store.WriteFloat(section, KeyFrontY, position.FrontY, OffsetDecimals);
     WriteOptional(store, section, KeyBackX, position.BackX);
     WriteOptional(store, section, KeyBackY, position.BackY);
     WriteScale(store, section, KeyScaleX, position.ScaleX);

@@ -12,6 +12,7 @@
 #include <QStandardPaths>
 #include <QStringList>
 
+#include <charconv>
 #include <cmath>
 
 #include <fcntl.h>
@@ -66,12 +67,6 @@ void setAsideUnusableFile(const QString &path)
         qWarning("settings file %s is unusable and cannot be moved aside", native.constData());
 }
 
-QChar userDecimalSeparator()
-{
-    const QString point = QLocale().decimalPoint();
-    return point.isEmpty() ? QChar(u'.') : point.front();
-}
-
 } // namespace
 
 namespace RegistryFormat {
@@ -119,6 +114,38 @@ bool TextToInteger(const QString &raw, int &value)
     return true;
 }
 
+QString StoredFloatText(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return FloatToText(value, u'.');
+    QString text;
+    if (decimals >= 0) {
+        text = QString::number(value, 'f', decimals);
+        if (text.contains(u'.')) {
+            while (text.endsWith(u'0'))
+                text.chop(1);
+            if (text.endsWith(u'.'))
+                text.chop(1);
+        }
+    } else if (const float narrow = static_cast<float>(value);
+               std::isfinite(narrow) && static_cast<double>(narrow) == value) {
+        // A float widened to double carries noise beyond its own digits ("2.37361121177673").
+        char buffer[64];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, narrow);
+        text = QString::fromLatin1(buffer, result.ptr - buffer);
+    } else {
+        text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    }
+    if (text == QStringLiteral("-0"))
+        text = QStringLiteral("0");
+    return text;
+}
+
+bool StoredTextToFloat(const QString &text, double &value)
+{
+    return TextToFloat(text, u'.', value) || TextToFloat(text, u',', value);
+}
+
 } // namespace RegistryFormat
 
 THMRegIniFile::THMRegIniFile()
@@ -158,6 +185,8 @@ QString THMRegIniFile::storeKey(const QString &section, const QString &name)
 
 void THMRegIniFile::checkWritten()
 {
+    if (FWritesDepth > 0)
+        return;
     FStore->sync();
     if (FStore->status() != QSettings::AccessError)
         return;
@@ -212,10 +241,15 @@ bool THMRegIniFile::ReadBool(const QString &section, const QString &name, bool d
 
 double THMRegIniFile::ReadFloat(const QString &section, const QString &name, double def) const
 {
-    const QChar separator = userDecimalSeparator();
-    const QString text = ReadString(section, name, RegistryFormat::FloatToText(def, separator));
+    const QVariant stored = FStore->value(storeKey(section, name));
+    if (!stored.isValid())
+        return def;
+    // "1,5" written by hand without quotes comes back from the INI parser as two items.
+    const QString text = stored.typeId() == QMetaType::QStringList
+                             ? stored.toStringList().join(u',')
+                             : stored.toString();
     double value = 0;
-    return RegistryFormat::TextToFloat(text, separator, value) ? value : def;
+    return RegistryFormat::StoredTextToFloat(text, value) ? value : def;
 }
 
 void THMRegIniFile::WriteString(const QString &section, const QString &name, const QString &value)
@@ -237,7 +271,30 @@ void THMRegIniFile::WriteBool(const QString &section, const QString &name, bool 
 
 void THMRegIniFile::WriteFloat(const QString &section, const QString &name, double value)
 {
-    WriteString(section, name, RegistryFormat::FloatToText(value, userDecimalSeparator()));
+    WriteString(section, name, RegistryFormat::StoredFloatText(value));
+}
+
+void THMRegIniFile::WriteFloat(const QString &section, const QString &name, double value,
+                               int decimals)
+{
+    WriteString(section, name, RegistryFormat::StoredFloatText(value, decimals));
+}
+
+void THMRegIniFile::BeginWrites()
+{
+    ++FWritesDepth;
+}
+
+QString THMRegIniFile::EndWrites()
+{
+    if (FWritesDepth == 0 || --FWritesDepth > 0)
+        return QString();
+    try {
+        checkWritten();
+    } catch (const EZettaroError &error) {
+        return error.Message();
+    }
+    return QString();
 }
 
 bool THMRegIniFile::ValueExists(const QString &section, const QString &name) const

@@ -6,6 +6,7 @@
 #include "images/uWerbung.h"
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
+#include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
 #include "windows/uKeyboard.h"
 #include "windows/uMMWindow.h"
@@ -21,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
@@ -73,6 +75,7 @@ void TMaster::RegisterTexts()
         {"ID_VORDERSEITE", "Nur auf Vorderseite"},
         {"ID_RÜCKSEITE", "Nur auf Rückseite"},
         {"ID_BEIDSEITIG", "beidseitig"},
+        {"ID_SAVECHANGES", "Änderungen an %s speichern?"},
     };
     for (const auto &[id, def] : texts)
         RegisterText(QString::fromUtf8(id), QString::fromUtf8(def));
@@ -317,7 +320,9 @@ void TMaster::FormDestroy()
         MMWin->OnPaint = nullptr;
     FContext.HelpWindow = nullptr;
     // What the window keeps for the next run goes to the settings store; a store that refuses
-    // it is reported once for all of it, and nothing leaves the destructor this runs in.
+    // it is reported once for all of it, and nothing leaves the destructor this runs in. All of
+    // it reaches the store's file in one write.
+    Settings().BeginWrites();
     QString refused;
     const auto store = [&refused](const std::function<void()> &writes) {
         const QString failure = TrySettingsWrites(writes);
@@ -334,6 +339,9 @@ void TMaster::FormDestroy()
     FContext.Doc = nullptr;
     FDoc.reset();
     store([this] { SaveFormPosition(this, QStringLiteral("Position")); });
+    const QString written = Settings().EndWrites();
+    if (refused.isEmpty())
+        refused = written;
     if (!refused.isEmpty())
         MessageDlg(refused, TMsgDlgType::mtError, QMessageBox::Ok);
 }
@@ -493,6 +501,7 @@ void TMaster::RefreshViews()
     FLayout->RefreshThumbnails();
     if (MMWin)
         MMWin->viewport()->update();
+    UpdateCaption();
 }
 
 // A keystroke in any text field of the own-data and back pages copies all of them.
@@ -562,8 +571,25 @@ void TMaster::UpdateControls()
     FLayout->UpdateControls();
     FPrint->UpdateControls();
 
+    UpdateCaption();
+}
+
+// The program, the card's file and, while the card holds changes not saved, a "*".
+void TMaster::UpdateCaption()
+{
     QString caption = GetText(QStringLiteral("ID_PROGRAMMNAME"));
     if (!FDoc->FileName().isEmpty())
         caption += QStringLiteral(" - ") + QFileInfo(FDoc->FileName()).fileName();
+    if (FDoc->Modified())
+        caption += u'*';
     setWindowTitle(caption);
+}
+
+void TMaster::closeEvent(QCloseEvent *event)
+{
+    if (FDoc && !SaveQuestion()) {
+        event->ignore();
+        return;
+    }
+    TLocalizerForm::closeEvent(event);
 }

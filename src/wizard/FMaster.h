@@ -81,6 +81,8 @@ public:
 protected:
     bool event(QEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // Closing asks to save a card with unsaved changes first; Cancel keeps the window open.
+    void closeEvent(QCloseEvent *event) override;
 
 private:
     void FormCreate();
@@ -125,6 +127,7 @@ private:
     void EnableFrameControls(bool enabled);
     // Invalidates the preview and the layout thumbnails; follows every change of the card.
     void RefreshViews();
+    void UpdateCaption();
 
     // The preview (FMasterPreview.cpp).
     void SizePreview();

@@ -278,10 +278,19 @@ bool TMaster::SaveQuestion()
 {
     if (!FDoc->Modified())
         return true;
-    switch (MessageDlg(GetText(QStringLiteral("ID_SAVE")), TMsgDlgType::mtConfirmation,
+    // A card with a file is asked about by the file's name.
+    const QString question =
+        FDoc->FileName().isEmpty()
+            ? GetText(QStringLiteral("ID_SAVE"))
+            : TextFormat::SafeFormat(GetText(QStringLiteral("ID_SAVECHANGES")),
+                                     {TFormatArg(QFileInfo(FDoc->FileName()).fileName())});
+    switch (MessageDlg(question, TMsgDlgType::mtConfirmation,
                        QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, this)) {
-    case QMessageBox::Yes:
-        return CardFileCommands::Save(*FDoc, this);
+    case QMessageBox::Yes: {
+        const bool saved = CardFileCommands::Save(*FDoc, this);
+        UpdateCaption();
+        return saved;
+    }
     case QMessageBox::No:
         return true;
     default:

@@ -97,6 +97,12 @@ bool Save(TDocument &document, QObject *over)
 {
     if (document.FileName().isEmpty())
         return SaveAs(document, over);
+    // The rule of Save as: a card file protected against writing is not overwritten (not even
+    // by root, who could); the user is told and chooses another file.
+    if (!IsWritableChoice(document.FileName())) {
+        ShowWriteError(document.FileName(), QString(), over);
+        return SaveAs(document, over);
+    }
     if (document.WriteToFile(document.FileName()))
         return true;
     ShowWriteError(document.FileName(), document.LastWriteError(), over);

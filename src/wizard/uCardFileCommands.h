@@ -11,8 +11,9 @@ namespace CardFileCommands {
 
 // Asks for a card file and reads it; false when cancelled or the file holds no card.
 bool Open(TDocument &document, QObject *over = nullptr);
-// Writes the card to its file, or asks for one (SaveAs) when it has none. A failure is shown
-// in an error box naming the file and the reason; the card stays modified.
+// Writes the card to its file, or asks for one (SaveAs) when it has none or its file is
+// write-protected (which is said first). A failure is shown in an error box naming the file
+// and the reason; the card stays modified.
 bool Save(TDocument &document, QObject *over = nullptr);
 // Asks for a file (again while the chosen one is write-protected) and writes the card there.
 bool SaveAs(TDocument &document, QObject *over = nullptr);

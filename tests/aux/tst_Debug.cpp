@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -73,12 +74,12 @@ protected:
     int FLooks = 0;
 };
 
-TEST_F(DebugClient, CreatesTheEmptyKeyAndStartsNothing)
+TEST_F(DebugClient, WithoutItsKeyCreatesNothingAndStartsNothing)
 {
     ASSERT_FALSE(QFile::exists(FIni));
     const auto client = Create();
-    EXPECT_TRUE(QFile::exists(FIni));
-    EXPECT_TRUE(QSettings(FIni, QSettings::IniFormat).allKeys().isEmpty());
+    EXPECT_FALSE(QFile::exists(FIni));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(FIni).absolutePath()));
     EXPECT_TRUE(FLaunched.empty());
     EXPECT_FALSE(client->ViewerStarted());
     EXPECT_FALSE(client->HasViewerWindow());
@@ -146,13 +147,37 @@ TEST(DebugOutput, FormattedTextReachesTheCategoryWhenSwitchedOn)
     EXPECT_EQ(MessageCapture::Messages()[1], QStringLiteral("Seite %d"));
 }
 
-TEST(DebugOutput, TheRunsClientUsesTheFerroxKeyOfTheUsersStore)
+TEST(DebugOutput, TheRunsClientReadsTheFerroxKeyOfTheUsersStoreAndWritesNothing)
 {
-    Debug();
     const QString ini =
         QDir(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation))
             .filePath(QStringLiteral("Ferrox/DebugWin32.ini"));
-    EXPECT_TRUE(QFile::exists(ini)) << ini.toStdString();
+    QFile::remove(ini);
+    Debug();
+    {
+        const TDebug client;
+        EXPECT_TRUE(client.ViewerPath().isEmpty());
+    }
+    EXPECT_FALSE(QFile::exists(ini)) << ini.toStdString();
+
+    const QString viewer = QStringLiteral("/nonexistent/zettaro-test-viewer");
+    {
+        QSettings writer(ini, QSettings::IniFormat);
+        writer.setValue(QStringLiteral("Pfad"), viewer);
+    }
+    const QByteArray before = [&ini] {
+        QFile file(ini);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    {
+        const TDebug client;
+        EXPECT_EQ(client.ViewerPath(), viewer);
+    }
+    QFile file(ini);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), before);
+    file.close();
+    QFile::remove(ini);
 }
 
 // How the client looks for its viewer: once at start, and after starting it again and again,

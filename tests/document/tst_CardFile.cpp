@@ -2,6 +2,8 @@
 
 #include "RecordingInteraction.h"
 #include "TestSupport.h"
+#include "base/uTargetFile.h"
+#include "localisation/ulocalize.h"
 #include "settings/uHMRegistry.h"
 
 #include <QDir>
@@ -17,6 +19,8 @@
 #include <ostream>
 #include <sys/inotify.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace
@@ -141,6 +145,62 @@ TEST_F(CardFileTest, LegacyWindows1252FileOpensWithUmlauts)
     EXPECT_EQ(doc.Adresse(), QStringList{u"Straße 1"_qs});
     EXPECT_TRUE(doc.TextZentrierenRueckseite());
 }
+
+// A card file that is not UTF-8 was written by a Windows machine in the code page of its
+// language: the language in force decides how its letters read. A file the program writes is
+// UTF-8 whatever the language.
+struct LegacyCodePageRow
+{
+    int language;
+    const char16_t *name; // "Anton\xED" "n Dvo\xF8\xE1" "k" as that language reads it
+};
+
+void PrintTo(const LegacyCodePageRow &row, std::ostream *os)
+{
+    *os << Languages[row.language].Code;
+}
+
+class LegacyCodePage : public CardFileTest, public ::testing::WithParamInterface<LegacyCodePageRow>
+{
+protected:
+    void TearDown() override { Localizer().SwitchLanguage(0); }
+};
+
+TEST_P(LegacyCodePage, FollowsTheLanguageInForce)
+{
+    Localizer().SwitchLanguage(GetParam().language);
+    ASSERT_EQ(Localizer().LanguageIndex(), GetParam().language);
+    TestSupport::WriteFile(Path(u"alt.ztr"_qs), "[Daten]\r\nName=Anton\xEDn Dvo\xF8\xE1k\r\n");
+    TDocument doc;
+    ASSERT_TRUE(doc.ReadFromFile(Path(u"alt.ztr"_qs)));
+    EXPECT_EQ(doc.Name(), QString::fromUtf16(GetParam().name));
+
+    doc.SetName(u"Antonín Dvořák – Łódź"_qs);
+    ASSERT_TRUE(doc.WriteToFile(Path(u"neu.ztr"_qs)));
+    EXPECT_TRUE(TestSupport::ReadFile(Path(u"neu.ztr"_qs))
+                    .contains("Name=Anton\xC3\xADn Dvo\xC5\x99\xC3\xA1k \xE2\x80\x93 \xC5\x81\xC3\xB3" "d\xC5\xBA"));
+    TDocument read;
+    ASSERT_TRUE(read.ReadFromFile(Path(u"neu.ztr"_qs)));
+    EXPECT_EQ(read.Name(), u"Antonín Dvořák – Łódź"_qs);
+}
+
+constexpr const char16_t *Western = u"Antonín Dvoøák";
+constexpr const char16_t *CentralEuropean = u"Antonín Dvořák";
+
+INSTANTIATE_TEST_SUITE_P(Languages, LegacyCodePage,
+                         ::testing::Values(LegacyCodePageRow{0, Western},
+                                           LegacyCodePageRow{1, Western},
+                                           LegacyCodePageRow{2, Western},
+                                           LegacyCodePageRow{3, Western},
+                                           LegacyCodePageRow{4, Western},
+                                           LegacyCodePageRow{5, Western},
+                                           LegacyCodePageRow{6, Western},
+                                           LegacyCodePageRow{7, CentralEuropean},
+                                           LegacyCodePageRow{8, CentralEuropean},
+                                           LegacyCodePageRow{9, CentralEuropean}),
+                         [](const auto &info) {
+                             return std::string(Languages[info.param.language].Code);
+                         });
 
 TEST_F(CardFileTest, LongValuesReadBackWhole)
 {
@@ -768,3 +828,204 @@ TEST_F(CardFileTest, QRCodeOptionMarksTheCardModifiedOnlyWhenItChanges)
 }
 
 } // namespace
+
+// --- A logo that moved with its card ---------------------------------------------------------
+
+namespace
+{
+
+// A card file that names its logo by a path that no longer exists (the folder it was written
+// in moved, or another machine wrote it), and where the logo now lies.
+struct MovedLogoRow
+{
+    const char *name;
+    QByteArray logoKeys;  // [Daten] lines; "%OLD" is a folder that does not exist
+    const char16_t *logoAt; // relative to the card's folder; empty: nowhere
+    bool found;
+};
+
+void PrintTo(const MovedLogoRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MovedLogo : public CardFileTest, public ::testing::WithParamInterface<MovedLogoRow>
+{
+};
+
+TEST_P(MovedLogo, IsLookedForBesideTheCard)
+{
+    const MovedLogoRow &row = GetParam();
+    const QString old = Path(u"nicht-mehr-da"_qs);
+    const QString folder = Path(u"neu"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder + u"/bilder"_qs));
+    QString logo;
+    if (*row.logoAt) {
+        logo = folder + u'/' + QString::fromUtf16(row.logoAt);
+        QImage image(4, 3, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        ASSERT_TRUE(image.save(logo, "BMP"));
+    }
+    QByteArray keys = row.logoKeys;
+    keys.replace("%OLD", old.toUtf8());
+    const QString card = folder + u"/karte.ztr"_qs;
+    TestSupport::WriteFile(card, "[Daten]\r\nName=N\r\n" + keys);
+
+    TDocument doc;
+    ASSERT_TRUE(doc.ReadFromFile(card));
+    EXPECT_EQ(doc.Logo().Width(), row.found ? 4 : 0);
+    if (row.found) {
+        EXPECT_EQ(doc.Logo().FileName(), logo);
+        EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    } else {
+        ASSERT_EQ(Messages.size(), 1);
+        EXPECT_TRUE(Messages[0].contains(old)) << Messages[0].toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cards, MovedLogo,
+    ::testing::Values(
+        MovedLogoRow{"RelativePathOfTheCard",
+                     "Logodatei=%OLD/bilder/logo.bmp\r\nLogodateiRelativ=bilder/logo.bmp\r\n",
+                     u"bilder/logo.bmp", true},
+        MovedLogoRow{"OlderCardSameNameBeside", "Logodatei=%OLD/logo.bmp\r\n", u"logo.bmp", true},
+        MovedLogoRow{"WindowsPathSameNameBeside", "Logodatei=C:\\Daten\\Bilder\\logo.bmp\r\n",
+                     u"logo.bmp", true},
+        MovedLogoRow{"NowhereIsReportedByTheStoredPath", "Logodatei=%OLD/logo.bmp\r\n", u"",
+                     false}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+
+// The card keeps the logo's path relative to itself where the logo lies in its folder or
+// below, beside the absolute path older readers use; a folder of both moved elsewhere opens
+// with its logos.
+TEST_F(CardFileTest, CardAndLogosMovedTogetherOpenWithTheLogos)
+{
+    const QString folder = Path(u"mappe"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder + u"/bilder"_qs));
+    const QString front = WriteLogo(u"mappe/logo.bmp"_qs);
+    const QString back = WriteLogo(u"mappe/bilder/rueckseite.bmp"_qs);
+    const QString outside = WriteLogo(u"aussen.bmp"_qs);
+    {
+        TDocument doc;
+        doc.Logo().LoadFromFile(front);
+        doc.LogoRueckseite().LoadFromFile(back);
+        ASSERT_TRUE(doc.WriteToFile(folder + u"/karte.ztr"_qs));
+        const QByteArray text = TestSupport::ReadFile(folder + u"/karte.ztr"_qs);
+        EXPECT_TRUE(text.contains("Logodatei=" + front.toUtf8() + "\r\n"));
+        EXPECT_TRUE(text.contains("LogodateiRelativ=logo.bmp\r\n"));
+        EXPECT_TRUE(text.contains("LogodateiR\xC3\xBC" "ckseiteRelativ=bilder/rueckseite.bmp\r\n"));
+
+        doc.Logo().LoadFromFile(outside);
+        ASSERT_TRUE(doc.WriteToFile(folder + u"/aussen.ztr"_qs));
+        EXPECT_FALSE(TestSupport::ReadFile(folder + u"/aussen.ztr"_qs).contains("LogodateiRelativ"));
+    }
+    const QString moved = Path(u"verschoben"_qs);
+    ASSERT_TRUE(QDir().rename(folder, moved));
+
+    TDocument read;
+    ASSERT_TRUE(read.ReadFromFile(moved + u"/karte.ztr"_qs));
+    EXPECT_TRUE(Messages.isEmpty()) << Messages.join(u'|').toStdString();
+    EXPECT_EQ(read.Logo().FileName(), moved + u"/logo.bmp"_qs);
+    EXPECT_EQ(read.LogoRueckseite().FileName(), moved + u"/bilder/rueckseite.bmp"_qs);
+    EXPECT_EQ(read.LogoRueckseite().Width(), 4);
+}
+
+// --- Saving never leaves the card without a backup, and cleans up after a killed save -------
+
+// The backup is replaced by a rename: its name is never removed on the way, so there is no
+// moment without it.
+TEST_F(CardFileTest, BackupIsReplacedWithoutAMomentWithoutIt)
+{
+    const QString path = Path(u"karte.ztr"_qs);
+    TDocument doc;
+    doc.SetName(u"Erste"_qs);
+    ASSERT_TRUE(doc.WriteToFile(path));
+    doc.SetName(u"Zweite"_qs);
+    ASSERT_TRUE(doc.WriteToFile(path));
+    ASSERT_TRUE(QFileInfo::exists(TDocument::BackupPath(path)));
+
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(Dir.path()).constData(), IN_DELETE),
+              0);
+    doc.SetName(u"Dritte"_qs);
+    ASSERT_TRUE(doc.WriteToFile(path));
+    QStringList deleted;
+    alignas(inotify_event) char buffer[4096];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char *p = buffer; p < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            if (event->len > 0)
+                deleted << QFile::decodeName(event->name);
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_FALSE(deleted.contains(u"karte.bak"_qs)) << deleted.join(u' ').toStdString();
+    TDocument backup;
+    ASSERT_TRUE(backup.ReadFromFile(TDocument::BackupPath(path)));
+    EXPECT_EQ(backup.Name(), u"Zweite"_qs);
+}
+
+// A save killed before its last step leaves a temporary file of the program's naming beside
+// the card (and beside the backup); the next save removes those, and only those.
+TEST_F(CardFileTest, NextSaveRemovesTemporaryFilesAKilledSaveLeft)
+{
+    const QString path = Path(u"karte.ztr"_qs);
+    TDocument doc;
+    doc.SetName(u"Erste"_qs);
+    ASSERT_TRUE(doc.WriteToFile(path));
+
+    const QStringList stale{TTargetFile::TemporaryName(path),
+                            TTargetFile::TemporaryName(TDocument::BackupPath(path))};
+    const QStringList users{Path(u"karte.ztr.Kopie1"_qs), Path(u"karte.ztr.backup"_qs),
+                            Path(u"karte.ztr.alt"_qs)};
+    for (const QString &file : stale + users)
+        TestSupport::WriteFile(file, "[Daten]\r\nName=Halb\r\n");
+
+    doc.SetName(u"Zweite"_qs);
+    ASSERT_TRUE(doc.WriteToFile(path));
+    for (const QString &file : stale)
+        EXPECT_FALSE(QFileInfo::exists(file)) << file.toStdString();
+    for (const QString &file : users)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+    QStringList expected{u"karte.bak"_qs, u"karte.ztr"_qs};
+    for (const QString &file : users)
+        expected << QFileInfo(file).fileName();
+    expected.sort();
+    EXPECT_EQ(QDir(Dir.path()).entryList(QDir::Files, QDir::Name), expected);
+}
+
+// A FIFO, a folder or a device at the card's path: the card is not written over it, and it
+// stays what it was.
+TEST_F(CardFileTest, SaveRefusesWhatIsNotARegularFile)
+{
+    const QString fifo = Path(u"strom.ztr"_qs);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString folder = Path(u"ordner.ztr"_qs);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // A copy of /dev/null where this process may make device nodes (as root).
+    const QString device = Path(u"geraet.ztr"_qs);
+    const bool withDevice =
+        ::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+    QStringList targets{fifo, folder};
+    if (withDevice)
+        targets << device;
+    TDocument doc;
+    doc.SetName(u"N"_qs);
+    for (const QString &target : targets) {
+        EXPECT_FALSE(doc.WriteToFile(target)) << target.toStdString();
+        EXPECT_TRUE(doc.LastWriteError().contains(target)) << doc.LastWriteError().toStdString();
+    }
+    struct stat status;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+    if (withDevice) {
+        ASSERT_EQ(::stat(QFile::encodeName(device).constData(), &status), 0);
+        EXPECT_TRUE(S_ISCHR(status.st_mode));
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}

@@ -72,12 +72,13 @@ TEST_P(GermanSections, HoldEveryKeyOnce)
 // The QR code options and the vCard export add 3 and 5. The print page's calibration, side
 // switch and automatic two-sided printing add 5 to "TMaster" and a section of their own; the
 // layout grid's items, named for screen readers, 1; the scale correction shown on the print
-// page 2 more.
+// page 2 more. The question about a card file's changes adds 1 to "TMaster", the file writer's
+// refusals 2 to "Default".
 INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
-                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 129},
+                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 130},
                                            SectionRow{"Preview", "Vorschau", 2},
                                            SectionRow{"Assistant", "THelpWindow", 1},
-                                           SectionRow{"Default", "Default", 74},
+                                           SectionRow{"Default", "Default", 76},
                                            SectionRow{"Localizer", "Localizer", 1},
                                            SectionRow{"SampleData", "Adresse", 5},
                                            SectionRow{"Brochures", "PDF", 3},

@@ -7,9 +7,12 @@
 #include "localisation/ulocalize.h"
 #include "model/uDocument.h"
 #include "model/uVCard.h"
+#include "settings/uHMRegistry.h"
 #include "windows/uMessageBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QFileInfo>
 #include <QFile>
 #include <QMessageBox>
 #include <QSignalSpy>
@@ -17,6 +20,9 @@
 #include <QTest>
 
 #include <ostream>
+
+#include <sys/inotify.h>
+#include <unistd.h>
 
 namespace {
 // The card dialogs answered with a path of the test's choice, counted by kind.
@@ -198,8 +204,8 @@ TEST_P(SaveItems, WriteTheCardAndShowItsName)
         ASSERT_EQ(FMaster->Doc().FileName(), ownPath);
         FDialogs.SaveCalls = 0;
     }
-    const QString captionBefore = FMaster->windowTitle();
     TypeName(QStringLiteral("Neuer Name"));
+    const QString captionBefore = FMaster->windowTitle();
     FDialogs.SavePath = row.dialogChooses ? chosenPath : QString();
 
     (row.saveAs ? Find<QAction>("mnuDateiSpeichernUnter") : Find<QAction>("mnuDateiSpeichern"))
@@ -278,4 +284,211 @@ TEST_F(FileMenuFixture, SaveAsVCardWritesTheCodesText)
     EXPECT_TRUE(FMaster->Doc().FileName().isEmpty());
     EXPECT_TRUE(FMaster->Doc().Modified());
     EXPECT_EQ(FMaster->windowTitle(), caption);
+}
+
+// --- The card's file: caption, the question before the card is left, the stored link -------
+
+class CardFileLink : public FileMenuFixture
+{
+protected:
+    // A card file written by another run, opened through File > Open.
+    QString OpenCard(const QString &name)
+    {
+        const QString path = FDir.filePath(name);
+        {
+            TDocument other;
+            other.SetName(QStringLiteral("Aus der Datei"));
+            EXPECT_TRUE(other.WriteToFile(path));
+        }
+        FDialogs.OpenPath = path;
+        FAnswer = QMessageBox::No;
+        Find<QAction>("mnuDateiOeffnen")->trigger();
+        EXPECT_EQ(FMaster->Doc().FileName(), path);
+        FBoxes.clear();
+        return path;
+    }
+    QString ChangesQuestion(const QString &fileName) const
+    {
+        return FMaster->GetText(QStringLiteral("ID_SAVECHANGES")).replace(QStringLiteral("%s"),
+                                                                           fileName);
+    }
+};
+
+// Right after the start, nothing typed: nothing to save, so New and Open ask nothing, and
+// the caption has no mark.
+TEST_F(CardFileLink, AnUntouchedCardIsNotAskedAbout)
+{
+    EXPECT_FALSE(FMaster->Doc().Modified());
+    EXPECT_EQ(FMaster->windowTitle(), QStringLiteral("Zettaro"));
+    FDialogs.OpenPath.clear();
+    Find<QAction>("mnuDateiOeffnen")->trigger();
+    Find<QAction>("mnuDateiNeu")->trigger();
+    EXPECT_TRUE(FBoxes.isEmpty()) << FBoxes.join(u'|').toStdString();
+    // Typing the text a field already holds changes nothing.
+    TypeName(Find<QLineEdit>("edName")->text());
+    EXPECT_FALSE(FMaster->Doc().Modified());
+}
+
+TEST_F(CardFileLink, CaptionShowsTheFileAndAMarkWhileChangesAreNotSaved)
+{
+    TypeName(QStringLiteral("Getippt"));
+    EXPECT_EQ(FMaster->windowTitle(), QStringLiteral("Zettaro*"));
+    OpenCard(QStringLiteral("karte.ztr"));
+    EXPECT_EQ(FMaster->windowTitle(), QStringLiteral("Zettaro - karte.ztr"));
+    TypeName(QStringLiteral("Geändert"));
+    EXPECT_EQ(FMaster->windowTitle(), QStringLiteral("Zettaro - karte.ztr*"));
+    Find<QAction>("mnuDateiSpeichern")->trigger();
+    EXPECT_EQ(FMaster->windowTitle(), QStringLiteral("Zettaro - karte.ztr"));
+    EXPECT_TRUE(FBoxes.isEmpty()) << FBoxes.join(u'|').toStdString();
+}
+
+// Closing the window: a card with unsaved changes is asked about, by its file's name where it
+// has one; Cancel keeps the window open, Yes saves to the file.
+struct CloseRow
+{
+    const char *name;
+    bool withFile;
+    bool typed;
+    QMessageBox::StandardButton answer;
+    bool asked;
+    bool closes;
+    bool fileWritten;
+};
+
+void PrintTo(const CloseRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class CloseQuestion : public CardFileLink, public ::testing::WithParamInterface<CloseRow>
+{
+};
+
+TEST_P(CloseQuestion, AsksOnlyAboutUnsavedChanges)
+{
+    const CloseRow &row = GetParam();
+    QString path;
+    if (row.withFile)
+        path = OpenCard(QStringLiteral("karte.ztr"));
+    if (row.typed)
+        TypeName(QStringLiteral("Geändert"));
+    FAnswer = row.answer;
+    FDialogs.SavePath.clear();
+
+    const bool closed = FMaster->close();
+
+    EXPECT_EQ(closed, row.closes);
+    EXPECT_EQ(FMaster->isVisible(), !row.closes);
+    QStringList expected;
+    if (row.asked)
+        expected << (row.withFile ? ChangesQuestion(QStringLiteral("karte.ztr"))
+                                  : SaveQuestionText());
+    EXPECT_EQ(FBoxes, expected);
+    if (row.withFile) {
+        EXPECT_EQ(FileText(path).contains(QStringLiteral("Geändert")), row.fileWritten);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Window, CloseQuestion,
+    ::testing::Values(
+        CloseRow{"UntouchedCard", false, false, QMessageBox::Cancel, false, true, false},
+        CloseRow{"TypedCardWithoutFileCancel", false, true, QMessageBox::Cancel, true, false, false},
+        CloseRow{"TypedCardWithoutFileNo", false, true, QMessageBox::No, true, true, false},
+        CloseRow{"OpenedFileUntouched", true, false, QMessageBox::Cancel, false, true, false},
+        CloseRow{"OpenedFileChangedYes", true, true, QMessageBox::Yes, true, true, true},
+        CloseRow{"OpenedFileChangedNo", true, true, QMessageBox::No, true, true, false},
+        CloseRow{"OpenedFileChangedCancel", true, true, QMessageBox::Cancel, true, false, false}),
+    [](const ::testing::TestParamInfo<CloseRow> &info) { return info.param.name; });
+
+// The next start shows the same card, still linked to its file, with the changes that were
+// not saved there marked as such.
+TEST_F(CardFileLink, NextStartKeepsTheCardLinkedToItsFile)
+{
+    const QString path = OpenCard(QStringLiteral("karte.ztr"));
+    TypeName(QStringLiteral("Nicht gespeichert"));
+    FAnswer = QMessageBox::No;
+    ASSERT_TRUE(FMaster->close());
+    Recreate();
+    EXPECT_EQ(FMaster->Doc().Name(), QStringLiteral("Nicht gespeichert"));
+    EXPECT_EQ(FMaster->Doc().FileName(), path);
+    EXPECT_TRUE(FMaster->Doc().Modified());
+    EXPECT_EQ(FMaster->windowTitle(), QStringLiteral("Zettaro - karte.ztr*"));
+    EXPECT_FALSE(FileText(path).contains(QStringLiteral("Nicht gespeichert")));
+
+    // Saved there, the following start shows it unmarked.
+    Find<QAction>("mnuDateiSpeichern")->trigger();
+    EXPECT_TRUE(FileText(path).contains(QStringLiteral("Nicht gespeichert")));
+    Recreate();
+    EXPECT_EQ(FMaster->Doc().FileName(), path);
+    EXPECT_FALSE(FMaster->Doc().Modified());
+    EXPECT_EQ(FMaster->windowTitle(), QStringLiteral("Zettaro - karte.ztr"));
+}
+
+// "Neu" starts a card without QR codes: an empty card would print codes of an empty contact.
+TEST_F(FileMenuFixture, NewCardHasBothQRCodeOptionsOff)
+{
+    FMaster->Doc().SetQRCodeVorderseite(true);
+    FMaster->Doc().SetQRCodeRueckseite(true);
+    FMaster->UpdateControls();
+    FAnswer = QMessageBox::No;
+    Find<QAction>("mnuDateiNeu")->trigger();
+    EXPECT_FALSE(FMaster->Doc().QRCodeVorderseite());
+    EXPECT_FALSE(FMaster->Doc().QRCodeRueckseite());
+    EXPECT_FALSE(Find<QCheckBox>("chQRCodeVorderseite")->isChecked());
+    EXPECT_FALSE(Find<QCheckBox>("chQRCodeRueckseite")->isChecked());
+}
+
+// Save keeps to the rule of Save as: a write-protected card file is not overwritten, also by
+// root, and keeps its protection; the user is told and asked for another file.
+TEST_F(CardFileLink, SaveDoesNotOverwriteAWriteProtectedCard)
+{
+    const QString path = OpenCard(QStringLiteral("geschuetzt.ztr"));
+    const QByteArray before = FileText(path).toUtf8();
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    ASSERT_TRUE(QFile::setPermissions(path, readOnly));
+    TypeName(QStringLiteral("Geändert"));
+    FAnswer = QMessageBox::Ok;
+    FDialogs.SavePath.clear();
+
+    Find<QAction>("mnuDateiSpeichern")->trigger();
+
+    EXPECT_EQ(FileText(path).toUtf8(), before);
+    EXPECT_EQ(QFileInfo(path).permissions() & QFile::Permissions(0x7077), readOnly);
+    ASSERT_EQ(FBoxes.size(), 1);
+    EXPECT_TRUE(FBoxes[0].contains(path)) << FBoxes[0].toStdString();
+    EXPECT_EQ(FDialogs.SaveCalls, 1);
+    EXPECT_TRUE(FMaster->Doc().Modified());
+    QFile::setPermissions(path, readOnly | QFile::WriteOwner);
+}
+
+// Closing stores the card, the window's place and the assistant's choice for the next run in
+// one write of the settings file: each value synced on its own kept the closed window's
+// process alive for seconds.
+TEST_F(FileMenuFixture, ClosingWritesTheSettingsFileOnce)
+{
+    TypeName(QStringLiteral("Getippt"));
+    // The store's file is replaced by a new one at every write.
+    const QFileInfo store(Settings().Store().fileName());
+    const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(::inotify_add_watch(watch, QFile::encodeName(store.absolutePath()).constData(),
+                                  IN_MOVED_TO),
+              0);
+    FMaster.reset();
+    int writes = 0;
+    alignas(inotify_event) char buffer[8192];
+    for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;) {
+        for (char *p = buffer; p < buffer + n;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(p);
+            if (event->len > 0 && QFile::decodeName(event->name) == store.fileName())
+                ++writes;
+            p += sizeof(inotify_event) + event->len;
+        }
+    }
+    ::close(watch);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(Settings().ReadString(QStringLiteral("Daten\\Default"), QStringLiteral("VorNachname"),
+                                    QString()),
+              QStringLiteral("Getippt"));
 }

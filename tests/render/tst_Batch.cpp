@@ -20,9 +20,16 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstring>
 #include <memory>
 #include <ostream>
+#include <thread>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace RenderTest;
 
@@ -163,7 +170,18 @@ INSTANTIATE_TEST_SUITE_P(
                    "--registration"},
         RefusedRow{"calibration_page_and_pdf",
                    {"--calibration-page", "%D/a.pdf", "--pdf", "%D/b.pdf"},
-                   "--calibration-page"}),
+                   "--calibration-page"},
+        // An option given twice is not "the last one wins".
+        RefusedRow{"pdf_twice", {"--pdf", "%D/a.pdf", "--pdf", "%D/b.pdf"}, "--pdf"},
+        RefusedRow{"vcard_twice", {"--vcard", "%D/a.vcf", "--vcard=%D/b.vcf"}, "--vcard"},
+        RefusedRow{"sheets_twice", {"--pdf", "%D/a.pdf", "--sheets", "2", "--sheets", "3"},
+                   "--sheets"},
+        // The export would destroy the card it is made from.
+        RefusedRow{"pdf_is_the_card", {"--pdf", "%D/notacard.ztr", "%D/notacard.ztr"},
+                   "ist die Visitenkartendatei selbst"},
+        RefusedRow{"pdf_is_the_card_by_another_spelling",
+                   {"--pdf", "%D/./notacard.ztr", "%D/notacard.ztr"},
+                   "ist die Visitenkartendatei selbst"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // An option the program does not know: what was wrong, then how the program is used, on
@@ -218,6 +236,97 @@ TEST_F(BatchTest, ARefusedRunKeepsAnExistingOutput)
     QFile again(out);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("old"));
+}
+
+// A device node is never turned into a file (tried on a copy of /dev/null, where this process
+// may make one).
+TEST_F(BatchTest, ADeviceIsNeverReplaced)
+{
+    const QString device = Path(QStringLiteral("geraet"));
+    if (::mknod(QFile::encodeName(device).constData(), S_IFCHR | 0666, makedev(1, 3)) != 0)
+        GTEST_SKIP() << "no device nodes can be made here";
+    for (const char *option : {"--pdf", "--vcard", "--preview"}) {
+        EXPECT_EQ(Run({QString::fromLatin1(option), device}), BatchUsageError) << option;
+        EXPECT_TRUE(Err.contains(QStringLiteral("keine gewöhnliche Datei"))) << Err.toStdString();
+        struct stat status;
+        ASSERT_EQ(::stat(QFile::encodeName(device).constData(), &status), 0);
+        EXPECT_TRUE(S_ISCHR(status.st_mode)) << option;
+        EXPECT_TRUE(Entries().isEmpty()) << Entries().join(u' ').toStdString();
+    }
+}
+
+// A FIFO is written into as it is, not replaced by a file; the reader gets the whole export.
+TEST_F(BatchTest, AFifoTargetIsWrittenDirectly)
+{
+    const QString card = WriteCard(QStringLiteral("card.ztr"), false);
+    const QString fifo = Path(QStringLiteral("strom.vcf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    QByteArray received;
+    std::thread reader([&fifo, &received] {
+        QFile in(fifo);
+        if (in.open(QIODevice::ReadOnly))
+            received = in.readAll();
+    });
+    const int status = Run({QStringLiteral("--vcard"), fifo, card});
+    reader.join();
+    EXPECT_EQ(status, BatchOk) << Err.toStdString();
+    EXPECT_TRUE(received.startsWith("BEGIN:VCARD")) << received.constData();
+    EXPECT_TRUE(received.trimmed().endsWith("END:VCARD")) << received.constData();
+    struct stat status_;
+    ASSERT_EQ(::stat(QFile::encodeName(fifo).constData(), &status_), 0);
+    EXPECT_TRUE(S_ISFIFO(status_.st_mode));
+    // Nothing beside it: no temporary file, no file in the FIFO's place.
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("card.ztr")});
+}
+
+// A write that fails says why, in the system's words; the target stays as it was and no
+// temporary file is left.
+TEST_F(BatchTest, AFailedWriteGivesTheSystemsReason)
+{
+    const QString card = WriteCard(QStringLiteral("card.ztr"), false);
+    const QString out = Path(QStringLiteral("out.pdf"));
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    rlimit small = old;
+    small.rlim_cur = 2048;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+    const int status = Run({QStringLiteral("--pdf"), out, card});
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldHandler);
+
+    EXPECT_EQ(status, BatchWriteError);
+    EXPECT_TRUE(Err.contains(QStringLiteral("konnte nicht geschrieben werden: ") +
+                             QString::fromLocal8Bit(std::strerror(EFBIG))))
+        << Err.toStdString();
+    EXPECT_EQ(Entries(), QStringList{QStringLiteral("card.ztr")});
+}
+
+// A contact too long for a QR code is left out of the export as in the wizard, and the
+// command line says so; the export itself succeeds.
+TEST_F(BatchTest, AContactTooLongForAQRCodeIsReported)
+{
+    auto document = MakeDocument();
+    document->SelectLayout(
+        *document->Kartenlayouts().Items(document->Kartenlayouts().IndexOfName(u"101"_qs)));
+    QStringList phones;
+    for (int i = 0; i < 400; ++i)
+        phones << QStringLiteral("Tel. 0199 %1").arg(10000000 + i);
+    document->SetTelefonFax(phones);
+    document->SetQRCodeVorderseite(true);
+    const QString card = Path(QStringLiteral("lang.ztr"));
+    ASSERT_TRUE(document->WriteToFile(card));
+    const QString out = Path(QStringLiteral("out.pdf"));
+    EXPECT_EQ(Run({QStringLiteral("--pdf"), out, card}), BatchOk);
+    EXPECT_EQ(Err.count(u'\n'), 1) << Err.toStdString();
+    EXPECT_TRUE(Err.contains(QStringLiteral("zu lang für einen QR-Code"))) << Err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(out));
+
+    // A contact that fits says nothing.
+    document->SetTelefonFax({QStringLiteral("Tel 1")});
+    ASSERT_TRUE(document->WriteToFile(card));
+    EXPECT_EQ(Run({QStringLiteral("--pdf"), out, card}), BatchOk);
+    EXPECT_TRUE(Err.isEmpty()) << Err.toStdString();
 }
 
 TEST_F(BatchTest, HelpAndVersionGoToStandardOutput)
@@ -325,6 +434,47 @@ TEST_P(ProgramCommandLine, UnknownOptionEndsTheRunACardStartsTheWizard)
     EXPECT_TRUE(err.contains(QStringLiteral("Unknown option 'pfd'"))) << err.toStdString();
     EXPECT_TRUE(err.contains(QStringLiteral("Usage: "))) << err.toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("out.pdf"))));
+}
+
+// The debug viewer's settings are only read: a run of the program leaves no empty store of
+// them behind.
+TEST(ProgramRun, CreatesNoDebugViewerSettings)
+{
+    QTemporaryDir dir;
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(ZETTARO_PROGRAM),
+                  {QStringLiteral("--vcard"), dir.filePath(QStringLiteral("out.vcf"))});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), BatchOk) << program.readAllStandardError().constData();
+    EXPECT_TRUE(QFileInfo::exists(dir.filePath(QStringLiteral("out.vcf"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Ferrox/DebugWin32.ini"))));
+    EXPECT_FALSE(QFileInfo::exists(dir.filePath(QStringLiteral("Ferrox"))));
+}
+
+// The standard output named as the target is written through, also where a shell redirected
+// it into a file: replacing that file would leave the shell's descriptor on a removed one.
+TEST(ProgramRun, StandardOutputIsWrittenThrough)
+{
+    QTemporaryDir dir;
+    const QString redirected = dir.filePath(QStringLiteral("umgeleitet.vcf"));
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), dir.path());
+    program.setProcessEnvironment(environment);
+    program.setStandardOutputFile(redirected);
+    program.start(QStringLiteral(ZETTARO_PROGRAM),
+                  {QStringLiteral("--vcard"), QStringLiteral("/dev/stdout")});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), BatchOk) << program.readAllStandardError().constData();
+    QFile file(redirected);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().startsWith("BEGIN:VCARD"));
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("umgeleitet.vcf")});
 }
 
 INSTANTIATE_TEST_SUITE_P(

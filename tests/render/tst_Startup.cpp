@@ -1,5 +1,6 @@
 #include "app/uStartup.h"
 
+#include "base/udebug.h"
 #include "localisation/ulocalize.h"
 
 #include <QDir>
@@ -15,11 +16,19 @@ namespace {
 // write mode collects for translators.
 TEST(Startup, StartsTheDebugClientAndRegistersTheCoresTexts)
 {
+    // The client reads the viewer's path from its store (and writes nothing there).
+    const QString viewer = u"/nonexistent/zettaro-debug-viewer"_qs;
+    QString storeFile;
+    {
+        QSettings debugStore(QSettings::IniFormat, QSettings::UserScope, u"Ferrox"_qs,
+                             u"DebugWin32"_qs);
+        debugStore.setValue(u"Pfad"_qs, viewer);
+        storeFile = debugStore.fileName();
+    }
     ResetLocalizer({u"zettaro"_qs});
     StartModules();
-    const QSettings debugStore(QSettings::IniFormat, QSettings::UserScope, u"Ferrox"_qs,
-                               u"DebugWin32"_qs);
-    EXPECT_TRUE(QFile::exists(debugStore.fileName())) << debugStore.fileName().toStdString();
+    EXPECT_EQ(Debug().ViewerPath(), viewer);
+    QFile::remove(storeFile);
 
     const std::pair<const char *, const char *> texts[] = {
         {"Default", "IDS_CANNOTREADPICT"}, // the logo import

@@ -1,12 +1,17 @@
 #include "settings/uHMRegistry.h"
 
+#include "base/ZettaroError.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocale>
 #include <QSettings>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <ostream>
 
@@ -141,6 +146,19 @@ INSTANTIATE_TEST_SUITE_P(Rows, TextToInteger,
                                            TextIntegerRow{"SignOnly", "-", std::nullopt}),
                          [](const auto &info) { return std::string(info.param.name); });
 
+void TestFileText(const QString &path, const QByteArray &text)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(text);
+}
+
+QByteArray TestFileContents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
 class HMRegIniFile : public ::testing::Test
 {
 protected:
@@ -221,17 +239,139 @@ TEST_F(HMRegIniFile, TypedReadsFallBackToTheDefault)
     EXPECT_EQ(store.ReadString(u"Assistent"_qs, u"DontShowAgain"_qs, {}), u"0"_qs);
 }
 
-TEST_F(HMRegIniFile, FloatsUseTheUserDecimalSeparator)
+// A stored number reads the same whatever the locale of the run that reads it: written with a
+// decimal point and only the digits it carries, and the comma form of earlier versions read too.
+struct StoredFloatRow
 {
-    THMRegIniFile store(FPath);
+    const char *name;
+    std::function<void(THMRegIniFile &, const QString &, const QString &)> write;
+    const char *text; // as the file holds it
+    double value;     // as every locale reads it
+};
+
+void PrintTo(const StoredFloatRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class StoredFloat : public HMRegIniFile, public ::testing::WithParamInterface<StoredFloatRow>
+{
+};
+
+TEST_P(StoredFloat, WrittenUnderGermanReadsTheSameUnderEveryLocale)
+{
+    const StoredFloatRow &row = GetParam();
+    const QString section = u"Druckposition\\lp"_qs, name = u"Wert"_qs;
     {
         LocaleGuard german(QLocale(QLocale::German, QLocale::Germany));
-        store.WriteFloat(u"Druckposition\\lp"_qs, u"FOffsetX"_qs, -1.5);
-        EXPECT_EQ(store.ReadString(u"Druckposition\\lp"_qs, u"FOffsetX"_qs, {}), u"-1,5"_qs);
-        EXPECT_DOUBLE_EQ(store.ReadFloat(u"Druckposition\\lp"_qs, u"FOffsetX"_qs, 0), -1.5);
+        THMRegIniFile store(FPath);
+        row.write(store, section, name);
+        EXPECT_EQ(store.ReadString(section, name, {}), QString::fromLatin1(row.text));
     }
-    LocaleGuard english(QLocale(QLocale::English, QLocale::UnitedStates));
-    EXPECT_DOUBLE_EQ(store.ReadFloat(u"Druckposition\\lp"_qs, u"FOffsetX"_qs, 0), 0.0);
+    for (const QLocale &locale : {QLocale::c(), QLocale(QLocale::English, QLocale::UnitedStates),
+                                  QLocale(QLocale::German, QLocale::Germany)}) {
+        LocaleGuard guard(locale);
+        THMRegIniFile store(FPath);
+        EXPECT_DOUBLE_EQ(store.ReadFloat(section, name, -777), row.value)
+            << locale.name().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, StoredFloat,
+    ::testing::Values(
+        StoredFloatRow{"OffsetToHundredths",
+                       [](THMRegIniFile &s, const QString &sec, const QString &n) {
+                           s.WriteFloat(sec, n, 2.37361121177673f, 2);
+                       },
+                       "2.37", 2.37},
+        StoredFloatRow{"NegativeOffsetToHundredths",
+                       [](THMRegIniFile &s, const QString &sec, const QString &n) {
+                           s.WriteFloat(sec, n, -0.0220000003f, 2);
+                       },
+                       "-0.02", -0.02},
+        StoredFloatRow{"ScaleToMillionths",
+                       [](THMRegIniFile &s, const QString &sec, const QString &n) {
+                           s.WriteFloat(sec, n, 1.00139081478119f, 6);
+                       },
+                       "1.001391", 1.001391},
+        StoredFloatRow{"RoundedAwayToZeroHasNoSign",
+                       [](THMRegIniFile &s, const QString &sec, const QString &n) {
+                           s.WriteFloat(sec, n, -0.001, 2);
+                       },
+                       "0", 0.0},
+        StoredFloatRow{"WholeStepWithoutDecimals",
+                       [](THMRegIniFile &s, const QString &sec, const QString &n) {
+                           s.WriteFloat(sec, n, 20.0, 2);
+                       },
+                       "20", 20.0},
+        StoredFloatRow{"FloatWithoutItsWideningNoise",
+                       [](THMRegIniFile &s, const QString &sec, const QString &n) {
+                           s.WriteFloat(sec, n, double(2.3736112f));
+                       },
+                       "2.3736112", 2.3736112},
+        StoredFloatRow{"DoubleShortestExact",
+                       [](THMRegIniFile &s, const QString &sec, const QString &n) {
+                           s.WriteFloat(sec, n, 1.0 / 3.0);
+                       },
+                       "0.3333333333333333", 1.0 / 3.0},
+        StoredFloatRow{"HalfStep",
+                       [](THMRegIniFile &s, const QString &sec, const QString &n) {
+                           s.WriteFloat(sec, n, -1.5);
+                       },
+                       "-1.5", -1.5},
+        StoredFloatRow{"CommaFormOfEarlierVersions",
+                       [](THMRegIniFile &s, const QString &sec, const QString &n) {
+                           s.WriteString(sec, n, u"2,37361121177673"_qs);
+                       },
+                       "2,37361121177673", 2.37361121177673},
+        StoredFloatRow{"CommaFormWithExponent",
+                       [](THMRegIniFile &s, const QString &sec, const QString &n) {
+                           s.WriteString(sec, n, u"-1,5e-3"_qs);
+                       },
+                       "-1,5e-3", -0.0015}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(HMRegIniFile, HandEditedCommaWithoutQuotesReadsAsANumber)
+{
+    TestFileText(FPath, "[Druckposition]\nFOffsetX=1,25\nFOffsetY=abc\n");
+    THMRegIniFile store(FPath);
+    EXPECT_DOUBLE_EQ(store.ReadFloat(u"Druckposition"_qs, u"FOffsetX"_qs, 0), 1.25);
+    EXPECT_DOUBLE_EQ(store.ReadFloat(u"Druckposition"_qs, u"FOffsetY"_qs, 7), 7);
+}
+
+// Writes between BeginWrites and EndWrites reach the file in one replacement of it, at the
+// end; a store that refuses them says so there.
+TEST_F(HMRegIniFile, GroupedWritesReachTheFileOnceAtTheEnd)
+{
+    THMRegIniFile store(FPath);
+    store.WriteString(u"A"_qs, u"Erst"_qs, u"1"_qs);
+    const auto fileText = [this] { return TestFileContents(FPath); };
+
+    store.BeginWrites();
+    for (int i = 0; i < 30; ++i)
+        store.WriteString(u"Daten\\Default"_qs, u"Wert%1"_qs.arg(i), QString::number(i));
+    store.BeginWrites();
+    store.WriteFloat(u"Druckposition\\lp"_qs, u"FOffsetX"_qs, 1.25, 2);
+    EXPECT_EQ(store.EndWrites(), QString());
+    // Nothing has reached the file yet, but the store answers what it was given.
+    EXPECT_FALSE(fileText().contains("Wert0"));
+    EXPECT_EQ(store.ReadString(u"Daten\\Default"_qs, u"Wert29"_qs, {}), u"29"_qs);
+    EXPECT_EQ(store.EndWrites(), QString());
+    EXPECT_TRUE(fileText().contains("Wert29=29"));
+    EXPECT_TRUE(fileText().contains("FOffsetX=1.25"));
+
+    // A folder in the file's place refuses the write: reported once, by the last EndWrites.
+    QTemporaryDir other;
+    const QString blocked = other.filePath(u"sub/store.ini"_qs);
+    TestFileText(other.filePath(u"sub"_qs), "kein Ordner");
+    THMRegIniFile refusing(blocked);
+    refusing.BeginWrites();
+    EXPECT_NO_THROW(refusing.WriteString(u"A"_qs, u"B"_qs, u"1"_qs));
+    EXPECT_NO_THROW(refusing.WriteString(u"A"_qs, u"C"_qs, u"2"_qs));
+    EXPECT_TRUE(refusing.EndWrites().startsWith(u"Die Einstellungen können nicht gespeichert"_qs));
+    // Outside a group each write reports its own refusal again.
+    EXPECT_THROW(refusing.WriteString(u"A"_qs, u"D"_qs, u"3"_qs), EZettaroError);
 }
 
 TEST(SettingsAccessor, LivesUnderTheConfigFolderAndWritesInstallDir)
