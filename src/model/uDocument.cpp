@@ -525,6 +525,8 @@ void TDocument::Clear()
     // A code of an empty contact is of no use on a new card.
     FQRCodeVorderseite = false;
     FQRCodeRueckseite = false;
+    FQRCodeGross = false;
+    FQRCodeOhne.clear();
     FModified = false;
     Announce();
 }
