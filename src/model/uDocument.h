@@ -147,6 +147,8 @@ private:
     template <class T> void SetOption(T &field, const T &value);
 
     void UpdateWatermark(const TDIB &logo, TDIB &watermark);
+    // The sizes the logos are kept at: every logo box of the layouts at print resolution.
+    static DIBLib::TLogoBounds LogoBounds(const TKartenlayoutList &layouts);
     void LoadSampleData();
     void SelectLayoutByName(const QString &name);
     void LoadLogo(TDIB &logo, const QString &path);

@@ -227,7 +227,7 @@ void TDataPage::InsertLogo(TDIB &logo)
 {
     TFileQuestion question;
     question.Title = GetText(QStringLiteral("ID_LOGOLADEN"));
-    question.Filters = {QStringLiteral("*.bmp, *.jpg, *.tif (*.bmp *.jpg *.tif)"),
+    question.Filters = {QStringLiteral("*.bmp, *.jpg, *.tif, *.png, *.svg (*.bmp *.jpg *.jpeg *.tif *.tiff *.png *.svg)"),
                         GetText(QStringLiteral("ID_AlleDateien")) + QStringLiteral(" (*)")};
     question.DefaultSuffix = QStringLiteral("bmp");
     const QString fileName = UserInteraction().AskFileName(question, DialogParent());
