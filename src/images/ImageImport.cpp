@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -67,8 +68,22 @@ std::uint16_t LittleEndian16(const std::uint8_t *p)
 
 // Qt's BMP reader fills whatever a truncated file lacks and reports success, so the headers are
 // checked here first: sane size and depth, and pixel data that fits in the file.
+// What a BMP's headers say, as far as reading its rows needs.
+struct TBmpLayout
+{
+    std::int64_t PixelOffset = 0;
+    std::int64_t Width = 0;
+    std::int64_t Height = 0; // rows, whichever way they run
+    bool TopDown = false;
+    int BitCount = 0;
+    std::uint32_t Compression = 0;
+    std::int64_t PaletteOffset = 0;
+    int PaletteEntries = 0;
+    int PaletteEntrySize = 4;
+};
+
 bool BmpIsComplete(const std::uint8_t *head, std::size_t size, std::int64_t fileSize,
-                   TImportFailure &failure)
+                   TImportFailure &failure, TBmpLayout *layout = nullptr)
 {
     constexpr std::size_t FileHeader = 14;
     if (size < FileHeader + 12)
@@ -93,9 +108,23 @@ bool BmpIsComplete(const std::uint8_t *head, std::size_t size, std::int64_t file
     } else {
         return false;
     }
+    const bool topDown = height < 0;
     height = height < 0 ? -height : height;
     if (width <= 0 || height <= 0)
         return false;
+    if (layout) {
+        layout->PixelOffset = pixelOffset;
+        layout->Width = width;
+        layout->Height = height;
+        layout->TopDown = topDown;
+        layout->BitCount = bitCount;
+        layout->Compression = compression;
+        layout->PaletteOffset = std::int64_t(FileHeader + headerSize);
+        layout->PaletteEntrySize = headerSize == 12 ? 3 : 4;
+        const std::uint32_t used = headerSize >= 40 ? LittleEndian32(head + 46) : 0;
+        layout->PaletteEntries =
+            bitCount <= 8 ? int(used > 0 && used < (1u << bitCount) ? used : 1u << bitCount) : 0;
+    }
     failure = CheckPictureSize(width, height, fileSize);
     if (failure != TImportFailure::None)
         return false;
@@ -211,6 +240,75 @@ TImportedPicture ReadWithQt(TDescriptor &fd, const char *format, std::int64_t fi
     return FromImage(image, std::strcmp(format, "png") == 0);
 }
 
+bool ReadFully(int fd, void *buffer, std::size_t size, std::int64_t offset)
+{
+    auto *p = static_cast<std::uint8_t *>(buffer);
+    while (size > 0) {
+        const ssize_t got = ::pread(fd, p, size, off_t(offset));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        p += got;
+        size -= std::size_t(got);
+        offset += got;
+    }
+    return true;
+}
+
+// An uncompressed BMP of 1, 4, 8, 24 or 32 bits reduced while it is read, a row at a time
+// straight from the file: a picture of 40 megapixels never takes 160 MB on its way to a logo.
+TImportedPicture ReduceBmp(int fd, const TBmpLayout &bmp, QSize target)
+{
+    std::vector<QRgb> palette(std::size_t(std::max(bmp.PaletteEntries, 1)), qRgb(0, 0, 0));
+    if (bmp.PaletteEntries > 0) {
+        std::vector<std::uint8_t> raw(std::size_t(bmp.PaletteEntries * bmp.PaletteEntrySize));
+        if (bmp.PaletteOffset + std::int64_t(raw.size()) > bmp.PixelOffset ||
+            !ReadFully(fd, raw.data(), raw.size(), bmp.PaletteOffset))
+            return {};
+        for (int i = 0; i < bmp.PaletteEntries; ++i) {
+            const std::uint8_t *e = &raw[std::size_t(i * bmp.PaletteEntrySize)];
+            palette[std::size_t(i)] = qRgb(e[2], e[1], e[0]);
+        }
+    }
+    const int width = int(bmp.Width);
+    const int height = int(bmp.Height);
+    const std::int64_t stride = RowStride(bmp.Width, bmp.BitCount);
+    std::vector<std::uint8_t> row(std::size_t(stride));
+    std::vector<QRgb> pixels(static_cast<std::size_t>(width) + 0);
+    const auto colour = [&palette](int index) {
+        return index < int(palette.size()) ? palette[std::size_t(index)] : qRgb(0, 0, 0);
+    };
+    TBoxReducer reducer(width, height, target);
+    for (int y = 0; y < height; ++y) {
+        const int stored = bmp.TopDown ? y : height - 1 - y;
+        if (!ReadFully(fd, row.data(), row.size(), bmp.PixelOffset + stored * stride))
+            return {};
+        const std::uint8_t *in = row.data();
+        for (int x = 0; x < width; ++x) {
+            switch (bmp.BitCount) {
+            case 1:
+                pixels[std::size_t(x)] = colour((in[x >> 3] >> (7 - (x & 7))) & 1);
+                break;
+            case 4:
+                pixels[std::size_t(x)] = colour((x & 1) ? (in[x >> 1] & 0x0F) : (in[x >> 1] >> 4));
+                break;
+            case 8:
+                pixels[std::size_t(x)] = colour(in[x]);
+                break;
+            case 24:
+                pixels[std::size_t(x)] = qRgb(in[3 * x + 2], in[3 * x + 1], in[3 * x]);
+                break;
+            default: // 32: the fourth byte is unused without bit fields
+                pixels[std::size_t(x)] = qRgb(in[4 * x + 2], in[4 * x + 1], in[4 * x]);
+                break;
+            }
+        }
+        reducer.AddRow(pixels.data());
+    }
+    return FromImage(reducer.Result(), false);
+}
+
 TImportedPicture ReadSvg(TDescriptor &fd, std::int64_t fileBytes, const TLogoBounds &bounds,
                          TImportFailure &failure)
 {
@@ -272,10 +370,21 @@ TImportedPicture ImportFile(const QString &fileName, const TLogoBounds &bounds,
         std::fclose(file);
         return picture;
     }
-    case TPictureKind::Bmp:
-        if (!BmpIsComplete(head, std::size_t(got), status.st_size, failure))
+    case TPictureKind::Bmp: {
+        TBmpLayout layout;
+        if (!BmpIsComplete(head, std::size_t(got), status.st_size, failure, &layout))
             return {};
+        const QSize size(int(layout.Width), int(layout.Height));
+        const QSize target = bounds.Fit(size);
+        if (target != size && layout.Compression == 0 && layout.BitCount != 16) {
+            if (layout.Width > MaxReducedSide || layout.Height > MaxReducedSide) {
+                failure = TImportFailure::PictureTooLarge;
+                return {};
+            }
+            return ReduceBmp(fd.Get(), layout, target);
+        }
         return ReadWithQt(fd, "bmp", status.st_size, bounds, failure);
+    }
     case TPictureKind::Tiff:
         return ReadWithQt(fd, "tiff", status.st_size, bounds, failure);
     case TPictureKind::Png:

@@ -137,6 +137,9 @@ public:
 signals:
     void Changed();
 
+    // The sizes the logos are kept at: every logo box of the layouts at print resolution.
+    static DIBLib::TLogoBounds LogoBounds(const TKartenlayoutList &layouts);
+
 private:
     // Holds the notices of an operation that changes several things back until its end.
     class TChangeBatch;
@@ -147,8 +150,6 @@ private:
     template <class T> void SetOption(T &field, const T &value);
 
     void UpdateWatermark(const TDIB &logo, TDIB &watermark);
-    // The sizes the logos are kept at: every logo box of the layouts at print resolution.
-    static DIBLib::TLogoBounds LogoBounds(const TKartenlayoutList &layouts);
     void LoadSampleData();
     void SelectLayoutByName(const QString &name);
     void LoadLogo(TDIB &logo, const QString &path);

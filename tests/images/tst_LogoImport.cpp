@@ -162,6 +162,12 @@ INSTANTIATE_TEST_SUITE_P(
         LargeRow{"ProgressiveJpeg40Megapixels",
                  [](const QString &p) { return LargeLogos::Jpeg(p, 7300, 5475, true); }, false,
                  false},
+        // Uncompressed: read a row at a time from the file, never whole.
+        LargeRow{"Bmp12Megapixels",
+                 [](const QString &p) {
+                     return ImageSamples::Quadrants(4000, 3000).save(p, "BMP");
+                 },
+                 true, false},
         LargeRow{"TransparentPng40Megapixels",
                  [](const QString &p) { return LargeLogos::Png(p, 7300, 5475); }, true, true}),
     [](const auto &info) { return std::string(info.param.name); });

@@ -89,6 +89,17 @@ protected:
 
 } // namespace
 
+TEST_F(LogoExportTest, LogosAreBoundedByTheLargestLogoBoxOfTheLayoutsAt1200Dpi)
+{
+    // 45 x 20 mm (the folded cards' logo band) is the largest logo box; the full-card
+    // watermark boxes do not count.
+    auto document = MakeDocument();
+    const DIBLib::TLogoBounds bounds = TDocument::LogoBounds(document->Kartenlayouts());
+    EXPECT_EQ(bounds.Fit(QSize(100000, 10000)), QSize(2126, 213));
+    EXPECT_EQ(bounds.Fit(QSize(10000, 10000)), QSize(945, 945));
+    EXPECT_EQ(bounds.Fit(QSize(1000, 800)), QSize(1000, 800));
+}
+
 TEST_F(LogoExportTest, AnSvgLogoIsExportedAsVectorsWithoutAnImage)
 {
     const QString logo = WriteFile(
@@ -114,7 +125,7 @@ TEST_F(LogoExportTest, ATransparentPngKeepsItsSoftMaskAsLogoAndAsFadedCopy)
     EXPECT_TRUE(document->LogoWatermark().ImageWithAlpha().hasAlphaChannel());
 
     // Layout 101 draws the logo, 121 only the faded copy: both reach the PDF with a mask.
-    for (const QString layout : {QStringLiteral("101"), QStringLiteral("121")}) {
+    for (const QString &layout : {QStringLiteral("101"), QStringLiteral("121")}) {
         const QByteArray pdf = Export(WriteCard(QStringLiteral("card.ztr"), logo, QString(), layout));
         EXPECT_EQ(pdf.count("/Subtype /Image"), 2) << layout.toStdString() << ": picture and mask";
         EXPECT_EQ(pdf.count("/SMask"), 1) << layout.toStdString();
