@@ -274,7 +274,7 @@ TImportedPicture ReduceBmp(int fd, const TBmpLayout &bmp, QSize target)
     const int width = int(bmp.Width);
     const int height = int(bmp.Height);
     const std::int64_t stride = RowStride(bmp.Width, bmp.BitCount);
-    std::vector<std::uint8_t> row(std::size_t(stride));
+    std::vector<std::uint8_t> row(static_cast<std::size_t>(stride) + 0);
     std::vector<QRgb> pixels(static_cast<std::size_t>(width) + 0);
     const auto colour = [&palette](int index) {
         return index < int(palette.size()) ? palette[std::size_t(index)] : qRgb(0, 0, 0);
