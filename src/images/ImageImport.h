@@ -79,6 +79,9 @@ struct TImportedPicture
     // The SVG document of a vector logo; Picture is then a raster copy of it, kept for the
     // picture's proportions and every use that needs pixels.
     std::shared_ptr<QSvgRenderer> Vector;
+    // The drawing fills with gradients or patterns, which Qt's PDF output draws at full
+    // strength whatever the painter's opacity: such a drawing cannot be faded as vectors.
+    bool VectorPaints = false;
 };
 
 // Reads a logo file: BMP, JPEG, TIFF, PNG or SVG, decided by the file's first bytes. A raster

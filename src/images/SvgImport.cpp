@@ -58,8 +58,9 @@ std::int64_t Weight(std::vector<TNode> &nodes, std::vector<std::int64_t> &memo,
     return total;
 }
 
-// Whether the document is an SVG within the caps, read before Qt SVG builds and draws it.
-bool WithinCaps(const QByteArray &data)
+// Whether the document is an SVG within the caps, read before Qt SVG builds and draws it;
+// paints says whether it fills with gradients or patterns.
+bool WithinCaps(const QByteArray &data, bool &paints)
 {
     QXmlStreamReader xml(data);
     std::vector<TNode> nodes;
@@ -77,6 +78,9 @@ bool WithinCaps(const QByteArray &data)
             // A picture inside the vectors would bypass every limit of the picture readers.
             if (name == QLatin1String("image") || name == QLatin1String("foreignObject"))
                 return false;
+            if (name == QLatin1String("linearGradient") || name == QLatin1String("radialGradient") ||
+                name == QLatin1String("pattern"))
+                paints = true;
             if (std::int64_t(nodes.size()) >= MaxVectorElements ||
                 int(open.size()) >= MaxVectorDepth)
                 return false;
@@ -135,7 +139,8 @@ TImportedPicture DecodeSvg(const QByteArray &data, const TLogoBounds &bounds,
         failure = TImportFailure::FileTooLarge;
         return {};
     }
-    if (!WithinCaps(data)) {
+    bool paints = false;
+    if (!WithinCaps(data, paints)) {
         failure = TImportFailure::Unreadable;
         return {};
     }
@@ -163,8 +168,10 @@ TImportedPicture DecodeSvg(const QByteArray &data, const TLogoBounds &bounds,
         renderer->render(&painter, QRectF(QPointF(0, 0), QSizeF(size)));
     }
     TImportedPicture picture = FromImage(raster, true);
-    if (picture.Picture)
+    if (picture.Picture) {
         picture.Vector = std::move(renderer);
+        picture.VectorPaints = paints;
+    }
     return picture;
 }
 

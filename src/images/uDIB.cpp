@@ -61,6 +61,7 @@ void TDIB::LoadFromFile(const QString &name)
     FHandle = std::move(picture.Picture);
     FAlpha = std::move(picture.Alpha);
     FVector = std::move(picture.Vector);
+    FVectorPaints = picture.VectorPaints;
     ReadInfo();
     FFileName = name;
     Changed();
@@ -90,6 +91,7 @@ void TDIB::Assign(const TDIB &source)
             // The drawing is never changed once read: copies share it.
             FVector = source.FVector;
             FVectorOpacity = source.FVectorOpacity;
+            FVectorPaints = source.FVectorPaints;
             ReadInfo();
         }
     }
@@ -119,6 +121,7 @@ void TDIB::FreeImage()
     FAlpha.clear();
     FVector.reset();
     FVectorOpacity = 1.0f;
+    FVectorPaints = false;
     FComposite = QImage();
 }
 

@@ -84,6 +84,16 @@ public:
     // white card as the faded rows are).
     float VectorOpacity() const { return FVectorOpacity; }
     void SetVectorOpacity(float opacity) { FVectorOpacity = opacity; }
+    // Whether the drawing fades exactly through the opacity on every device (no gradients or
+    // patterns; see TImportedPicture::VectorPaints).
+    bool VectorFadesExactly() const { return FVector && !FVectorPaints; }
+    // Keeps the raster copy (with its transparency) and forgets the drawing.
+    void DropVector()
+    {
+        FVector.reset();
+        FVectorPaints = false;
+        FVectorOpacity = 1.0f;
+    }
     // Draws the drawing into target (device units of the painter). Nothing for a raster picture.
     void DrawVector(QPainter &painter, const QRectF &target) const;
 
@@ -114,6 +124,7 @@ private:
     QByteArray FAlpha;
     std::shared_ptr<QSvgRenderer> FVector;
     float FVectorOpacity = 1.0f;
+    bool FVectorPaints = false;
     // ImageWithAlpha, made once for the screen's many paints.
     mutable QImage FComposite;
 };

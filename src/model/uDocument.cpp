@@ -466,9 +466,13 @@ void TDocument::UpdateWatermark(const TDIB &logo, TDIB &watermark)
         return;
     watermark.MakeTrueColor();
     ApplyLookupTable(watermark, WatermarkTable());
-    // A drawing fades the same way, as a whole: 15 % of it over the white card.
-    if (watermark.IsVector())
+    // A drawing fades the same way, as a whole: 15 % of it over the white card. One with
+    // gradients or patterns cannot be faded as vectors in a PDF; its faded raster copy (with
+    // its transparency) is drawn instead, which a 15 % watermark shows as well.
+    if (watermark.VectorFadesExactly())
         watermark.SetVectorOpacity(0.15f);
+    else if (watermark.IsVector())
+        watermark.DropVector();
 }
 
 DIBLib::TLogoBounds TDocument::LogoBounds(const TKartenlayoutList &layouts)

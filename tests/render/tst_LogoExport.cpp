@@ -113,6 +113,48 @@ TEST_F(LogoExportTest, AnSvgLogoIsExportedAsVectorsWithoutAnImage)
     EXPECT_TRUE(RedInFirstSlot(100));
 }
 
+TEST_F(LogoExportTest, AnSvgLogoFadesAsADrawingUnlessItHasGradients)
+{
+    // Qt's PDF output draws gradients at full strength whatever the opacity: such a drawing's
+    // faded copy is its faded raster copy, transparency kept.
+    struct Row
+    {
+        const char *name;
+        QByteArray fill;
+        QByteArray defs;
+        bool fadedAsVectors;
+    };
+    const Row rows[] = {
+        {"Plain", "#d00", "", true},
+        {"Gradient", "url(#g)",
+         "<defs><linearGradient id=\"g\"><stop offset=\"0\" stop-color=\"#d00\"/>"
+         "<stop offset=\"1\" stop-color=\"#00d\"/></linearGradient></defs>",
+         false},
+    };
+    for (const Row &row : rows) {
+        const QString logo = WriteFile(
+            QStringLiteral("logo.svg"),
+            "<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"0 0 40 20\">" + row.defs +
+                "<circle cx=\"10\" cy=\"10\" r=\"8\" fill=\"" + row.fill + "\"/></svg>");
+        auto document = MakeDocument();
+        document->Logo().LoadFromFile(logo);
+        ASSERT_TRUE(document->Logo().IsVector()) << row.name;
+        const TDIB &faded = document->LogoWatermark();
+        EXPECT_EQ(faded.IsVector(), row.fadedAsVectors) << row.name;
+        if (row.fadedAsVectors) {
+            EXPECT_FLOAT_EQ(faded.VectorOpacity(), 0.15f) << row.name;
+        } else {
+            ASSERT_TRUE(faded.HasAlpha()) << row.name;
+            // The middle of the circle, faded; its corner transparent.
+            const QImage image = faded.ImageWithAlpha();
+            EXPECT_EQ(qAlpha(image.pixel(0, 0)), 0) << row.name;
+            const QRgb middle = image.pixel(image.width() / 4, image.height() / 2);
+            EXPECT_EQ(qAlpha(middle), 255) << row.name;
+            EXPECT_GE(qMin(qRed(middle), qBlue(middle)), 217) << row.name;
+        }
+    }
+}
+
 TEST_F(LogoExportTest, ATransparentPngKeepsItsSoftMaskAsLogoAndAsFadedCopy)
 {
     const QString logo = Path(QStringLiteral("logo.png"));
