@@ -1,11 +1,13 @@
-// Logo import: BMP, JPEG and TIFF bytes in a file, imported as a logo, then the operations
-// the renderers apply to a logo.
+// Logo import: BMP, JPEG, TIFF, PNG and SVG bytes in a file, imported as a logo bounded as the
+// card document bounds its logos (so large pictures take the reducing readers), then the
+// operations the renderers apply to a logo.
 #include "FuzzSupport.h"
 #include "images/DIBLib.h"
 #include "images/uDIB.h"
 #include "images/uDIBFilter.h"
 
 #include <QImage>
+#include <QPainter>
 
 #include <cstdlib>
 
@@ -21,6 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     const QString path =
         FuzzSupport::WriteScratchFile(FuzzSupport::Bytes(data, size), QStringLiteral("logo"));
     TDIB logo;
+    // The logo boxes of the built-in layouts at 1200 dpi.
+    logo.SetBounds(DIBLib::TLogoBounds({QSize(1182, 945), QSize(2126, 945), QSize(2126, 898),
+                                        QSize(1134, 789)}));
     try {
         logo.LoadFromFile(path);
     } catch (const std::exception &) {
@@ -47,5 +52,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         (void)DIBLib::StretchDIB(logo.Handle(), 7, 5, 0);
         (void)DIBLib::DIBToImage(*logo.Handle());
     }
+    // Drawn as the preview and the printer draw it: the drawing of a vector logo, the alpha
+    // of a transparent one.
+    QImage device(64, 48, QImage::Format_RGB32);
+    device.fill(Qt::white);
+    QPainter painter(&device);
+    logo.DrawOnDevice(painter, 2, 3, 50, 40, false);
+    copy.DrawOnDevice(painter, 0, 0, 30, 20, true);
     return 0;
 }

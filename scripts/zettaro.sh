@@ -11,7 +11,7 @@ cd "$root"
 packages=(
   g++ cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-image-formats-plugins libgl-dev
-  libjpeg62-turbo-dev libcups2-dev cups printer-driver-cups-pdf libxcb1-dev
+  libjpeg62-turbo-dev libtiff-dev libcups2-dev cups printer-driver-cups-pdf libxcb1-dev
   fonts-liberation2 fontconfig
   libgtest-dev libgmock-dev libbenchmark-dev
   libpoppler-qt6-dev poppler-utils

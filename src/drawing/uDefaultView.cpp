@@ -244,6 +244,16 @@ void TPictureCache::Draw(TScaleCanvas &canvas, const TDIB &picture, float left, 
     const int rw = std::min(bw, w);
     const int rh = std::min(bh, h);
     TImageEntry &entry = FImages[{source->Handle(), rw, rh}];
+    if (!entry.Prepared && source->HasAlpha()) {
+        // A transparent picture goes to the device with its alpha (a PDF keeps it as a soft
+        // mask), reduced smoothly like the rows.
+        entry.Prepared = true;
+        ++FPrepared;
+        entry.Image = source->ImageWithAlpha();
+        if (!entry.Image.isNull() && (rw != bw || rh != bh))
+            entry.Image =
+                entry.Image.scaled(rw, rh, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    }
     if (!entry.Prepared) {
         entry.Prepared = true;
         ++FPrepared;
@@ -458,6 +468,10 @@ void TBaseView::DrawPicture(TScaleCanvas &canvas, const TDIB &picture, float lef
 {
     if (picture.Empty())
         return;
+    if (picture.IsVector()) {
+        DrawVectorPicture(canvas, picture, left, top, right, bottom, centre, angle);
+        return;
+    }
     const bool cached = FPictureCache && canvas.IsPrinter();
     if (angle == 0.0f) {
         if (cached)
@@ -487,6 +501,27 @@ void TBaseView::DrawPicture(TScaleCanvas &canvas, const TDIB &picture, float lef
     turned.Assign(picture);
     turned.Turn(angle);
     DrawDIB(canvas, turned, l, t, r, b);
+}
+
+void DrawVectorPicture(TScaleCanvas &canvas, const TDIB &picture, float left, float top,
+                       float right, float bottom, TFloatPoint centre, float angle)
+{
+    QPainter *painter = canvas.DeviceCanvas();
+    if (!painter || !picture.IsVector())
+        return;
+    // Vectors at the device's own resolution: the box's middle turned like every figure, the
+    // drawing turned about it.
+    const TFloatPoint middle = RotatePointAround(
+        FloatPoint((left + right) / 2.0f, (top + bottom) / 2.0f), centre, angle);
+    const double w = double(canvas.MMToDeviceX(right) - canvas.MMToDeviceX(left));
+    const double h = double(canvas.MMToDeviceY(bottom) - canvas.MMToDeviceY(top));
+    if (w <= 0 || h <= 0)
+        return;
+    painter->save();
+    painter->translate(canvas.MMToDeviceX(middle.X), canvas.MMToDeviceY(middle.Y));
+    painter->rotate(angle);
+    picture.DrawVector(*painter, QRectF(-w / 2.0, -h / 2.0, w, h));
+    painter->restore();
 }
 
 void DrawDIB(TScaleCanvas &canvas, const TDIB &picture, float left, float top, float right,

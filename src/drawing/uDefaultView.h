@@ -168,6 +168,10 @@ void RegisterPreviewTexts();
 // card's edges. Drawn relative to the canvas origin.
 void DrawBackGuides(TScaleCanvas &canvas, const TDocument &document);
 
+// Draws a vector picture's drawing into the millimetre rectangle turned by angle degrees
+// (clockwise) about centre, at the device's own resolution.
+void DrawVectorPicture(TScaleCanvas &canvas, const TDIB &picture, float left, float top,
+                       float right, float bottom, TFloatPoint centre, float angle);
 // Draws the whole picture stretched into the millimetre rectangle (left, top, right, bottom) of
 // the canvas, resampled down first on a printer (see TDIB::DrawOnDevice).
 void DrawDIB(TScaleCanvas &canvas, const TDIB &picture, float left, float top, float right,

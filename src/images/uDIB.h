@@ -1,16 +1,24 @@
 #pragma once
 
 #include "images/DIBLib.h"
+#include "images/ImageImport.h"
 
+#include <QByteArray>
+#include <QImage>
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QPainter;
+class QRectF;
+class QSvgRenderer;
 
 // A logo bitmap: empty, or one device-independent picture that it owns, with the file it came
 // from and a notification after every change of the picture. The card document keeps four: the
-// front and back logos and their faded copies.
+// front and back logos and their faded copies. Beside the rows, a transparent picture (PNG)
+// holds its alpha plane and a vector one (SVG) its drawing, which the renderers draw in place
+// of the rows.
 class TDIB
 {
 public:
@@ -23,7 +31,11 @@ public:
     TDIB(const TDIB &) = delete;
     TDIB &operator=(const TDIB &) = delete;
 
-    // Imports a BMP, JPEG or TIFF file. On failure the bitmap is left empty without a
+    // The boxes the picture may be drawn into, in pixels of the finest print: a larger picture
+    // is reduced to what they need while it is imported. Unset, nothing is reduced.
+    void SetBounds(DIBLib::TLogoBounds bounds) { FBounds = std::move(bounds); }
+
+    // Imports a BMP, JPEG, TIFF, PNG or SVG file. On failure the bitmap is left empty without a
     // notification and EZettaroError carries the localised "cannot read picture" text; when the
     // file or the picture was beyond the importer's limits, LastLimitText names the limit.
     void LoadFromFile(const QString &name);
@@ -59,8 +71,39 @@ public:
     // or for an empty rectangle.
     void DrawOnDevice(QPainter &painter, int x1, int y1, int w, int h, bool printer) const;
 
+    // A picture with an alpha plane: one byte per pixel, rows top-down.
+    bool HasAlpha() const { return !FAlpha.isEmpty(); }
+    const QByteArray &Alpha() const { return FAlpha; }
+    // The picture with its transparency as one image (Format_ARGB32, top-down); null when it
+    // has no alpha plane.
+    QImage ImageWithAlpha() const;
+
+    // A vector picture: drawn from its drawing at any size, never from the rows.
+    bool IsVector() const { return bool(FVector); }
+    // How strongly the drawing shows (1 the logo itself; less for a faded copy, laid over the
+    // white card as the faded rows are).
+    float VectorOpacity() const { return FVectorOpacity; }
+    void SetVectorOpacity(float opacity) { FVectorOpacity = opacity; }
+    // Whether the drawing fades exactly through the opacity on every device (no gradients or
+    // patterns; see TImportedPicture::VectorPaints).
+    bool VectorFadesExactly() const { return FVector && !FVectorPaints; }
+    // Keeps the raster copy (with its transparency) and forgets the drawing.
+    void DropVector()
+    {
+        FVector.reset();
+        FVectorPaints = false;
+        FVectorOpacity = 1.0f;
+    }
+    // Draws the drawing into target (device units of the painter). Nothing for a raster picture.
+    void DrawVector(QPainter &painter, const QRectF &target) const;
+
     const DIBLib::TBitmapInfoHeader &Info() const { return FInfo; }
-    DIBLib::TDIBMemory *Handle() { return FHandle.get(); }
+    // The rows may be changed through it: the cached image with transparency is dropped.
+    DIBLib::TDIBMemory *Handle()
+    {
+        FComposite = QImage();
+        return FHandle.get();
+    }
     const DIBLib::TDIBMemory *Handle() const { return FHandle.get(); }
     const QString &FileName() const { return FFileName; }
     bool Empty() const { return !FHandle; }
@@ -77,4 +120,11 @@ private:
     DIBLib::TDIBHandle FHandle;
     QString FFileName;
     QString FLastLimitText;
+    DIBLib::TLogoBounds FBounds;
+    QByteArray FAlpha;
+    std::shared_ptr<QSvgRenderer> FVector;
+    float FVectorOpacity = 1.0f;
+    bool FVectorPaints = false;
+    // ImageWithAlpha, made once for the screen's many paints.
+    mutable QImage FComposite;
 };

@@ -309,6 +309,9 @@ TDocument::TDocument()
     if (FKartenlayouts.Count() > 0)
         FKartenlayout.Assign(*FKartenlayouts.Items(0));
     FBogenlayout.SetStandard();
+    const DIBLib::TLogoBounds bounds = LogoBounds(FKartenlayouts);
+    FLogo->SetBounds(bounds);
+    FLogoRueckseite->SetBounds(bounds);
     FLogo->OnChange = [this](TDIB &) {
         UpdateWatermark(*FLogo, *FLogoWatermark);
         Announce();
@@ -549,6 +552,41 @@ void TDocument::UpdateWatermark(const TDIB &logo, TDIB &watermark)
         return;
     watermark.MakeTrueColor();
     ApplyLookupTable(watermark, WatermarkTable());
+    // A drawing fades the same way, as a whole: 15 % of it over the white card. One with
+    // gradients or patterns cannot be faded as vectors in a PDF; its faded raster copy (with
+    // its transparency) is drawn instead, which a 15 % watermark shows as well.
+    if (watermark.VectorFadesExactly())
+        watermark.SetVectorOpacity(0.15f);
+    else if (watermark.IsVector())
+        watermark.DropVector();
+}
+
+DIBLib::TLogoBounds TDocument::LogoBounds(const TKartenlayoutList &layouts)
+{
+    // The logo boxes of every layout at the finest resolution a card is printed at. Watermark
+    // boxes (up to the whole card) draw the faded copy of the same picture: faded to 15 %,
+    // they need no print resolution of their own, and bounding by them would keep five times
+    // the pixels.
+    constexpr double PixelsPerMM = 1200.0 / 25.4;
+    std::vector<QSize> boxes;
+    const auto add = [&boxes](const TFigureList &list) {
+        for (int i = 0; i < list.Count(); ++i) {
+            const auto *picture = dynamic_cast<const TPictureFigure *>(list.Items(i));
+            if (!picture || picture->Watermark)
+                continue;
+            const QSize box(int(std::ceil((picture->Right - picture->Left) * PixelsPerMM)),
+                            int(std::ceil((picture->Bottom - picture->Top) * PixelsPerMM)));
+            if (std::find(boxes.begin(), boxes.end(), box) == boxes.end())
+                boxes.push_back(box);
+        }
+    };
+    for (int i = 0; i < layouts.Count(); ++i) {
+        const TKartenlayout &layout = *layouts.Items(i);
+        for (const TFigureList *list : {&layout.Elements, &layout.BackElements,
+                                        &layout.KlappElements, &layout.BackKlappElements})
+            add(*list);
+    }
+    return DIBLib::TLogoBounds(std::move(boxes));
 }
 
 QString TDocument::SingleLine(const QString &text)

@@ -144,6 +144,9 @@ public:
     // Faded copy: every channel v becomes round-half-even(0.15 v + 216.75), at most 255.
     static const TLookupTable &WatermarkTable();
 
+    // The sizes the logos are kept at: every logo box of the layouts at print resolution.
+    static DIBLib::TLogoBounds LogoBounds(const TKartenlayoutList &layouts);
+
 signals:
     void Changed();
 

@@ -23,7 +23,7 @@ constexpr TDefaultText FileChoiceTexts[] = {
 const TTextTable FileChoiceTable{"Dateiauswahl", FileChoiceTexts};
 
 // The logo readers know a picture by its content; these are the names such files usually have.
-const QString LogoPatterns = QStringLiteral("*.bmp *.jpg *.jpeg *.tif *.tiff");
+const QString LogoPatterns = QStringLiteral("*.bmp *.jpg *.jpeg *.tif *.tiff *.png *.svg");
 
 QString Filter(const char *nameKey, const QString &patterns)
 {

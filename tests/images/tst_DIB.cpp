@@ -387,11 +387,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadFromBadFile,
                                                                  d, "text.bmp",
                                                                  "Kein Bild, nur Text\n");
                                                          }},
-                                             BadFileCase{"Png",
+                                             BadFileCase{"PortablePixmap",
                                                          [](const QTemporaryDir &d) {
                                                              return WriteSample(
-                                                                 d, "logo.png",
-                                                                 Encode(Quadrants(8, 8), "png"));
+                                                                 d, "logo.ppm",
+                                                                 Encode(Quadrants(8, 8), "ppm"));
                                                          }},
                                              BadFileCase{"JpegMagicOnly",
                                                          [](const QTemporaryDir &d) {

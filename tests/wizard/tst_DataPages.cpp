@@ -294,7 +294,8 @@ TEST_F(MasterFixture, LogoInsertAndRemove)
     };
     Find<QPushButton>("BtnFirmenlogo")->click();
     EXPECT_EQ(title, QStringLiteral("Logodatei öffnen"));
-    EXPECT_EQ(filter, QStringLiteral("Bilder (*.bmp *.jpg *.jpeg *.tif *.tiff);;Alle Dateien (*)"));
+    EXPECT_EQ(filter, QStringLiteral("Bilder (*.bmp *.jpg *.jpeg *.tif *.tiff *.png *.svg);;Alle "
+                                     "Dateien (*)"));
     EXPECT_EQ(FMaster->Doc().Logo().FileName(), path);
     EXPECT_TRUE(Find<QPushButton>("BtnEntfernen")->isEnabled());
     const QString shown = Find<QLabel>("lblLogo")->text();
