@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include "BenchSupport.h"
+#include "LargeLogos.h"
+#include "base/ZettaroError.h"
 
 #include <benchmark/benchmark.h>
 
@@ -112,6 +114,37 @@ static void BM_DrawLogo(benchmark::State &state)
     }
 }
 BENCHMARK(BM_DrawLogo)->Arg(0)->Arg(1)->ArgName("printer")->Unit(benchmark::kMillisecond);
+
+// Logos that are large where it costs, loaded as a card loads them: kept no larger than the
+// largest logo box at 1200 dpi needs. 0: a 40-megapixel deflate TIFF of a few hundred
+// kilobytes, 1: a 6000 x 6600 G4 TIFF, 2: a 40-megapixel JPEG, 3: a progressive JPEG whose last
+// scan is repeated 400 times (refused for its work).
+static void BM_LoadLargeLogo(benchmark::State &state)
+{
+    static QTemporaryDir dir;
+    const int kind = int(state.range(0));
+    const QString path = dir.filePath(QStringLiteral("large%1").arg(kind));
+    if (!QFile::exists(path)) {
+        const bool written = kind == 0   ? LargeLogos::BombTiff(path, 7800, 5200)
+                             : kind == 1 ? LargeLogos::G4Tiff(path, 6000, 6600)
+                             : kind == 2 ? LargeLogos::Jpeg(path, 7800, 5200)
+                                         : LargeLogos::Jpeg(path, 4000, 3000, true, 400);
+        if (!written) {
+            state.SkipWithError("the picture could not be written");
+            return;
+        }
+    }
+    const DIBLib::TLogoBounds bounds({QSize(1182, 945), QSize(2126, 945)});
+    for (auto _ : state) {
+        TDIB logo;
+        logo.SetBounds(bounds);
+        try {
+            logo.LoadFromFile(path);
+        } catch (const EZettaroError &) {
+        }
+    }
+}
+BENCHMARK(BM_LoadLargeLogo)->DenseRange(0, 3)->ArgName("kind")->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
