@@ -270,6 +270,8 @@ void TDocument::RegisterDefaults()
     // The messages of the templates the document holds.
     RegisterTextTable(FigureTexts());
     RegisterTextTable(KartenlayoutTexts());
+    // The messages of the sheet the card is printed on.
+    RegisterTextTable(SheetTexts());
 }
 
 void TDocument::SetTitel(const QString &value)
@@ -346,12 +348,24 @@ void TDocument::SetKartentyp(quint8 kind)
     const TBogenlayout sheet = FBogenlayout;
     const quint8 before = FKartentyp;
     FKartentyp = kind;
-    if (kind == 1)
-        FBogenlayout.SetFolded();
-    else
-        FBogenlayout.SetStandard();
+    if (FBogenlayout.Folded != (kind == 1)) {
+        if (kind == 1)
+            FBogenlayout.SetFolded();
+        else
+            FBogenlayout.SetStandard();
+    }
     if (before != kind || !(sheet == FBogenlayout))
         Announce();
+}
+
+void TDocument::SetBogenlayout(const TBogenlayout &sheet)
+{
+    const quint8 kind = sheet.Folded ? 1 : 0;
+    if (sheet == FBogenlayout && kind == FKartentyp)
+        return;
+    FBogenlayout = sheet;
+    FKartentyp = kind;
+    Announce();
 }
 
 void TDocument::SetFontname(const QString &name)
@@ -522,6 +536,10 @@ bool TDocument::WriteToFile(const QString &path)
         card.Put(SecDaten, QStringLiteral("LogodateiRückseite"), FLogoRueckseite->FileName());
     card.PutBool(SecQRCode, QStringLiteral("Vorderseite"), FQRCodeVorderseite);
     card.PutBool(SecQRCode, QStringLiteral("Rueckseite"), FQRCodeRueckseite);
+    // Only stock other than the default gets a section, so cards on the default stay as they
+    // were written before; readers that do not know the section pass it by.
+    if (!IsDefaultSheet(FBogenlayout))
+        WriteSheet(FBogenlayout, card.Ini, SheetSection);
     // A file that would read back as another card is not written (a logo path with a line
     // feed, which no text field holds).
     if (!card.Refused.isEmpty()) {
@@ -635,6 +653,13 @@ bool TDocument::ReadFromFile(const QString &path)
     // Cards written before the QR code existed have no such section: no code.
     FQRCodeVorderseite = ini.ReadBool(SecQRCode, QStringLiteral("Vorderseite"), false);
     FQRCodeRueckseite = ini.ReadBool(SecQRCode, QStringLiteral("Rueckseite"), false);
+    // The stock the card was made for; without it (or with one that does not fit the card's
+    // kind or cannot be printed on) the default of the kind.
+    const std::optional<TBogenlayout> sheet = ReadSheet(ini, SheetSection);
+    if (sheet && sheet->Folded == (FKartentyp == 1))
+        FBogenlayout = *sheet;
+    else
+        FBogenlayout = DefaultSheet(FKartentyp == 1);
     LoadLogo(*FLogo, ini.ReadString(SecDaten, QStringLiteral("Logodatei"), QString()));
     LoadLogo(*FLogoRueckseite,
              ini.ReadString(SecDaten, QStringLiteral("LogodateiRückseite"), QString()));
