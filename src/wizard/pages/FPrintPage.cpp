@@ -178,6 +178,20 @@ bool PrintDocument(QWidget *parent, const QString &title,
     return true;
 }
 
+// Puts the stock's paper into the printer; where the queue's own paper is another size, the
+// user is told and may stop (false).
+bool UseSheetPaper(const TBogenlayout &sheet, QWidget *parent)
+{
+    const QPageSize paper = SheetPageSize(sheet);
+    const QPageSize queuePaper = PrinterSupport().UseSheetPaper(paper);
+    if (!queuePaper.isValid())
+        return true;
+    const QString text = SheetTexts().Format(
+        "PaperDiffers", {sheet.Name, paper.name(), queuePaper.name(), paper.name()});
+    return MessageDlg(text, TMsgDlgType::mtWarning, QMessageBox::Ok | QMessageBox::Cancel,
+                      parent) == QMessageBox::Ok;
+}
+
 QString ApplicationTitle(const QWidget &window)
 {
     const QString title = qApp->property("ApplicationTitle").toString();
@@ -410,6 +424,8 @@ void TPrintPage::PrintCards()
                    TMsgDlgType::mtInformation, QMessageBox::Ok | QMessageBox::Cancel,
                    DialogParent()) != QMessageBox::Ok)
         return;
+    if (!UseSheetPaper(Doc().Bogenlayout(), DialogParent()))
+        return;
     QString error;
     {
         const TPrintRunState state(*DialogParent(), FPrinting,
@@ -524,6 +540,8 @@ void TPrintPage::BtnTestseiteDruckenClick()
         return;
     if (MessageDlg(GetText(QStringLiteral("ID_TESTDRUCK1")), TMsgDlgType::mtInformation,
                    QMessageBox::Ok | QMessageBox::Cancel, DialogParent()) != QMessageBox::Ok)
+        return;
+    if (!UseSheetPaper(Doc().Bogenlayout(), DialogParent()))
         return;
     QString error;
     {
@@ -744,6 +762,8 @@ bool TPrintPage::PrintCalibration(QWidget *parent, TCalibrationPrint what,
                  : FormatText(QStringLiteral("ID_DRUCK1"), {qlonglong(1)})))
         return false;
     const TBogenlayout sheet = Doc().Bogenlayout();
+    if (!UseSheetPaper(sheet, parent))
+        return false;
     const QString title = ApplicationTitle(*DialogParent());
     TPrinterSupport &support = PrinterSupport();
     QString error;
