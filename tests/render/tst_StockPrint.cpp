@@ -10,6 +10,7 @@
 #include "app/uBatch.h"
 #include "drawing/uDefaultView.h"
 #include "images/uDIB.h"
+#include "localisation/ulocalize.h"
 #include "model/uBogenlayout.h"
 #include "model/uDocument.h"
 #include "model/uFigure.h"
@@ -229,5 +230,72 @@ INSTANTIATE_TEST_SUITE_P(Sheets, StockPrint,
                                            StockRow{"A4_90x55", "a4-10x90x55"},
                                            StockRow{"Odd_3x4_60x60", nullptr}),
                          [](const auto &info) { return info.param.name; });
+
+class StockOptions : public CommandLineTest
+{
+};
+
+TEST_F(StockOptions, ListAndRefusals)
+{
+    QString out, err;
+    ASSERT_EQ(RunCommandLine({QStringLiteral("--list-stocks")}, &out, &err), BatchOk);
+    const QStringList lines = out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 5) << out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(u"a4-10x85x55\tA4\t2 x 5\t85 x 55 mm"_qs));
+    EXPECT_TRUE(lines[3].startsWith(u"letter-10x3.5x2in\tLetter\t2 x 5\t88.9 x 50.8 mm"_qs));
+
+    const QString bad = Path(QStringLiteral("bad.txt"));
+    {
+        QFile f(bad);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("Kartenbreite=100\r\nKartenhoehe=50\r\nSpalten=3\r\nZeilen=5\r\n"
+                "RandLinks=0\r\nRandOben=0\r\n");
+    }
+    const QString pdf = Path(QStringLiteral("out.pdf"));
+    struct Row
+    {
+        QStringList arguments;
+        QString message;
+    };
+    const Row rows[] = {
+        {{QStringLiteral("--pdf"), pdf, QStringLiteral("--stock"), QStringLiteral("a5-8x50x50")},
+         SheetTexts().Format("ID_SHEETUNKNOWN", {QStringLiteral("a5-8x50x50")})},
+        {{QStringLiteral("--pdf"), pdf, QStringLiteral("--stock-file"), bad},
+         SheetTexts().Text("ID_SHEETOUTSIDE")},
+        {{QStringLiteral("--pdf"), pdf, QStringLiteral("--stock-file"), Path(u"none"_qs)},
+         SheetTexts().Format("ID_SHEETFILE", {Path(u"none"_qs)})},
+        {{QStringLiteral("--pdf"), pdf, QStringLiteral("--stock"), QStringLiteral("a4-10x85x54"),
+          QStringLiteral("--stock-file"), bad},
+         QString()},
+        {{QStringLiteral("--vcard"), Path(u"x.vcf"_qs), QStringLiteral("--stock"),
+          QStringLiteral("a4-10x85x54")},
+         QString()},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.arguments.join(u' ').toStdString());
+        err.clear();
+        EXPECT_EQ(RunCommandLine(row.arguments, nullptr, &err), BatchUsageError);
+        EXPECT_EQ(err.count(u'\n'), 1) << err.toStdString();
+        if (!row.message.isEmpty())
+            EXPECT_TRUE(err.contains(row.message)) << err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf));
+    }
+}
+
+// The preview shows the card of the chosen stock: the Letter card is wider and lower.
+TEST_F(StockOptions, PreviewFollowsTheCardSize)
+{
+    const QString a4 = Path(QStringLiteral("a4.png"));
+    const QString letter = Path(QStringLiteral("letter.png"));
+    ASSERT_EQ(RunCommandLine({QStringLiteral("--preview"), a4}), BatchOk);
+    ASSERT_EQ(RunCommandLine({QStringLiteral("--preview"), letter, QStringLiteral("--stock"),
+                              QStringLiteral("letter-10x3.5x2in")}),
+              BatchOk);
+    const QImage a = QImage(a4), b = QImage(letter);
+    ASSERT_FALSE(a.isNull() || b.isNull());
+    EXPECT_EQ(a.width(), b.width());
+    // Same width: the fitted height follows the card's aspect, 55/85 against 2/3.5.
+    EXPECT_NEAR(double(b.height() - 30) / (a.height() - 30), (50.8 / 88.9) / (55.0 / 85.0), 0.02);
+}
 
 } // namespace
