@@ -178,10 +178,13 @@ bool PrintDocument(QWidget *parent, const QString &title,
     return true;
 }
 
-// Puts the stock's paper into the printer; where the queue's own paper is another size, the
-// user is told and may stop (false).
+// Puts the paper of chosen stock into the printer; where the queue's own paper is another
+// size, the user is told and may stop (false). The default sheets leave the printer's paper
+// as the user or the driver set it, as they always did.
 bool UseSheetPaper(const TBogenlayout &sheet, QWidget *parent)
 {
+    if (IsDefaultSheet(sheet))
+        return true;
     const QPageSize paper = SheetPageSize(sheet);
     const QPageSize queuePaper = PrinterSupport().UseSheetPaper(paper);
     if (!queuePaper.isValid())
