@@ -49,6 +49,8 @@ const TTextTable DocumentTable{"Default", DocumentTexts};
 const QString NoEntry = QStringLiteral("##NOENTRY##");
 const QString SecDaten = QStringLiteral("Daten");
 const QString SecQRCode = QStringLiteral("QRCode");
+// The keys of the stored card's sheet: those of a sheet description behind this prefix.
+const QString StoredSheetPrefix = QStringLiteral("Kartenbogen");
 
 // The characters at which the card file's reader ends a line (or, NUL, the whole text).
 bool endsLine(QChar c)
@@ -724,6 +726,18 @@ void TDocument::LoadFromRegistry(const QString &slot)
     FTextZentrierenRueckseite = s.ReadBool(sec, QStringLiteral("TextZentrierenRückseite"), false);
     FQRCodeVorderseite = s.ReadBool(sec, QStringLiteral("QRCodeVorderseite"), false);
     FQRCodeRueckseite = s.ReadBool(sec, QStringLiteral("QRCodeRueckseite"), false);
+    // The stock the card was last printed on, as the card file keeps it; else the default.
+    const std::optional<TBogenlayout> sheet =
+        ReadSheet([&s, &sec](const QString &key) -> std::optional<QString> {
+            const QString name = StoredSheetPrefix + key;
+            if (!s.ValueExists(sec, name))
+                return std::nullopt;
+            return s.ReadString(sec, name, QString());
+        });
+    if (sheet && sheet->Folded == (FKartentyp == 1))
+        FBogenlayout = *sheet;
+    else
+        FBogenlayout = DefaultSheet(FKartentyp == 1);
     FModified = false;
 }
 
@@ -751,6 +765,13 @@ void TDocument::SaveToRegistry(const QString &slot)
     s.WriteBool(sec, QStringLiteral("TextZentrierenRückseite"), FTextZentrierenRueckseite);
     s.WriteBool(sec, QStringLiteral("QRCodeVorderseite"), FQRCodeVorderseite);
     s.WriteBool(sec, QStringLiteral("QRCodeRueckseite"), FQRCodeRueckseite);
+    // Chosen stock only: a card on the default sheet is stored as before.
+    WriteSheet(FBogenlayout, [&](const QString &key, const QString &value) {
+        if (IsDefaultSheet(FBogenlayout))
+            s.DeleteValue(sec, StoredSheetPrefix + key);
+        else
+            s.WriteString(sec, StoredSheetPrefix + key, value);
+    });
     FModified = false;
 }
 

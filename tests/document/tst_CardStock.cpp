@@ -2,6 +2,7 @@
 
 #include "TestSupport.h"
 #include "base/uMemIni.h"
+#include "settings/uHMRegistry.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -125,6 +126,24 @@ INSTANTIATE_TEST_SUITE_P(
                                  false},
                       SectionRow{"Garbled", "0", "Kartenbreite=\r\n", false}),
     [](const auto &info) { return info.param.name; });
+
+TEST_F(CardStockTest, StoredCardKeepsItsSheet)
+{
+    TDocument written;
+    written.SetName(u"Ada"_qs);
+    written.SetBogenlayout(Builtin("letter-10x3.5x2in"));
+    written.SaveToRegistry(u"StockTest"_qs);
+    TDocument read;
+    read.LoadFromRegistry(u"StockTest"_qs);
+    EXPECT_EQ(read.Bogenlayout(), Builtin("letter-10x3.5x2in"));
+    // Back on the default sheet, the stored keys go, and the card reads back on the default.
+    written.SetKartentyp(1);
+    written.SaveToRegistry(u"StockTest"_qs);
+    EXPECT_FALSE(Settings().ValueExists(u"Daten\\StockTest"_qs, u"KartenbogenKartenbreite"_qs));
+    read.SetBogenlayout(Builtin("a4-10x90x55"));
+    read.LoadFromRegistry(u"StockTest"_qs);
+    EXPECT_EQ(read.Bogenlayout(), DefaultSheet(true));
+}
 
 TEST(StoredSheets, AreFoundByTheirNameAndReplacedUnderIt)
 {
