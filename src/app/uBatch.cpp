@@ -122,7 +122,8 @@ constexpr int PrinterDpi = 1200;
 constexpr double LabelBandMM = 5.0;
 const char *const BatchOptionNames[] = {
     "pdf",   "test-page",   "preview",          "vcard",       "sheets", "offset",
-    "width", "back-offset", "calibration-page", "registration", "scale"};
+    "width", "back-offset", "calibration-page", "registration", "scale",
+    "stock", "stock-file", "list-stocks"};
 
 // Qt's own options, which the application object takes out of the command line before the
 // program reads it (written with one dash or two); the first kind takes a value, after "=" or
@@ -153,6 +154,8 @@ struct TRequest
     bool Registration = false;
     int Width = DefaultWidth;
     QString Card;
+    // The stock chosen by --stock or --stock-file; else the card's own.
+    std::optional<TBogenlayout> Stock;
 };
 
 class TBatchError
@@ -290,6 +293,27 @@ TRequest ReadRequest(const QCommandLineParser &parser)
         request.Width = *width;
     }
 
+    const bool stockFile = parser.isSet(QStringLiteral("stock-file"));
+    if (parser.isSet(QStringLiteral("stock"))) {
+        if (request.Mode == TMode::VCard)
+            refuse("stock");
+        if (stockFile)
+            throw TBatchError(Text(TxtNotWithMode, {QStringLiteral("--stock-file"),
+                                                    QStringLiteral("--stock")}));
+        const QString name = parser.value(QStringLiteral("stock"));
+        request.Stock = FindSheet(name);
+        if (!request.Stock)
+            throw TBatchError(SheetTexts().Format("ID_SHEETUNKNOWN", {name}));
+    }
+    if (stockFile) {
+        if (request.Mode == TMode::VCard)
+            refuse("stock-file");
+        QString problem;
+        request.Stock = ReadSheetFile(parser.value(QStringLiteral("stock-file")), &problem);
+        if (!request.Stock)
+            throw TBatchError(problem);
+    }
+
     const QStringList cards = parser.positionalArguments();
     if (cards.size() > 1)
         throw TBatchError(Text(TxtOneCard));
@@ -351,11 +375,11 @@ void WritePdf(const TRequest &request, const TDocument &document)
 {
     TExportFile output(request.Output);
     {
-        // The PDF engine of a PDF printer, writing into the export's file: A4 at 1200 dpi, the
-        // page from the paper's edge.
+        // The PDF engine of a PDF printer, writing into the export's file: the sheet's paper at
+        // 1200 dpi, the page from the paper's edge.
         QPdfWriter printer(&output.File());
         printer.setResolution(PrinterDpi);
-        printer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+        printer.setPageLayout(QPageLayout(SheetPageSize(document.Bogenlayout()), QPageLayout::Portrait,
                                           QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter));
         printer.setTitle(QStringLiteral("Zettaro"));
         printer.setCreator(QStringLiteral("Zettaro " ZETTARO_VERSION_STRING));
@@ -442,6 +466,30 @@ bool QRCodeLeftOut(const TDocument &document)
             return true;
     }
     return false;
+// One line per sheet: name, paper, columns x rows, card size in mm, the built-in ones first.
+void ListStocks(QTextStream &out)
+{
+    const auto mm = [](float v) { return QString::number(double(v), 'g', 6); };
+    const auto list = [&](const std::vector<TBogenlayout> &sheets) {
+        for (const TBogenlayout &s : sheets) {
+            QString paper;
+            if (SheetPageSize(s).id() == QPageSize::A4)
+                paper = QStringLiteral("A4");
+            else if (SheetPageSize(s).id() == QPageSize::Letter)
+                paper = QStringLiteral("Letter");
+            else
+                paper = mm(s.SheetWidth) + QStringLiteral(" x ") + mm(s.SheetHeight) +
+                        QStringLiteral(" mm");
+            out << s.Name << '\t' << paper << '\t' << s.Columns << " x " << s.Rows << '\t'
+                << mm(s.CardWidth) << " x " << mm(s.CardHeight) << " mm";
+            if (s.Folded)
+                out << '\t' << SheetTexts().Text("ListFolded");
+            out << '\n';
+        }
+    };
+    list(BuiltInSheets());
+    list(StoredSheets());
+    out.flush();
 }
 
 QString ProgramName(const QStringList &arguments)
@@ -555,6 +603,10 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
     parser.addOption({QStringLiteral("calibration-page"), Text(TxtHelpCalibration), file});
     parser.addOption({QStringLiteral("registration"), Text(TxtHelpRegistration)});
     parser.addOption({QStringLiteral("scale"), Text(TxtHelpScale), QStringLiteral("SX,SY")});
+    parser.addOption(
+        {QStringLiteral("stock"), SheetTexts().Text("HelpStock"), QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("stock-file"), SheetTexts().Text("HelpStockFile"), file});
+    parser.addOption({QStringLiteral("list-stocks"), SheetTexts().Text("HelpListStocks")});
     parser.addPositionalArgument(QStringLiteral("CARD.ztr"), Text(TxtHelpCard),
                                  QStringLiteral("[CARD.ztr]"));
     parser.setApplicationDescription(Text(TxtDescription));
@@ -594,6 +646,11 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
         return BatchOk;
     }
 
+    if (parser.isSet(QStringLiteral("list-stocks"))) {
+        ListStocks(out);
+        return BatchOk;
+    }
+
     try {
         const TRequest request = ReadRequest(parser);
         if (!request.Card.isEmpty()) {
@@ -610,6 +667,8 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
             err << program << ": " << Text(TxtQRCodeTooLong) << '\n';
             err.flush();
         }
+        if (request.Stock)
+            document.SetBogenlayout(*request.Stock);
         if (request.Mode == TMode::Preview)
             WritePreview(request, document);
         else if (request.Mode == TMode::VCard)

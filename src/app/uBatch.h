@@ -17,6 +17,11 @@
 //       the back registration print (main scales, then the vernier behind them).
 //   zettaro --preview OUT.png [--width PX] [CARD.ztr]
 //       what the wizard's preview shows, PX pixels wide (default 800).
+//   --stock NAME, --stock-file FILE (with --pdf, --test-page, --calibration-page, --preview)
+//       print on a built-in or stored sheet, or on the sheet a description file gives, instead
+//       of the card's own; the PDF's page takes the sheet's paper size.
+//   zettaro --list-stocks
+//       the built-in and stored sheets, one a line.
 //   zettaro --vcard OUT.vcf [CARD.ztr]
 //       the card's own contact as a vCard 3.0, the text its QR code carries.
 //

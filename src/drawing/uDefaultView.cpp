@@ -27,13 +27,15 @@ const QColor White(255, 255, 255);
 const QColor Silver(192, 192, 192);
 
 // Puts the card origin on the top-left corner of every slot of the sheet in turn, row by row,
-// and calls draw(column, row) there.
+// and calls draw(column, row) there. mirrored: the slots of the back page of a sheet whose
+// slots are not left-right symmetric, each behind its front slot after the long-edge turn.
 template <class TDraw>
-void ForEachSlot(TScaleCanvas &canvas, const TBogenlayout &sheet, TDraw draw)
+void ForEachSlot(TScaleCanvas &canvas, const TBogenlayout &sheet, TDraw draw,
+                 bool mirrored = false)
 {
     for (int r = 0; r < sheet.Rows; ++r) {
         for (int c = 0; c < sheet.Columns; ++c) {
-            const QPointF slot = sheet.SlotOrigin(c, r);
+            const QPointF slot = mirrored ? sheet.BackSlotOrigin(c, r) : sheet.SlotOrigin(c, r);
             canvas.SetCardOriginX(float(slot.x()));
             canvas.SetCardOriginY(float(slot.y()));
             draw(c, r);
@@ -285,9 +287,11 @@ TBaseView::TBaseView() = default;
 TBaseView::~TBaseView() = default;
 
 void TBaseView::DrawCardSide(TScaleCanvas &canvas, const TDocument &document,
-                             const TKartenlayout &layout, TFloatPoint centre, float angle,
+                             const TKartenlayout &designed, TFloatPoint centre, float angle,
                              std::uint8_t side)
 {
+    TKartenlayout fitted;
+    const TKartenlayout &layout = LayoutOnCard(document, designed, fitted);
     TOriginGuard origin(canvas);
     if (document.Kartentyp() == 1) {
         const float half = document.Bogenlayout().CardWidth / 2.0f;
@@ -551,8 +555,10 @@ bool HasQRCodeBox(const TDocument &document, const TKartenlayout &layout, std::u
     return found;
 }
 
-float QRCodeSquareSize(const TDocument &document, const TKartenlayout &layout, std::uint8_t side)
+float QRCodeSquareSize(const TDocument &document, const TKartenlayout &designed, std::uint8_t side)
 {
+    TKartenlayout fitted;
+    const TKartenlayout &layout = LayoutOnCard(document, designed, fitted);
     if (side != 0 && document.QRCodeGross())
         return LargeBackPlacement(document, layout).Code.Size;
     float smallest = 0.0f;
@@ -577,6 +583,19 @@ float QRCodeModuleSize(const TDocument &document, const TKartenlayout &layout, s
 }
 
 // ---------------------------------------------------------------------------------------------
+
+const TKartenlayout &LayoutOnCard(const TDocument &document, const TKartenlayout &layout,
+                                  TKartenlayout &fitted)
+{
+    const QPointF size = DesignSizeOnSheet(layout, document.Bogenlayout());
+    const float width = float(size.x());
+    const float height = float(size.y());
+    // The layout's own card is drawn from the layout itself, untouched.
+    if (width == layout.DesignWidth && height == layout.DesignHeight)
+        return layout;
+    FitLayoutToCard(layout, width, height, fitted);
+    return fitted;
+}
 
 TFloatPoint ShownCardSize(const TDocument &document, const TKartenlayout &layout)
 {
@@ -655,6 +674,7 @@ void TPrintView::DrawSheet(TScaleCanvas &canvas, const TDocument &document, std:
     const TBogenlayout &sheet = document.Bogenlayout();
     const TKartenlayout &layout = document.Kartenlayout();
     const bool rotated = IsRotated(layout, sheet);
+    const bool mirrored = side != 0 && !sheet.IsSymmetric();
     ForEachSlot(canvas, sheet, [&](int, int) {
         if (!rotated) {
             DrawCardSideUpright(canvas, document, side, layout);
@@ -669,7 +689,7 @@ void TPrintView::DrawSheet(TScaleCanvas &canvas, const TDocument &document, std:
             canvas.SetCardOriginX(canvas.CardOriginX() + sheet.CardWidth);
             DrawCardSide(canvas, document, layout, FloatPoint(0, 0), 90.0f, side);
         }
-    });
+    }, mirrored);
 }
 
 void TPrintView::DrawTestPage(TScaleCanvas &canvas, const TDocument &document)

@@ -105,6 +105,11 @@ public:
                        const TKartenlayout &layout);
 };
 
+// The layout as it is drawn on the card of the document's sheet: the layout itself where the
+// card has the layout's design size, else fitted (FitLayoutToCard) into the copy fitted.
+const TKartenlayout &LayoutOnCard(const TDocument &document, const TKartenlayout &layout,
+                                  TKartenlayout &fitted);
+
 // The card as shown on the screen (and in the card's rectangle on the sheet): card width and
 // height of the sheet layout, exchanged for a rotated layout.
 TFloatPoint ShownCardSize(const TDocument &document, const TKartenlayout &layout);

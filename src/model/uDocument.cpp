@@ -54,6 +54,8 @@ const QString SecQRCode = QStringLiteral("QRCode");
 // there.
 const QString KeyCardFile = QStringLiteral("Kartendatei");
 const QString KeyCardFileModified = QStringLiteral("KartendateiGeaendert");
+// The keys of the stored card's sheet: those of a sheet description behind this prefix.
+const QString StoredSheetPrefix = QStringLiteral("Kartenbogen");
 
 // The characters at which the card file's reader ends a line (or, NUL, the whole text).
 bool endsLine(QChar c)
@@ -336,6 +338,8 @@ void TDocument::RegisterDefaults()
     // The messages of the templates the document holds.
     RegisterTextTable(FigureTexts());
     RegisterTextTable(KartenlayoutTexts());
+    // The messages of the sheet the card is printed on.
+    RegisterTextTable(SheetTexts());
 }
 
 void TDocument::SetTitel(const QString &value)
@@ -430,12 +434,24 @@ void TDocument::SetKartentyp(quint8 kind)
     const TBogenlayout sheet = FBogenlayout;
     const quint8 before = FKartentyp;
     FKartentyp = kind;
-    if (kind == 1)
-        FBogenlayout.SetFolded();
-    else
-        FBogenlayout.SetStandard();
+    if (FBogenlayout.Folded != (kind == 1)) {
+        if (kind == 1)
+            FBogenlayout.SetFolded();
+        else
+            FBogenlayout.SetStandard();
+    }
     if (before != kind || !(sheet == FBogenlayout))
         Announce();
+}
+
+void TDocument::SetBogenlayout(const TBogenlayout &sheet)
+{
+    const quint8 kind = sheet.Folded ? 1 : 0;
+    if (sheet == FBogenlayout && kind == FKartentyp)
+        return;
+    FBogenlayout = sheet;
+    FKartentyp = kind;
+    Announce();
 }
 
 void TDocument::SetFontname(const QString &name)
@@ -653,6 +669,10 @@ bool TDocument::WriteToFile(const QString &path)
     card.PutBool(SecQRCode, QStringLiteral("Rueckseite"), FQRCodeRueckseite);
     card.Put(SecQRCode, QStringLiteral("Ohne"), FQRCodeOhne.join(u','));
     card.PutBool(SecQRCode, QStringLiteral("Gross"), FQRCodeGross);
+    // Only stock other than the default gets a section, so cards on the default stay as they
+    // were written before; readers that do not know the section pass it by.
+    if (!IsDefaultSheet(FBogenlayout))
+        WriteSheet(FBogenlayout, card.Ini, SheetSection);
     // A file that would read back as another card is not written (a logo path with a line
     // feed, which no text field holds).
     if (!card.Refused.isEmpty()) {
@@ -762,6 +782,13 @@ bool TDocument::ReadFromFile(const QString &path)
     // Cards written before the QR code existed have no such section: no code.
     FQRCodeVorderseite = ini.ReadBool(SecQRCode, QStringLiteral("Vorderseite"), false);
     FQRCodeRueckseite = ini.ReadBool(SecQRCode, QStringLiteral("Rueckseite"), false);
+    // The stock the card was made for; without it (or with one that does not fit the card's
+    // kind or cannot be printed on) the default of the kind.
+    const std::optional<TBogenlayout> sheet = ReadSheet(ini, SheetSection);
+    if (sheet && sheet->Folded == (FKartentyp == 1))
+        FBogenlayout = *sheet;
+    else
+        FBogenlayout = DefaultSheet(FKartentyp == 1);
     FQRCodeOhne = ini.ReadString(SecQRCode, QStringLiteral("Ohne"), QString())
                       .split(u',', Qt::SkipEmptyParts);
     FQRCodeGross = ini.ReadBool(SecQRCode, QStringLiteral("Gross"), false);
@@ -843,6 +870,18 @@ void TDocument::LoadFromRegistry(const QString &slot)
     // The card stays linked to the file it came from, with the changes not saved there.
     FFileName = cardFile;
     FModified = !FFileName.isEmpty() && s.ReadBool(sec, KeyCardFileModified, false);
+    // The stock the card was last printed on, as the card file keeps it; else the default.
+    const std::optional<TBogenlayout> sheet =
+        ReadSheet([&s, &sec](const QString &key) -> std::optional<QString> {
+            const QString name = StoredSheetPrefix + key;
+            if (!s.ValueExists(sec, name))
+                return std::nullopt;
+            return s.ReadString(sec, name, QString());
+        });
+    if (sheet && sheet->Folded == (FKartentyp == 1))
+        FBogenlayout = *sheet;
+    else
+        FBogenlayout = DefaultSheet(FKartentyp == 1);
 }
 
 void TDocument::SaveToRegistry(const QString &slot)
@@ -873,6 +912,13 @@ void TDocument::SaveToRegistry(const QString &slot)
     s.WriteBool(sec, QStringLiteral("QRCodeGross"), FQRCodeGross);
     s.WriteString(sec, KeyCardFile, FFileName);
     s.WriteBool(sec, KeyCardFileModified, FModified && !FFileName.isEmpty());
+    // Chosen stock only: a card on the default sheet is stored as before.
+    WriteSheet(FBogenlayout, [&](const QString &key, const QString &value) {
+        if (IsDefaultSheet(FBogenlayout))
+            s.DeleteValue(sec, StoredSheetPrefix + key);
+        else
+            s.WriteString(sec, StoredSheetPrefix + key, value);
+    });
     FModified = false;
 }
 

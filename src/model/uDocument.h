@@ -60,8 +60,12 @@ public:
     void SetKlappTextInnen(const QStringList &lines);
     void SetKlappTextAussen(const QStringList &lines);
     void SetMitRueckseite(bool value);
-    // Switches the sheet geometry with the kind; not a change of the card's content.
+    // Switches the sheet geometry with the kind; not a change of the card's content. A chosen
+    // sheet of the same kind stays; otherwise the built-in default of the kind is taken.
     void SetKartentyp(quint8 kind);
+    // The stock the card is printed on; its kind (standard or folded) becomes the card's kind.
+    // Like the kind, not a change of the card's content.
+    void SetBogenlayout(const TBogenlayout &sheet);
 
     // A QR code with the card's own contact in place of the logo of that side.
     bool QRCodeVorderseite() const { return FQRCodeVorderseite; }

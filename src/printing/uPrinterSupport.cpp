@@ -137,6 +137,19 @@ std::unique_ptr<QPrinter> TPrinterSupport::createPrinter(const QString &name, bo
     return printer;
 }
 
+QPageSize TPrinterSupport::UseSheetPaper(const QPageSize &paper)
+{
+    requireIdle();
+    if (!FPrinter->pageLayout().pageSize().isEquivalentTo(paper))
+        FPrinter->setPageSize(paper);
+    if (IsPdfPrinter())
+        return QPageSize();
+    const QPageSize queuePaper = QPrinterInfo(*FPrinter).defaultPageSize();
+    if (!queuePaper.isValid() || queuePaper.isEquivalentTo(paper))
+        return QPageSize();
+    return queuePaper;
+}
+
 void TPrinterSupport::requireIdle() const
 {
     if (IsPrinting())

@@ -81,6 +81,11 @@ public:
     bool EditProperties(QWidget *parent);
     void GetPrinterInfo(TPrinterInfo &info) const;
 
+    // Puts the paper of the card stock into the current printer (full page, orientation
+    // kept). Returns the queue's own default paper where that is another size, else an invalid
+    // size (always for the PDF pseudo-printer).
+    QPageSize UseSheetPaper(const QPageSize &paper);
+
     // Device resolution of the current printer in dots per inch (both axes are equal in Qt).
     int Resolution() const;
     // Distance from the paper's edge to the painter's origin, in device pixels: zero in

@@ -58,7 +58,7 @@ bool WritePdf(const QString &path, const TBogenlayout &sheet, const std::vector<
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setResolution(PdfDpi);
-    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageSize(SheetPageSize(sheet));
     printer.setPageOrientation(QPageLayout::Portrait);
     printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
     printer.setFullPage(true);

@@ -41,6 +41,9 @@ struct ErrorRow
     // The back pass, in the coordinates of the turned sheet. A printer's scale comes from its
     // imaging and paper feed, the same in both passes; the shift is each pass's own.
     TPassError Back;
+    // Card stock other than the default of the card kind: a built-in sheet's name, or "odd"
+    // for 3 x 4 square cards with unequal side margins.
+    std::string Stock;
 };
 
 void PrintTo(const ErrorRow &row, std::ostream *os)
@@ -75,6 +78,39 @@ std::vector<ErrorRow> ErrorTable()
     return rows;
 }
 
+// The same printers on other stock: US Letter and a sheet whose slots are not left-right
+// symmetric, so that the back pass fills other places of the page than the front.
+std::vector<ErrorRow> StockTable()
+{
+    const std::vector<ErrorRow> all = ErrorTable();
+    std::vector<ErrorRow> rows;
+    for (const char *stock : {"letter-10x3.5x2in", "odd"})
+        for (int bits : {0, 27, 45, 63}) {
+            ErrorRow row = all[std::size_t(bits)];
+            row.Folded = false;
+            row.Stock = stock;
+            row.Name = (row.Stock == "odd" ? std::string("odd") : std::string("letter")) + "_" +
+                       row.Name.substr(0, row.Name.rfind('_'));
+            rows.push_back(row);
+        }
+    return rows;
+}
+
+TBogenlayout OddSheet()
+{
+    TBogenlayout s;
+    s.Name = QStringLiteral("odd");
+    s.CardWidth = 60;
+    s.CardHeight = 60;
+    s.Columns = 3;
+    s.Rows = 4;
+    s.MarginLeft = 10;
+    s.MarginTop = 20;
+    s.GapX = 3;
+    s.GapY = 5;
+    return s;
+}
+
 float Along(TReadAxis axis, QPointF p)
 {
     return float(axis == TReadAxis::X ? p.x() : p.y());
@@ -103,6 +139,10 @@ protected:
         ASSERT_TRUE(Dir.isValid());
         if (GetParam().Folded)
             Sheet.SetFolded();
+        if (GetParam().Stock == "odd")
+            Sheet = OddSheet();
+        else if (!GetParam().Stock.empty())
+            Sheet = *FindSheet(QString::fromStdString(GetParam().Stock));
     }
 
     std::unique_ptr<Poppler::Document> Write(const QString &name, const std::vector<TPage> &pages)
@@ -267,6 +307,7 @@ protected:
         const ErrorRow &row = GetParam();
         auto document = RenderTest::MakeDocument();
         document->SetKartentyp(GetParam().Folded ? 1 : 0);
+        document->SetBogenlayout(Sheet);
         document->SetMitRueckseite(true);
         const auto sheets = [&](const QString &name, const TPrintPosition &p) {
             return Write(
@@ -284,7 +325,10 @@ protected:
             const TPassError &error = page == 0 ? row.Front : row.Back;
             for (int r = 0; r < sheet.Rows; ++r)
                 for (int c = 0; c < sheet.Columns; ++c) {
-                    const QPointF o = sheet.SlotOrigin(c, r);
+                    // On the back page, the slot behind the front's (the same one on a sheet
+                    // whose slots are left-right symmetric).
+                    const QPointF o =
+                        page == 0 ? sheet.SlotOrigin(c, r) : sheet.BackSlotOrigin(c, r);
                     const QRectF slot(o, QSizeF(sheet.CardWidth, sheet.CardHeight));
                     const QRectF drawn(
                         Point(PagePosition(pass, sheet, FloatPoint(slot.left(), slot.top()))),
@@ -392,6 +436,8 @@ TEST(ReadingScaleLabels, EndSignsStandClearOfTheEndNumbers)
 }
 
 INSTANTIATE_TEST_SUITE_P(PrinterErrors, SimulatedPrinterTest, ::testing::ValuesIn(ErrorTable()),
+                         [](const auto &info) { return info.param.Name; });
+INSTANTIATE_TEST_SUITE_P(Stock, SimulatedPrinterTest, ::testing::ValuesIn(StockTable()),
                          [](const auto &info) { return info.param.Name; });
 
 } // namespace

@@ -402,3 +402,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto &info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The stock's paper goes into the printer; the queue's own paper is named where it differs
+// (the test queue's is A4), never for the PDF pseudo-printer.
+TEST_F(PrinterSupportCups, SheetPaperIsSetAndADifferentQueuePaperReported)
+{
+    const QPageSize letter(QPageSize::Letter);
+    const QPageSize queuePaper = Support->UseSheetPaper(letter);
+    EXPECT_EQ(Support->Printer().pageLayout().pageSize().id(), QPageSize::Letter);
+    EXPECT_TRUE(Support->Printer().fullPage());
+    ASSERT_TRUE(queuePaper.isValid());
+    EXPECT_EQ(queuePaper.id(), QPageSize::A4);
+    EXPECT_FALSE(Support->UseSheetPaper(QPageSize(QPageSize::A4)).isValid());
+    EXPECT_EQ(Support->Printer().pageLayout().pageSize().id(), QPageSize::A4);
+    Support->SelectPdfPrinter();
+    EXPECT_FALSE(Support->UseSheetPaper(letter).isValid());
+    EXPECT_EQ(Support->Printer().pageLayout().pageSize().id(), QPageSize::Letter);
+}
+
+} // namespace

@@ -240,8 +240,12 @@ QImage TLayoutPage::RenderLayoutCell(int col, int row, QSize size, bool current,
     // for the drawing: a notice from here would have the grid paint itself again and again.
     const QSignalBlocker quiet(doc);
     const quint8 kind = doc.Kartentyp();
+    const TBogenlayout stock = doc.Bogenlayout();
     doc.SetKartentyp(0);
-    const auto restoreKind = qScopeGuard([&doc, kind] { doc.SetKartentyp(kind); });
+    const auto restoreKind = qScopeGuard([&doc, kind, stock] {
+        doc.SetKartentyp(kind);
+        doc.SetBogenlayout(stock);
+    });
     const TKartenlayout &layout = *doc.Kartenlayouts().Items(index);
     {
         TScaleCanvas canvas(&bitmap);

@@ -201,6 +201,23 @@ bool PrintDocument(QWidget *parent, const QString &title,
     return true;
 }
 
+// Puts the paper of chosen stock into the printer; where the queue's own paper is another
+// size, the user is told and may stop (false). The default sheets leave the printer's paper
+// as the user or the driver set it, as they always did.
+bool UseSheetPaper(const TBogenlayout &sheet, QWidget *parent)
+{
+    if (IsDefaultSheet(sheet))
+        return true;
+    const QPageSize paper = SheetPageSize(sheet);
+    const QPageSize queuePaper = PrinterSupport().UseSheetPaper(paper);
+    if (!queuePaper.isValid())
+        return true;
+    const QString text = SheetTexts().Format(
+        "PaperDiffers", {sheet.Name, paper.name(), queuePaper.name(), paper.name()});
+    return MessageDlg(text, TMsgDlgType::mtWarning, QMessageBox::Ok | QMessageBox::Cancel,
+                      parent) == QMessageBox::Ok;
+}
+
 QString ApplicationTitle(const QWidget &window)
 {
     const QString title = qApp->property("ApplicationTitle").toString();
@@ -446,6 +463,8 @@ void TPrintPage::PrintCards()
                    TMsgDlgType::mtInformation, QMessageBox::Ok | QMessageBox::Cancel,
                    DialogParent()) != QMessageBox::Ok)
         return;
+    if (!UseSheetPaper(Doc().Bogenlayout(), DialogParent()))
+        return;
     QString error;
     {
         const TPrintRunState state(*DialogParent(), FPrinting,
@@ -582,6 +601,8 @@ void TPrintPage::BtnTestseiteDruckenClick()
         return;
     if (MessageDlg(GetText(QStringLiteral("ID_TESTDRUCK1")), TMsgDlgType::mtInformation,
                    QMessageBox::Ok | QMessageBox::Cancel, DialogParent()) != QMessageBox::Ok)
+        return;
+    if (!UseSheetPaper(Doc().Bogenlayout(), DialogParent()))
         return;
     QString error;
     {
@@ -824,6 +845,8 @@ bool TPrintPage::PrintCalibration(QWidget *parent, TCalibrationPrint what,
                  : FormatText(QStringLiteral("ID_DRUCK1"), {qlonglong(1)})))
         return false;
     const TBogenlayout sheet = Doc().Bogenlayout();
+    if (!UseSheetPaper(sheet, parent))
+        return false;
     const QString title = ApplicationTitle(*DialogParent());
     TPrinterSupport &support = PrinterSupport();
     QString error;
