@@ -196,6 +196,8 @@ std::optional<float> ParseScale(const QString &text)
                  value <= double(PrintPosition::MaxScale) + 1e-9))
         return std::nullopt;
     return PrintPosition::ClampScale(float(value));
+}
+
 // Whether both paths name one file (through links or other spellings).
 bool sameFile(const QString &a, const QString &b)
 {
@@ -466,6 +468,8 @@ bool QRCodeLeftOut(const TDocument &document)
             return true;
     }
     return false;
+}
+
 // One line per sheet: name, paper, columns x rows, card size in mm, the built-in ones first.
 void ListStocks(QTextStream &out)
 {
