@@ -28,8 +28,8 @@ constexpr TDefaultText QRCodeTexts[] = {
 const TTextTable QRCodeTable{"Default", QRCodeTexts};
 
 constexpr TDefaultText QRCodeContentTexts[] = {
-    {"ID_QRCODEINHALT", "Inhalt…"},
-    {"ID_QRCODEGROSS", "QR-Code groß auf der Rückseite"},
+    {"ID_QRCODEINHALT", "&Inhalt…"},
+    {"ID_QRCODEGROSS", "QR-&Code groß auf der Rückseite"},
     {"ID_QRCODEINHALTTITEL", "Inhalt des QR-Codes"},
     {"ID_QRCODEINHALTHINWEIS", "Was der Code von Ihren Daten trägt. Jede Angabe, die Sie "
                                "weglassen, macht seine Punkte größer und leichter zu scannen."},

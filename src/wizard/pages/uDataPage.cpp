@@ -121,7 +121,7 @@ TDataPage::TLogoGroup TDataPage::AddLogoGroup(const TLogoNames &names, int top)
     AddCaption(logo.Group, names.Caption, QString::fromUtf8(names.CaptionText), 24);
     logo.FileName =
         NewLabel(logo.Group, names.FileName, QString(), QRect(EditLeft, 24, EditWidth, 17));
-    logo.Insert = NewButton(logo.Group, names.Insert, QStringLiteral("E&infügen"),
+    logo.Insert = NewButton(logo.Group, names.Insert, QStringLiteral("Einfü&gen"),
                             QRect(EditLeft, 50, 90, 25));
     logo.Remove = NewButton(logo.Group, names.Remove, QStringLiteral("Ent&fernen"),
                             QRect(EditLeft + 98, 50, 90, 25));
