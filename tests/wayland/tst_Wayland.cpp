@@ -12,6 +12,8 @@
 #include "windows/uSaveFormPositionWidget.h"
 #include "wizard/FMaster.h"
 
+#include "ScriptedDialogs.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -98,7 +100,16 @@ TEST(Wayland, StartTypeAndCloseStoreTheCardAndTheSize)
     master->resize(960, 760);
     QTest::qWait(100);
     const QSize closedSize = master->size();
+    // The typed card has no file yet: closing asks whether to save it, and "Nein" keeps it as
+    // the card of the next start only.
+    TScriptedDialogs dialogs;
+    int questions = 0;
+    dialogs.OnMessageBox = [&](QMessageBox &) {
+        ++questions;
+        return QMessageBox::No;
+    };
     EXPECT_TRUE(master->close());
+    EXPECT_EQ(questions, 1);
     QApplication::processEvents();
     master.reset();
     QApplication::processEvents();

@@ -262,8 +262,10 @@ TEST_F(PrintPageSides, TheScaleInForceIsShownAndCanBeLifted)
     EXPECT_EQ(scale->text(), FMaster->FormatText(QStringLiteral("ID_DRUCKMASSSTAB"),
                                                   {100.14, 99.8}));
     EXPECT_GT(scale->geometry().top(), Find<QLabel>("lblPosY")->geometry().bottom());
-    // The advert gives way to the row, which it would cover.
-    EXPECT_FALSE(Find<QLabel>("imgWerbungDrucken")->isVisible());
+    // The advert gives way to the row, which it would cover: below the group or not at all.
+    QLabel *advert = Find<QLabel>("imgWerbungDrucken");
+    if (advert->isVisible())
+        EXPECT_GT(advert->geometry().top(), group->geometry().bottom());
 
     lift->click();
     EXPECT_FLOAT_EQ(StoredValue("FScaleX"), 1.0f);
