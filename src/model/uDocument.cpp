@@ -358,6 +358,15 @@ void TDocument::SetQRCodeGross(bool value)
     Announce();
 }
 
+void TDocument::SetQRCodeGrossVorderseite(bool value)
+{
+    if (FQRCodeGrossVorderseite == value)
+        return;
+    FQRCodeGrossVorderseite = value;
+    FModified = true;
+    Announce();
+}
+
 void TDocument::SetKartentyp(quint8 kind)
 {
     // The sheet follows the kind also when the kind was read without it (from a card file).
@@ -542,6 +551,7 @@ bool TDocument::WriteToFile(const QString &path)
     card.PutBool(SecQRCode, QStringLiteral("Rueckseite"), FQRCodeRueckseite);
     card.Put(SecQRCode, QStringLiteral("Ohne"), FQRCodeOhne.join(u','));
     card.PutBool(SecQRCode, QStringLiteral("Gross"), FQRCodeGross);
+    card.PutBool(SecQRCode, QStringLiteral("GrossVorderseite"), FQRCodeGrossVorderseite);
     // A file that would read back as another card is not written (a logo path with a line
     // feed, which no text field holds).
     if (!card.Refused.isEmpty()) {
@@ -658,6 +668,7 @@ bool TDocument::ReadFromFile(const QString &path)
     FQRCodeOhne = ini.ReadString(SecQRCode, QStringLiteral("Ohne"), QString())
                       .split(u',', Qt::SkipEmptyParts);
     FQRCodeGross = ini.ReadBool(SecQRCode, QStringLiteral("Gross"), false);
+    FQRCodeGrossVorderseite = ini.ReadBool(SecQRCode, QStringLiteral("GrossVorderseite"), false);
     LoadLogo(*FLogo, ini.ReadString(SecDaten, QStringLiteral("Logodatei"), QString()));
     LoadLogo(*FLogoRueckseite,
              ini.ReadString(SecDaten, QStringLiteral("LogodateiRückseite"), QString()));
@@ -725,6 +736,7 @@ void TDocument::LoadFromRegistry(const QString &slot)
     FQRCodeOhne = s.ReadString(sec, QStringLiteral("QRCodeOhne"), QString())
                       .split(u',', Qt::SkipEmptyParts);
     FQRCodeGross = s.ReadBool(sec, QStringLiteral("QRCodeGross"), false);
+    FQRCodeGrossVorderseite = s.ReadBool(sec, QStringLiteral("QRCodeGrossVorderseite"), false);
     FModified = false;
 }
 
@@ -754,6 +766,7 @@ void TDocument::SaveToRegistry(const QString &slot)
     s.WriteBool(sec, QStringLiteral("QRCodeRueckseite"), FQRCodeRueckseite);
     s.WriteString(sec, QStringLiteral("QRCodeOhne"), FQRCodeOhne.join(u','));
     s.WriteBool(sec, QStringLiteral("QRCodeGross"), FQRCodeGross);
+    s.WriteBool(sec, QStringLiteral("QRCodeGrossVorderseite"), FQRCodeGrossVorderseite);
     FModified = false;
 }
 

@@ -81,6 +81,10 @@ public:
     // logo's box.
     bool QRCodeGross() const { return FQRCodeGross; }
     void SetQRCodeGross(bool value);
+    // The front of a one-sided card carries the code large beside or below its texts, where
+    // the layout leaves room for it.
+    bool QRCodeGrossVorderseite() const { return FQRCodeGrossVorderseite; }
+    void SetQRCodeGrossVorderseite(bool value);
 
     // Options of the drawing; they do not mark the card modified. A non-empty font name
     // replaces the font of every text; lines are drawn only while LinienAnzeigen is on.
@@ -168,6 +172,7 @@ private:
     bool FQRCodeRueckseite = false;
     QStringList FQRCodeOhne;
     bool FQRCodeGross = false;
+    bool FQRCodeGrossVorderseite = false;
     std::unique_ptr<TDIB> FLogo, FLogoRueckseite, FLogoWatermark, FLogoRueckseiteWatermark;
     TKartenlayoutList FKartenlayouts;
     TKartenlayout FKartenlayout;

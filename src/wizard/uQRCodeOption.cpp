@@ -43,6 +43,10 @@ constexpr TDefaultText QRCodeContentTexts[] = {
     {"ID_QRCODEFIRMA", "Firma"},
     {"ID_QRCODEBERUF", "Beruf"},
     {"ID_QRCODEADRESSE", "Adresse"},
+    {"ID_QRCODEGROSSVORNE", "QR-Code groß auf der Vorderseite"},
+    {"ID_QRCODEGROSSVORNEKEINPLATZ",
+     "Dieses Layout hat auf der Vorderseite keinen Platz für einen großen Code, ohne Text zu "
+     "verlieren: der Code bleibt im Bildfeld."},
 };
 const TTextTable QRCodeContentTable{"QRCode", QRCodeContentTexts};
 
@@ -105,9 +109,12 @@ constexpr int NoteGap = 2;
 TQRCodeOptionState QRCodeOptionState(const TDocument &document, std::uint8_t side)
 {
     TQRCodeOptionState state;
-    const bool large = side != 0 && document.QRCodeGross();
+    const bool frontWanted = side == 0 && LargeFrontWanted(document);
+    const bool frontFits = frontWanted && LargeFrontFits(document, document.Kartenlayout());
+    const bool large = (side != 0 && document.QRCodeGross()) || frontFits;
     state.Checked = document.QRCodeOnSide(side) || large;
     state.Enabled = HasQRCodeBox(document, document.Kartenlayout(), side);
+    state.LargeNoRoom = frontWanted && !frontFits;
     if (!state.Enabled) {
         state.Note = TQRCodeNote::NoPictureBox;
         return state;
@@ -144,11 +151,14 @@ double ShownModuleSize(float size)
 QString QRCodeNoteText(const TQRCodeOptionState &state)
 {
     QString text;
+    const QString noRoom = state.LargeNoRoom
+                               ? QRCodeContentTable.Text("ID_QRCODEGROSSVORNEKEINPLATZ")
+                               : QString();
     switch (state.Note) {
     case TQRCodeNote::None:
-        return QString();
+        return noRoom;
     case TQRCodeNote::NoPictureBox:
-        return QRCodeTable.Text("ID_QRCODEKEINBILDFELD");
+        return noRoom.isEmpty() ? QRCodeTable.Text("ID_QRCODEKEINBILDFELD") : noRoom;
     case TQRCodeNote::TooLong:
         return QRCodeTable.Text("ID_QRCODEZULANG");
     case TQRCodeNote::TooDense:
@@ -168,6 +178,8 @@ QString QRCodeNoteText(const TQRCodeOptionState &state)
         text += u' ' + gains.join(QStringLiteral("; ")) + u'.';
     if (state.LargeTip)
         text += u' ' + QRCodeContentTable.Text("ID_QRCODEGROSSTIPP");
+    if (!noRoom.isEmpty())
+        text += u' ' + noRoom;
     return text;
 }
 
@@ -243,13 +255,11 @@ TQRCodeOption::TQRCodeOption(QWidget *group, const char *checkName, const char *
     FContent->setObjectName(QString::fromLatin1(checkName) + QStringLiteral("Inhalt"));
     FContent->setGeometry(checkBounds.right() + 1 - ContentWidth, row - 2, ContentWidth,
                           checkBounds.height() + 4);
-    if (side != 0) {
-        FLarge = new QCheckBox(group);
-        FLarge->setObjectName(QString::fromLatin1(checkName) + QStringLiteral("Gross"));
-        FLarge->setGeometry(checkBounds.left(), row, checkBounds.width() - ContentWidth - 4,
-                            checkBounds.height());
-        connect(FLarge, &QCheckBox::clicked, this, &TQRCodeOption::LargeToggled);
-    }
+    FLarge = new QCheckBox(group);
+    FLarge->setObjectName(QString::fromLatin1(checkName) + QStringLiteral("Gross"));
+    FLarge->setGeometry(checkBounds.left(), row, checkBounds.width() - ContentWidth - 4,
+                        checkBounds.height());
+    connect(FLarge, &QCheckBox::clicked, this, &TQRCodeOption::LargeToggled);
     FNote->setObjectName(QString::fromLatin1(noteName));
     FNote->setGeometry(checkBounds.left() + NoteIndent, FContent->geometry().bottom() + 1 + NoteGap,
                        checkBounds.width() - NoteIndent, 0);
@@ -265,24 +275,28 @@ void TQRCodeOption::Show(const TDocument &document)
 {
     const TQRCodeOptionState state = QRCodeOptionState(document, FSide);
     const QString note = QRCodeNoteText(state);
-    const bool large = FSide != 0 && document.QRCodeGross();
+    const bool large = FSide != 0 ? document.QRCodeGross() : document.QRCodeGrossVorderseite();
+    // The front's large code is for one-sided flat cards; the back's for two-sided ones.
+    const bool largeEnabled =
+        FSide != 0 || (!document.MitRueckseite() && document.Kartentyp() == 0);
+    const bool largeInForce = large && (FSide != 0 || !state.LargeNoRoom);
     // The captions of the controls made here come from this unit's texts.
-    const QString captions = QRCodeContentTable.Text("ID_QRCODEINHALT") + u'\n' +
-                             QRCodeContentTable.Text("ID_QRCODEGROSS");
-    const TShown shown{document.QRCodeOnSide(FSide), state.Enabled, large, note, captions,
-                       FNote->font(), FNote->width()};
+    const QString largeCaption =
+        QRCodeContentTable.Text(FSide != 0 ? "ID_QRCODEGROSS" : "ID_QRCODEGROSSVORNE");
+    const QString captions = QRCodeContentTable.Text("ID_QRCODEINHALT") + u'\n' + largeCaption;
+    const TShown shown{document.QRCodeOnSide(FSide), state.Enabled, large, largeEnabled, note,
+                       captions, FNote->font(), FNote->width()};
     if (shown == FShown)
         return;
     FShown = shown;
     FContent->setText(QRCodeContentTable.Text("ID_QRCODEINHALT"));
     FContent->setEnabled(state.Checked && state.Enabled);
-    if (FLarge) {
-        FLarge->setText(QRCodeContentTable.Text("ID_QRCODEGROSS"));
-        FLarge->setChecked(large);
-    }
+    FLarge->setText(largeCaption);
+    FLarge->setChecked(large);
+    FLarge->setEnabled(largeEnabled);
     FCheck->setChecked(document.QRCodeOnSide(FSide));
     // The large code takes the place of the code in the logo's box.
-    FCheck->setEnabled(state.Enabled && !large);
+    FCheck->setEnabled(state.Enabled && !largeInForce);
     // The hint of a disabled box also shows where the pointer rests on it.
     FCheck->setToolTip(state.Enabled ? QString() : note);
     FNote->setText(note);

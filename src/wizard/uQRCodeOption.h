@@ -56,6 +56,9 @@ struct TQRCodeOptionState
     QList<QPair<QString, float>> Gains;
     // A dense code on a two-sided card that could go large on the back.
     bool LargeTip = false;
+    // The large code on the front is asked for, but the layout cannot give it room without
+    // losing text: the code stays in the logo's box, if at all.
+    bool LargeNoRoom = false;
 };
 
 // The option of side (0 front, else back) for the document's card kind and layout. Density and
@@ -80,7 +83,7 @@ public:
 
     QCheckBox *Check() const { return FCheck; }
     QPushButton *Content() const { return FContent; }
-    // The large code on the back; null on the front.
+    // The large code on this side.
     QCheckBox *Large() const { return FLarge; }
     // The lower edge of the option's second row, or of the note while one is shown, in the
     // group.
@@ -95,7 +98,7 @@ public:
 signals:
     // The user switched the option (not when Show sets it).
     void Toggled(bool on);
-    // The user switched the large code on the back.
+    // The user switched the large code on this side.
     void LargeToggled(bool on);
     // The user asked to choose the code's content.
     void ContentClicked();
@@ -108,6 +111,7 @@ private:
         bool Checked = false;
         bool Enabled = false;
         bool Large = false;
+        bool LargeEnabled = false;
         QString Note;
         QString Captions;
         QFont Font;
@@ -117,7 +121,7 @@ private:
 
     QCheckBox *FCheck;
     QPushButton *FContent;
-    QCheckBox *FLarge = nullptr;
+    QCheckBox *FLarge;
     QLabel *FNote;
     std::uint8_t FSide;
     TShown FShown;

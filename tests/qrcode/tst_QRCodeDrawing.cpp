@@ -305,3 +305,133 @@ TEST(QRCodeDrawing, PdfHoldsTheCodeAsPathsNotAsAPicture)
 }
 
 } // namespace
+
+// --- the large code on the front of a one-sided card ----------------------------------------
+
+struct LargeFrontRow
+{
+    const char *layout;
+    bool fits;
+};
+
+void PrintTo(const LargeFrontRow &row, std::ostream *os)
+{
+    *os << row.layout;
+}
+
+class QRCodeLargeFront : public ::testing::TestWithParam<LargeFrontRow>
+{
+};
+
+// Every built-in layout either gives the sample card a code of 25 mm with all its texts on the
+// card and clear of the code, or says it cannot; the printed code scans.
+TEST_P(QRCodeLargeFront, KeepsTheTextsWholeBesideACodeThatScans)
+{
+    const LargeFrontRow &row = GetParam();
+    TDocument document;
+    document.SetKartentyp(0);
+    document.SetMitRueckseite(false);
+    const int index = document.Kartenlayouts().IndexOfName(QString::fromLatin1(row.layout));
+    ASSERT_GE(index, 0);
+    document.SelectLayout(*document.Kartenlayouts().Items(index));
+    const TKartenlayout &layout = document.Kartenlayout();
+    document.SetQRCodeGrossVorderseite(true);
+    ASSERT_EQ(LargeFrontFits(document, layout), row.fits);
+    if (!row.fits) {
+        // The front stays as the layout has it: no large code.
+        EXPECT_LT(QRCodeSquareSize(document, layout, 0), QRCodeLargeFrontSize);
+        return;
+    }
+    EXPECT_GE(QRCodeSquareSize(document, layout, 0), 25.0f);
+    const TQRCodePlace place = LargeFrontCode(document, layout);
+    const auto code = CachedQRCode(DocumentVCard(document));
+    ASSERT_TRUE(code);
+
+    // The card drawn 10 mm into the sheet, so ink beyond its edges would show.
+    constexpr float Offset = 10.0f;
+    TSheet card(300), codeOnly(300);
+    {
+        auto canvas = PrinterCanvas(card, Offset, Offset);
+        TBaseView view;
+        view.DrawCardSideUpright(*canvas, document, 0, layout);
+    }
+    {
+        auto canvas = PrinterCanvas(codeOnly, Offset, Offset);
+        DrawQRCode(*canvas, *code, place.Left, place.Top, place.Size, FloatPoint(0, 0), 0.0f);
+    }
+    const QRectF ink = card.InkMM();
+    ASSERT_FALSE(ink.isNull());
+    const double px = 1.0 / card.PxPerMM();
+    EXPECT_GE(ink.left(), Offset - px);
+    EXPECT_GE(ink.top(), Offset - px);
+    EXPECT_LE(ink.right(), Offset + layout.DesignWidth + px);
+    EXPECT_LE(ink.bottom(), Offset + layout.DesignHeight + px);
+
+    // No text ink in the code's square: there the card is the code alone.
+    const QRect square = card.MMRect(
+        QRectF(Offset + place.Left, Offset + place.Top, place.Size, place.Size));
+    int stray = 0;
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x)
+            if (qGray(card.Image.pixel(x, y)) < 128 && qGray(codeOnly.Image.pixel(x, y)) >= 128)
+                ++stray;
+    EXPECT_EQ(stray, 0);
+
+    const std::vector<QByteArray> found = Decode(card.Image.copy(square));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], DocumentVCard(document));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, QRCodeLargeFront,
+    ::testing::Values(LargeFrontRow{"100", true}, LargeFrontRow{"101", true},
+                      LargeFrontRow{"102", true}, LargeFrontRow{"103", true},
+                      LargeFrontRow{"104", true}, LargeFrontRow{"105", true},
+                      LargeFrontRow{"110", true}, LargeFrontRow{"111", true},
+                      LargeFrontRow{"112", true}, LargeFrontRow{"113", true},
+                      LargeFrontRow{"114", true}, LargeFrontRow{"115", true},
+                      LargeFrontRow{"120", true}, LargeFrontRow{"121", true},
+                      LargeFrontRow{"122", true}),
+    [](const auto &info) { return std::string(info.param.layout); });
+
+// The large front is for one-sided flat cards: a two-sided card keeps its front as it is.
+TEST(QRCodeLargeFrontRoom, TwoSidedCardsKeepTheirFront)
+{
+    TDocument document;
+    document.SetKartentyp(0);
+    document.SetQRCodeGrossVorderseite(true);
+    EXPECT_TRUE(LargeFrontWanted(document));
+    document.SetMitRueckseite(true);
+    EXPECT_FALSE(LargeFrontWanted(document));
+}
+
+// A line that would have to shrink below the text floor beside the code: the front keeps its
+// layout, with the code (if asked for) in the logo's box, and the text drawn at its own size.
+TEST(QRCodeLargeFrontRoom, TextThatWouldFallBelowTheFloorKeepsTheLayout)
+{
+    auto document = MakeDocument();
+    TKartenlayout &layout = ResetLayout(*document, 85, 55);
+    layout.Elements.Add(Text(QStringLiteral("Name"), 5, 8, 80, 16, 10));
+    layout.Elements.Add(Picture(5, 31, 30, 51));
+    document->SetQRCodeGrossVorderseite(true);
+    document->SetQRCodeVorderseite(true);
+    document->SetName(QStringLiteral("Short Name"));
+    EXPECT_TRUE(LargeFrontFits(*document, layout));
+    EXPECT_FLOAT_EQ(QRCodeSquareSize(*document, layout, 0), QRCodeLargeFrontSize);
+
+    document->SetName(QStringLiteral("Prof. Dr. Maximiliane Wilhelmine von Hohenzollern-Sigmaringen"));
+    EXPECT_FALSE(LargeFrontFits(*document, layout));
+    EXPECT_FLOAT_EQ(QRCodeSquareSize(*document, layout, 0), 20.0f);
+    TSheet sheet(300);
+    {
+        auto canvas = PrinterCanvas(sheet);
+        TBaseView view;
+        view.DrawCardSideUpright(*canvas, *document, 0, layout);
+    }
+    // The name runs across the card as the layout has it, and the code is in the box.
+    const QRectF name = sheet.InkMM(QRectF(0, 6, 85, 12));
+    ASSERT_FALSE(name.isNull());
+    EXPECT_GT(name.right(), 60.0);
+    EXPECT_FALSE(sheet.InkMM(QRectF(5, 31, 25, 20)).isNull());
+    EXPECT_TRUE(sheet.InkMM(QRectF(55, 15, 25, 25)).isNull());
+}

@@ -143,8 +143,12 @@ TQRCodeOption *TDataPage::AddQRCodeOption(const TLogoGroup &logo, const char *ch
         else
             Doc().SetQRCodeRueckseite(on);
     });
-    connect(FQRCode, &TQRCodeOption::LargeToggled, this, [this](bool on) {
-        if (HasDoc())
+    connect(FQRCode, &TQRCodeOption::LargeToggled, this, [this, side](bool on) {
+        if (!HasDoc())
+            return;
+        if (side == 0)
+            Doc().SetQRCodeGrossVorderseite(on);
+        else
             Doc().SetQRCodeGross(on);
     });
     connect(FQRCode, &TQRCodeOption::ContentClicked, this, [this]() {
