@@ -293,7 +293,8 @@ void TQRCodeOption::Show(const TDocument &document)
     FContent->setEnabled(state.Checked && state.Enabled);
     FLarge->setText(largeCaption);
     FLarge->setChecked(large);
-    FLarge->setEnabled(largeEnabled);
+    // Where it does not apply (a two-sided or folded card's front) it is not offered at all.
+    FLarge->setVisible(largeEnabled);
     FCheck->setChecked(document.QRCodeOnSide(FSide));
     // The large code takes the place of the code in the logo's box.
     FCheck->setEnabled(state.Enabled && !largeInForce);
