@@ -429,7 +429,7 @@ void TBaseView::DrawLargeBack(TScaleCanvas &canvas, const TDocument &document,
                               const TKartenlayout &layout, TFloatPoint centre, float angle)
 {
     const TLargeBack back = LargeBackPlacement(document, layout);
-    if (const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentVCard(document)))
+    if (const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentQRCodeText(document)))
         DrawQRCode(canvas, *code, back.Code.Left, back.Code.Top, back.Code.Size, centre, angle);
     if (!(back.TextRight > back.TextLeft) || !(back.TextBottom > back.TextTop))
         return;
@@ -466,7 +466,7 @@ void TBaseView::DrawLargeFront(TScaleCanvas &canvas, const TDocument &document,
                                const TKartenlayout &layout, TFloatPoint centre, float angle)
 {
     const TLargeFront front = LargeFrontPlacement(document, layout);
-    if (const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentVCard(document)))
+    if (const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentQRCodeText(document)))
         DrawQRCode(canvas, *code, front.Code.Left, front.Code.Top, front.Code.Size, centre, angle);
     // Only the texts: the code takes the logo's place, and the layout's lines would cross it.
     TScaleCanvasHelper &helper = ScaleCanvasHelper();
@@ -563,7 +563,7 @@ void TBaseView::DrawPictureFigure(TScaleCanvas &canvas, const TDocument &documen
                                   std::uint8_t side)
 {
     if (document.QRCodeOnSide(side) && IsQRCodeBox(figure)) {
-        const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentVCard(document));
+        const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentQRCodeText(document));
         const TSquare square = QRCodeSquare(figure);
         if (code)
             DrawQRCode(canvas, *code, square.Left, square.Top, square.Size, centre, angle);
@@ -700,7 +700,7 @@ float QRCodeModuleSize(const TDocument &document, const TKartenlayout &layout, s
     const float size = QRCodeSquareSize(document, layout, side);
     if (!(size > 0.0f))
         return 0.0f;
-    const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentVCard(document));
+    const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentQRCodeText(document));
     if (!code)
         return 0.0f;
     return size / float(code->Width() + 2 * QRQuietZone);

@@ -367,6 +367,15 @@ void TDocument::SetQRCodeGrossVorderseite(bool value)
     Announce();
 }
 
+void TDocument::SetQRCodeMeCard(bool value)
+{
+    if (FQRCodeMeCard == value)
+        return;
+    FQRCodeMeCard = value;
+    FModified = true;
+    Announce();
+}
+
 void TDocument::SetKartentyp(quint8 kind)
 {
     // The sheet follows the kind also when the kind was read without it (from a card file).
@@ -552,6 +561,7 @@ bool TDocument::WriteToFile(const QString &path)
     card.Put(SecQRCode, QStringLiteral("Ohne"), FQRCodeOhne.join(u','));
     card.PutBool(SecQRCode, QStringLiteral("Gross"), FQRCodeGross);
     card.PutBool(SecQRCode, QStringLiteral("GrossVorderseite"), FQRCodeGrossVorderseite);
+    card.PutBool(SecQRCode, QStringLiteral("MECARD"), FQRCodeMeCard);
     // A file that would read back as another card is not written (a logo path with a line
     // feed, which no text field holds).
     if (!card.Refused.isEmpty()) {
@@ -669,6 +679,7 @@ bool TDocument::ReadFromFile(const QString &path)
                       .split(u',', Qt::SkipEmptyParts);
     FQRCodeGross = ini.ReadBool(SecQRCode, QStringLiteral("Gross"), false);
     FQRCodeGrossVorderseite = ini.ReadBool(SecQRCode, QStringLiteral("GrossVorderseite"), false);
+    FQRCodeMeCard = ini.ReadBool(SecQRCode, QStringLiteral("MECARD"), false);
     LoadLogo(*FLogo, ini.ReadString(SecDaten, QStringLiteral("Logodatei"), QString()));
     LoadLogo(*FLogoRueckseite,
              ini.ReadString(SecDaten, QStringLiteral("LogodateiRückseite"), QString()));
@@ -737,6 +748,7 @@ void TDocument::LoadFromRegistry(const QString &slot)
                       .split(u',', Qt::SkipEmptyParts);
     FQRCodeGross = s.ReadBool(sec, QStringLiteral("QRCodeGross"), false);
     FQRCodeGrossVorderseite = s.ReadBool(sec, QStringLiteral("QRCodeGrossVorderseite"), false);
+    FQRCodeMeCard = s.ReadBool(sec, QStringLiteral("QRCodeMECARD"), false);
     FModified = false;
 }
 
@@ -767,6 +779,7 @@ void TDocument::SaveToRegistry(const QString &slot)
     s.WriteString(sec, QStringLiteral("QRCodeOhne"), FQRCodeOhne.join(u','));
     s.WriteBool(sec, QStringLiteral("QRCodeGross"), FQRCodeGross);
     s.WriteBool(sec, QStringLiteral("QRCodeGrossVorderseite"), FQRCodeGrossVorderseite);
+    s.WriteBool(sec, QStringLiteral("QRCodeMECARD"), FQRCodeMeCard);
     FModified = false;
 }
 

@@ -44,6 +44,9 @@ constexpr TDefaultText QRCodeContentTexts[] = {
     {"ID_QRCODEBERUF", "Beruf"},
     {"ID_QRCODEADRESSE", "Adresse"},
     {"ID_QRCODEGROSSVORNE", "QR-Code groß auf der Vorderseite"},
+    {"ID_QRCODEMECARD", "Als MECARD (kürzer; ein Fax kann er nicht tragen)"},
+    {"ID_QRCODEMECARDANGEBOT", "Als MECARD („Inhalt…“): %.2f mm."},
+    {"ID_QRCODEMECARDOHNEFAX", "Der MECARD trägt kein Fax: die Faxnummer bleibt im Code weg."},
     {"ID_QRCODEGROSSVORNEKEINPLATZ",
      "Dieses Layout hat auf der Vorderseite keinen Platz für einen großen Code, ohne Text zu "
      "verlieren: der Code bleibt im Bildfeld."},
@@ -130,10 +133,21 @@ TQRCodeOptionState QRCodeOptionState(const TDocument &document, std::uint8_t sid
         state.Note = TQRCodeNote::TooDense;
     const bool dense = state.Note == TQRCodeNote::Unreadable || state.Note == TQRCodeNote::TooDense;
     state.LargeTip = dense && document.MitRueckseite() && !large;
-    if (dense)
-        state.Gains = ContentGains(document,
-                                   QRCodeSquareSize(document, document.Kartenlayout(), side),
-                                   state.ModuleSize);
+    const float square = QRCodeSquareSize(document, document.Kartenlayout(), side);
+    if (dense && !document.QRCodeMeCard())
+        state.Gains = ContentGains(document, square, state.ModuleSize);
+    const TMeCard mecard = MeCardOfVCard(DocumentVCard(document));
+    if (document.QRCodeMeCard()) {
+        state.MeCardFax = !mecard.Text.isEmpty() && mecard.FaxLeftOut;
+    } else if (state.Note == TQRCodeNote::Unreadable && !mecard.Text.isEmpty()) {
+        if (const std::shared_ptr<const TQRCode> code = TQRCode::Encode(mecard.Text)) {
+            const float module = square / float(code->Width() + 2 * QRQuietZone);
+            if (module > state.ModuleSize * 1.001f) {
+                state.MeCardModuleSize = module;
+                state.MeCardFax = mecard.FaxLeftOut;
+            }
+        }
+    }
     return state;
 }
 
@@ -156,7 +170,7 @@ QString QRCodeNoteText(const TQRCodeOptionState &state)
                                : QString();
     switch (state.Note) {
     case TQRCodeNote::None:
-        return noRoom;
+        break;
     case TQRCodeNote::NoPictureBox:
         return noRoom.isEmpty() ? QRCodeTable.Text("ID_QRCODEKEINBILDFELD") : noRoom;
     case TQRCodeNote::TooLong:
@@ -178,12 +192,17 @@ QString QRCodeNoteText(const TQRCodeOptionState &state)
         text += u' ' + gains.join(QStringLiteral("; ")) + u'.';
     if (state.LargeTip)
         text += u' ' + QRCodeContentTable.Text("ID_QRCODEGROSSTIPP");
+    if (state.MeCardModuleSize > 0.0f)
+        text += u' ' + QRCodeContentTable.Format("ID_QRCODEMECARDANGEBOT",
+                                                 {TFormatArg(ShownModuleSize(state.MeCardModuleSize))});
+    if (state.MeCardFax)
+        text += u' ' + QRCodeContentTable.Text("ID_QRCODEMECARDOHNEFAX");
     if (!noRoom.isEmpty())
         text += u' ' + noRoom;
-    return text;
+    return text.trimmed();
 }
 
-std::optional<QStringList> ChooseQRCodeContent(QWidget *parent, const TDocument &document)
+std::optional<TQRCodeContent> ChooseQRCodeContent(QWidget *parent, const TDocument &document)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("QRCodeInhalt"));
@@ -205,6 +224,10 @@ std::optional<QStringList> ChooseQRCodeContent(QWidget *parent, const TDocument 
         layout->addWidget(box);
         boxes << box;
     }
+    auto *mecard = new QCheckBox(QRCodeContentTable.Text("ID_QRCODEMECARD"), &dialog);
+    mecard->setObjectName(QStringLiteral("chInhaltMECARD"));
+    mecard->setChecked(document.QRCodeMeCard());
+    layout->addWidget(mecard);
     auto *buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -220,7 +243,7 @@ std::optional<QStringList> ChooseQRCodeContent(QWidget *parent, const TDocument 
         if (!boxes[i]->isChecked())
             ohne << items[i].Key;
     }
-    return ohne;
+    return TQRCodeContent{ohne, mecard->isChecked()};
 }
 
 void TQRCodeOption::RegisterDefaults()

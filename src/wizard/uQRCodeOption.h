@@ -59,6 +59,11 @@ struct TQRCodeOptionState
     // The large code on the front is asked for, but the layout cannot give it room without
     // losing text: the code stays in the logo's box, if at all.
     bool LargeNoRoom = false;
+    // For a code under QRCodeUnreadableModuleSize: the module size the contact would get as a
+    // MECARD (0 when that is no larger or cannot carry the chosen items), and whether a fax
+    // would be left out of it. With the MECARD chosen, MeCardFax says the fax is left out.
+    float MeCardModuleSize = 0.0f;
+    bool MeCardFax = false;
 };
 
 // The option of side (0 front, else back) for the document's card kind and layout. Density and
@@ -67,9 +72,15 @@ TQRCodeOptionState QRCodeOptionState(const TDocument &document, std::uint8_t sid
 // The localised note for the state; empty when there is nothing to say.
 QString QRCodeNoteText(const TQRCodeOptionState &state);
 
+// What the content choice gives: the keys to leave out and whether the code is a MECARD.
+struct TQRCodeContent
+{
+    QStringList Ohne;
+    bool MeCard = false;
+};
 // Asks which items of the document's contact the code carries, with the items now left out
-// unticked; the keys to leave out, or nothing when the user cancels.
-std::optional<QStringList> ChooseQRCodeContent(QWidget *parent, const TDocument &document);
+// unticked, and whether it goes as a MECARD; nothing when the user cancels.
+std::optional<TQRCodeContent> ChooseQRCodeContent(QWidget *parent, const TDocument &document);
 
 class TQRCodeOption : public QObject
 {

@@ -703,6 +703,7 @@ TEST_F(CardFileTest, QRCodeContentAndLargeCodeRoundTrip)
     written.SetQRCodeOhne({u"Adresse"_qs, u"Telefon2"_qs});
     written.SetQRCodeGross(true);
     written.SetQRCodeGrossVorderseite(true);
+    written.SetQRCodeMeCard(true);
     ASSERT_TRUE(written.WriteToFile(Path(u"inhalt.ztr"_qs)));
     const QString text = QString::fromUtf8(TestSupport::ReadFile(Path(u"inhalt.ztr"_qs)));
     EXPECT_TRUE(text.contains(u"Ohne=Adresse,Telefon2\r\nGross=1\r\n"_qs)) << text.toStdString();
@@ -713,6 +714,7 @@ TEST_F(CardFileTest, QRCodeContentAndLargeCodeRoundTrip)
     EXPECT_EQ(fromFile.QRCodeOhne(), QStringList({u"Adresse"_qs, u"Telefon2"_qs}));
     EXPECT_TRUE(fromFile.QRCodeGross());
     EXPECT_TRUE(fromFile.QRCodeGrossVorderseite());
+    EXPECT_TRUE(fromFile.QRCodeMeCard());
     EXPECT_FALSE(fromFile.Modified());
 
     written.SaveToRegistry(u"Inhalt"_qs);
@@ -721,6 +723,7 @@ TEST_F(CardFileTest, QRCodeContentAndLargeCodeRoundTrip)
     EXPECT_EQ(stored.QRCodeOhne(), QStringList({u"Adresse"_qs, u"Telefon2"_qs}));
     EXPECT_TRUE(stored.QRCodeGross());
     EXPECT_TRUE(stored.QRCodeGrossVorderseite());
+    EXPECT_TRUE(stored.QRCodeMeCard());
 
     // Only the front's large code: the two options are read apart.
     written.SetQRCodeGross(false);
@@ -748,6 +751,7 @@ TEST_F(CardFileTest, OlderCardsOpenWithoutQRCode)
     doc.SetQRCodeOhne({u"Name"_qs});
     doc.SetQRCodeGross(true);
     doc.SetQRCodeGrossVorderseite(true);
+    doc.SetQRCodeMeCard(true);
     ASSERT_TRUE(doc.ReadFromFile(Path(u"alt.ztr"_qs)));
     EXPECT_FALSE(doc.QRCodeVorderseite());
     EXPECT_FALSE(doc.QRCodeRueckseite());
@@ -755,6 +759,7 @@ TEST_F(CardFileTest, OlderCardsOpenWithoutQRCode)
     EXPECT_TRUE(doc.QRCodeOhne().isEmpty());
     EXPECT_FALSE(doc.QRCodeGross());
     EXPECT_FALSE(doc.QRCodeGrossVorderseite());
+    EXPECT_FALSE(doc.QRCodeMeCard());
     EXPECT_EQ(doc.Name(), u"Alt"_qs);
     EXPECT_TRUE(doc.MitRueckseite());
 

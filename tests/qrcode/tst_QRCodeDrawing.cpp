@@ -435,3 +435,33 @@ TEST(QRCodeLargeFrontRoom, TextThatWouldFallBelowTheFloorKeepsTheLayout)
     EXPECT_FALSE(sheet.InkMM(QRectF(5, 31, 25, 20)).isNull());
     EXPECT_TRUE(sheet.InkMM(QRectF(55, 15, 25, 25)).isNull());
 }
+
+// With the MECARD chosen the printed code carries it: it scans to the MECARD text, which is
+// shorter than the vCard and holds no fax number.
+TEST(QRCodeMeCard, PrintedCodeScansToTheMeCard)
+{
+    auto document = MakeDocument();
+    TKartenlayout &layout = ResetLayout(*document, 85, 55);
+    layout.Elements.Add(Picture(5, 26, 30, 51));
+    document->SetTelefonFax({u"Tel. 030 1234567 / Fax 030 1234568"_qs, u"anna@example.com"_qs});
+    document->SetQRCodeVorderseite(true);
+    const QByteArray vcard = DocumentVCard(*document);
+    ASSERT_TRUE(vcard.contains("FAX"));
+    document->SetQRCodeMeCard(true);
+    const QByteArray text = DocumentQRCodeText(*document);
+    ASSERT_TRUE(text.startsWith("MECARD:"));
+    EXPECT_LT(text.size(), vcard.size());
+    EXPECT_FALSE(text.contains("1234568"));
+    EXPECT_TRUE(text.contains("1234567"));
+
+    TSheet sheet(300);
+    {
+        auto canvas = PrinterCanvas(sheet);
+        TBaseView view;
+        view.DrawCardSideUpright(*canvas, *document, 0, layout);
+    }
+    const std::vector<QByteArray> found =
+        Decode(sheet.Image.copy(sheet.MMRect(QRectF(0, 21, 40, 35))), TZBarMode::Text);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], text);
+}

@@ -154,8 +154,10 @@ TQRCodeOption *TDataPage::AddQRCodeOption(const TLogoGroup &logo, const char *ch
     connect(FQRCode, &TQRCodeOption::ContentClicked, this, [this]() {
         if (!HasDoc())
             return;
-        if (const std::optional<QStringList> ohne = ChooseQRCodeContent(this, Doc()))
-            Doc().SetQRCodeOhne(*ohne);
+        if (const std::optional<TQRCodeContent> content = ChooseQRCodeContent(this, Doc())) {
+            Doc().SetQRCodeOhne(content->Ohne);
+            Doc().SetQRCodeMeCard(content->MeCard);
+        }
     });
     return FQRCode;
 }
