@@ -402,4 +402,44 @@ TEST_F(QRCodeOptionFixture, LargeFrontCode)
     EXPECT_FALSE(large->isVisible());
 }
 
+// A code that will often not scan: the note offers the MECARD with its module size; chosen in
+// the content dialog, the code carries it, and the note says the fax is left out.
+TEST_F(QRCodeOptionFixture, MeCardOfferedForAnUnreadableCode)
+{
+    ShowPage(Page::PageEigeneDaten);
+    TDocument &doc = FMaster->Doc();
+    Find<QPlainTextEdit>("meAdresse")->setPlainText(
+        QStringLiteral("Große Bäckerstraße 12\n98765 Musterdorf"));
+    Find<QPlainTextEdit>("meTele")->setPlainText(
+        QStringLiteral("Tel. 0199 10000000 / Fax 0199 10000001\nHandy 0171 2345678\n"
+                       "anna.mustermann@beispiel-unternehmen.de\nwww.beispiel-unternehmen.de\n"
+                       "Tel. 0199 10000002\nTel. 0199 10000003\nTel. 0199 10000004\n"
+                       "Tel. 0199 10000005\nTel. 0199 10000006"));
+    QApplication::processEvents();
+    Find<QCheckBox>("chQRCodeVorderseite")->click();
+    const TQRCodeOptionState state = QRCodeOptionState(doc, 0);
+    ASSERT_EQ(state.Note, TQRCodeNote::Unreadable) << state.ModuleSize;
+    ASSERT_GT(state.MeCardModuleSize, state.ModuleSize);
+    EXPECT_TRUE(state.MeCardFax);
+    QString note = Find<QLabel>("lblQRCodeVorderseite")->text();
+    EXPECT_TRUE(note.contains(QStringLiteral("Als MECARD"))) << note.toStdString();
+
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *mecard = dialog->findChild<QCheckBox *>(QStringLiteral("chInhaltMECARD"));
+        ASSERT_TRUE(mecard);
+        EXPECT_FALSE(mecard->isChecked());
+        mecard->setChecked(true);
+        dialog->accept();
+    });
+    Find<QPushButton>("chQRCodeVorderseiteInhalt")->click();
+    EXPECT_TRUE(doc.QRCodeMeCard());
+    EXPECT_TRUE(DocumentQRCodeText(doc).startsWith("MECARD:"));
+    EXPECT_FLOAT_EQ(QRCodeModuleSize(doc, doc.Kartenlayout(), 0), state.MeCardModuleSize);
+    QApplication::processEvents();
+    note = Find<QLabel>("lblQRCodeVorderseite")->text();
+    EXPECT_TRUE(note.contains(QStringLiteral("kein Fax"))) << note.toStdString();
+}
+
 } // namespace
