@@ -200,35 +200,78 @@ TLargeFront LargeFrontPlacement(const TDocument &document, const TKartenlayout &
                            : TSquare{(w - size) / 2.0f, h - LargeFrontMargin - size, size};
     const float limit = (landscape ? front.Code.Left : front.Code.Top) - LargeFrontGap;
 
-    std::vector<const TTextFigure *> texts;
-    float low = std::numeric_limits<float>::max();
-    float high = std::numeric_limits<float>::lowest();
-    for (int i = 0; i < layout.Elements.Count(); ++i) {
-        const TFigure *figure = layout.Elements.Items(i);
-        if (!figure || typeid(*figure) != typeid(TTextFigure))
-            continue;
-        texts.push_back(static_cast<const TTextFigure *>(figure));
-        low = std::min(low, landscape ? figure->Left : figure->Top);
-        high = std::max(high, landscape ? figure->Right : figure->Bottom);
-    }
-    if (texts.empty())
-        return front;
-    if (!(limit > low)) {
-        front.Fits = false;
-        return front;
-    }
-    const float scale = high > limit ? (limit - low) / (high - low) : 1.0f;
-    const auto squeeze = [&](float v) { return low + (std::min(v, high) - low) * scale; };
-
     // Text is measured in the helper's resolution-free metrics; any canvas serves.
     QImage probe(8, 8, QImage::Format_RGB32);
     TScaleCanvas canvas(static_cast<QPaintDevice *>(&probe));
     canvas.SetPrinterMetrics(TPrinterMetrics{600, 600, 0, 0});
     canvas.Reset(stPrinter);
     TScaleCanvasHelper &helper = ScaleCanvasHelper();
-    for (const TTextFigure *figure : texts) {
+    const auto setFont = [&](const TTextFigure &figure) {
+        canvas.SetFont(FontOf(figure.Font));
+        if (!document.Fontname().isEmpty())
+            canvas.GetFont().SetName(document.Fontname());
+    };
+    // Where a text's block stands vertically as the text painter places it.
+    const auto blockTop = [](const TTextFigure &figure, float top, float bottom, float height) {
+        float y = top;
+        if (figure.VAlign == 1)
+            y = top + (bottom - top - height) / 2.0f;
+        else if (figure.VAlign == 2)
+            y = bottom - height;
+        return std::max(y, top);
+    };
+
+    // On a landscape front a text above or below the code's band, or already clear of it to
+    // the left, stays as the layout has it; the others are squeezed.
+    std::vector<const TTextFigure *> texts;
+    std::vector<bool> kept;
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::lowest();
+    for (int i = 0; i < layout.Elements.Count(); ++i) {
+        const TFigure *figure = layout.Elements.Items(i);
+        if (!figure || typeid(*figure) != typeid(TTextFigure))
+            continue;
+        const auto &text = static_cast<const TTextFigure &>(*figure);
+        bool clear = false;
+        if (landscape) {
+            QStringList lines;
+            document.ResolveDataFields(text.DataFields, lines);
+            setFont(text);
+            const TTextSize measured = helper.MeasureLines(canvas, lines);
+            const float top = blockTop(text, text.Top, text.Bottom, measured.Height);
+            const bool besideCode = top < front.Code.Top + size + LargeFrontGap &&
+                                    top + measured.Height > front.Code.Top - LargeFrontGap;
+            const float inkRight = text.HAlign == 0   ? text.Left + measured.Width
+                                   : text.HAlign == 2 ? text.Right
+                                                      : (text.Left + text.Right + measured.Width) / 2;
+            clear = !besideCode || (text.Right <= limit && inkRight <= limit);
+        }
+        texts.push_back(&text);
+        kept.push_back(clear);
+        if (clear)
+            continue;
+        low = std::min(low, landscape ? figure->Left : figure->Top);
+        high = std::max(high, landscape ? figure->Right : figure->Bottom);
+    }
+    if (texts.empty())
+        return front;
+    const bool squeezing = low <= high;
+    if (squeezing && !(limit > low)) {
+        front.Fits = false;
+        return front;
+    }
+    const float scale = squeezing && high > limit ? (limit - low) / (high - low) : 1.0f;
+    const auto squeeze = [&](float v) { return low + (std::min(v, high) - low) * scale; };
+
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const TTextFigure *figure = texts[i];
         TLargeFrontText moved{figure, figure->Left, figure->Top, figure->Right, figure->Bottom};
         TLargeFrontText &text = moved;
+        if (kept[i]) {
+            moved.FontSize = figure->Font.Size;
+            front.Texts.push_back(moved);
+            continue;
+        }
         if (landscape) {
             text.Left = squeeze(text.Left);
             text.Right = squeeze(text.Right);
@@ -236,9 +279,7 @@ TLargeFront LargeFrontPlacement(const TDocument &document, const TKartenlayout &
             text.Top = squeeze(text.Top);
             text.Bottom = squeeze(text.Bottom);
         }
-        canvas.SetFont(FontOf(figure->Font));
-        if (!document.Fontname().isEmpty())
-            canvas.GetFont().SetName(document.Fontname());
+        setFont(*figure);
         int fontSize = canvas.LogicalFont().Size();
         const int floor = std::min(fontSize, QRCodeTextFloor);
         QStringList lines;
@@ -251,13 +292,9 @@ TLargeFront LargeFrontPlacement(const TDocument &document, const TKartenlayout &
             if (landscape) {
                 fits = measured.Width <= text.Right - text.Left + 0.01f;
             } else {
-                // Where the block ends as the text painter places it.
-                float top = text.Top;
-                if (figure->VAlign == 1)
-                    top = text.Top + (text.Bottom - text.Top - measured.Height) / 2.0f;
-                else if (figure->VAlign == 2)
-                    top = text.Bottom - measured.Height;
-                fits = std::max(top, text.Top) + measured.Height <= limit + 0.01f;
+                fits = blockTop(*figure, text.Top, text.Bottom, measured.Height) +
+                           measured.Height <=
+                       limit + 0.01f;
             }
             if (fits)
                 break;
