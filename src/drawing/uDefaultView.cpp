@@ -273,8 +273,15 @@ TLargeFront LargeFrontPlacement(const TDocument &document, const TKartenlayout &
             continue;
         }
         if (landscape) {
-            text.Left = squeeze(text.Left);
-            text.Right = squeeze(text.Right);
+            // A text alone in its height takes the whole squeezed width; texts side by side
+            // keep their proportions.
+            bool alone = true;
+            for (std::size_t j = 0; j < texts.size(); ++j)
+                if (j != i && !kept[j] && texts[j]->Top < figure->Bottom &&
+                    figure->Top < texts[j]->Bottom)
+                    alone = false;
+            text.Left = alone ? low : squeeze(text.Left);
+            text.Right = alone ? limit : squeeze(text.Right);
         } else {
             text.Top = squeeze(text.Top);
             text.Bottom = squeeze(text.Bottom);

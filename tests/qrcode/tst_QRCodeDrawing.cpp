@@ -311,7 +311,8 @@ TEST(QRCodeDrawing, PdfHoldsTheCodeAsPathsNotAsAPicture)
 struct LargeFrontRow
 {
     const char *layout;
-    bool fits;
+    bool fits;       // the sample card
+    bool longerFits; // a card with a long web address and a company line
 };
 
 void PrintTo(const LargeFrontRow &row, std::ostream *os)
@@ -323,25 +324,10 @@ class QRCodeLargeFront : public ::testing::TestWithParam<LargeFrontRow>
 {
 };
 
-// Every built-in layout either gives the sample card a code of 25 mm with all its texts on the
-// card and clear of the code, or says it cannot; the printed code scans.
-TEST_P(QRCodeLargeFront, KeepsTheTextsWholeBesideACodeThatScans)
+// The front drawn with the large code: all ink on the card, none of the texts' ink in the
+// code's square, and the code scans to the card's vCard.
+void ExpectLargeFrontClean(const TDocument &document, const TKartenlayout &layout)
 {
-    const LargeFrontRow &row = GetParam();
-    TDocument document;
-    document.SetKartentyp(0);
-    document.SetMitRueckseite(false);
-    const int index = document.Kartenlayouts().IndexOfName(QString::fromLatin1(row.layout));
-    ASSERT_GE(index, 0);
-    document.SelectLayout(*document.Kartenlayouts().Items(index));
-    const TKartenlayout &layout = document.Kartenlayout();
-    document.SetQRCodeGrossVorderseite(true);
-    ASSERT_EQ(LargeFrontFits(document, layout), row.fits);
-    if (!row.fits) {
-        // The front stays as the layout has it: no large code.
-        EXPECT_LT(QRCodeSquareSize(document, layout, 0), QRCodeLargeFrontSize);
-        return;
-    }
     EXPECT_GE(QRCodeSquareSize(document, layout, 0), 25.0f);
     const TQRCodePlace place = LargeFrontCode(document, layout);
     const auto code = CachedQRCode(DocumentVCard(document));
@@ -382,16 +368,53 @@ TEST_P(QRCodeLargeFront, KeepsTheTextsWholeBesideACodeThatScans)
     EXPECT_EQ(found[0], DocumentVCard(document));
 }
 
+// Every built-in layout either gives the card a code of 25 mm with all its texts on the card
+// and clear of the code, or says it cannot: the program's sample card, and a card with longer
+// lines and a company.
+TEST_P(QRCodeLargeFront, KeepsTheTextsWholeBesideACodeThatScans)
+{
+    const LargeFrontRow &row = GetParam();
+    TDocument document;
+    document.SetKartentyp(0);
+    document.SetMitRueckseite(false);
+    const int index = document.Kartenlayouts().IndexOfName(QString::fromLatin1(row.layout));
+    ASSERT_GE(index, 0);
+    document.SelectLayout(*document.Kartenlayouts().Items(index));
+    const TKartenlayout &layout = document.Kartenlayout();
+    document.SetQRCodeGrossVorderseite(true);
+    ASSERT_EQ(LargeFrontFits(document, layout), row.fits);
+    if (!row.fits) {
+        // The front stays as the layout has it: no large code.
+        EXPECT_LT(QRCodeSquareSize(document, layout, 0), QRCodeLargeFrontSize);
+        return;
+    }
+    {
+        SCOPED_TRACE("sample card");
+        ExpectLargeFrontClean(document, layout);
+    }
+    document.SetTitel(u"Dr."_qs);
+    document.SetName(u"Jane Miller"_qs);
+    document.SetBeruf({u"Architect"_qs, u"Miller & Partners Ltd"_qs});
+    document.SetAdresse({u"12 Harbour Street"_qs, u"Bristol BS1 4QA"_qs});
+    document.SetTelefonFax({u"Phone +44 117 496 0123"_qs, u"jane.miller@example.com"_qs,
+                            u"www.miller-partners.example.com"_qs});
+    ASSERT_EQ(LargeFrontFits(document, layout), row.longerFits);
+    if (!row.longerFits)
+        return;
+    SCOPED_TRACE("longer card");
+    ExpectLargeFrontClean(document, layout);
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Layouts, QRCodeLargeFront,
-    ::testing::Values(LargeFrontRow{"100", true}, LargeFrontRow{"101", true},
-                      LargeFrontRow{"102", true}, LargeFrontRow{"103", true},
-                      LargeFrontRow{"104", true}, LargeFrontRow{"105", true},
-                      LargeFrontRow{"110", true}, LargeFrontRow{"111", true},
-                      LargeFrontRow{"112", true}, LargeFrontRow{"113", true},
-                      LargeFrontRow{"114", true}, LargeFrontRow{"115", true},
-                      LargeFrontRow{"120", true}, LargeFrontRow{"121", true},
-                      LargeFrontRow{"122", true}),
+    ::testing::Values(LargeFrontRow{"100", true, true}, LargeFrontRow{"101", true, true},
+                      LargeFrontRow{"102", true, true}, LargeFrontRow{"103", true, true},
+                      LargeFrontRow{"104", true, true}, LargeFrontRow{"105", true, true},
+                      LargeFrontRow{"110", true, false}, LargeFrontRow{"111", true, true},
+                      LargeFrontRow{"112", true, true}, LargeFrontRow{"113", true, true},
+                      LargeFrontRow{"114", true, true}, LargeFrontRow{"115", true, true},
+                      LargeFrontRow{"120", true, true}, LargeFrontRow{"121", true, false},
+                      LargeFrontRow{"122", true, true}),
     [](const auto &info) { return std::string(info.param.layout); });
 
 // The large front is for one-sided flat cards: a two-sided card keeps its front as it is.
