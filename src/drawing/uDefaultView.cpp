@@ -260,8 +260,15 @@ TLargeFront LargeFrontPlacement(const TDocument &document, const TKartenlayout &
         front.Fits = false;
         return front;
     }
-    const float scale = squeezing && high > limit ? (limit - low) / (high - low) : 1.0f;
-    const auto squeeze = [&](float v) { return low + (std::min(v, high) - low) * scale; };
+    // An upright front's texts may move up into the logo's room: the code takes its place.
+    float start = low;
+    if (!landscape && squeezing && high > limit)
+        for (int i = 0; i < layout.Elements.Count(); ++i)
+            if (const TFigure *figure = layout.Elements.Items(i);
+                figure && typeid(*figure) == typeid(TPictureFigure))
+                start = std::min(start, std::max(figure->Top, LargeFrontMargin));
+    const float scale = squeezing && high > limit ? (limit - start) / (high - low) : 1.0f;
+    const auto squeeze = [&](float v) { return start + (std::min(v, high) - low) * scale; };
 
     for (std::size_t i = 0; i < texts.size(); ++i) {
         const TTextFigure *figure = texts[i];
@@ -293,15 +300,23 @@ TLargeFront LargeFrontPlacement(const TDocument &document, const TKartenlayout &
         document.ResolveDataFields(figure->DataFields, lines);
         const bool blank = std::all_of(lines.begin(), lines.end(),
                                        [](const QString &line) { return line.trimmed().isEmpty(); });
+        // An upright front's text ends above the code and above the next text below it in
+        // the same column, where that one is moved to.
+        float floorLine = limit;
+        if (!landscape)
+            for (std::size_t j = 0; j < texts.size(); ++j)
+                if (j != i && !kept[j] && texts[j]->Top > figure->Top &&
+                    texts[j]->Left < figure->Right && figure->Left < texts[j]->Right)
+                    floorLine = std::min(floorLine, squeeze(texts[j]->Top));
         while (!blank) {
             const TTextSize measured = helper.MeasureLines(canvas, lines);
             bool fits;
             if (landscape) {
                 fits = measured.Width <= text.Right - text.Left + 0.01f;
             } else {
-                fits = blockTop(*figure, text.Top, text.Bottom, measured.Height) +
-                           measured.Height <=
-                       limit + 0.01f;
+                const float end =
+                    blockTop(*figure, text.Top, text.Bottom, measured.Height) + measured.Height;
+                fits = end <= floorLine + 0.01f;
             }
             if (fits)
                 break;
