@@ -10,11 +10,13 @@
 #include "model/uKartenlayout.h"
 #include "model/uVCard.h"
 
+#include <QImage>
 #include <QPainter>
 #include <QPen>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 #include <typeinfo>
@@ -163,6 +165,180 @@ TLargeBack LargeBackPlacement(const TDocument &document, const TKartenlayout &la
     return back;
 }
 
+// The large code on the front of a one-sided card. A landscape front has the code at its right
+// end, centred in the height, and its texts squeezed into the room to the left (below a 25 mm
+// code a landscape card keeps some 20 mm, too little for a name and its lines); a portrait front
+// has the code centred at its foot and its texts squeezed into the room above (beside it a
+// portrait card keeps some 20 mm of width, too narrow for an address line). The texts keep
+// their order, alignment and the other direction's extent; a text that no longer fits is set
+// smaller, never below QRCodeTextFloor. Where that is not enough the front cannot carry the
+// large code without losing text, and Fits is false.
+struct TLargeFrontText
+{
+    const TTextFigure *Figure = nullptr;
+    float Left = 0, Top = 0, Right = 0, Bottom = 0;
+    int FontSize = 0;
+};
+
+struct TLargeFront
+{
+    TSquare Code;
+    std::vector<TLargeFrontText> Texts;
+    bool Fits = true;
+};
+
+constexpr float LargeFrontMargin = 5.0f;
+constexpr float LargeFrontGap = 3.0f;
+
+TLargeFront LargeFrontPlacement(const TDocument &document, const TKartenlayout &layout)
+{
+    const float w = layout.DesignWidth;
+    const float h = layout.DesignHeight;
+    const float size = QRCodeLargeFrontSize;
+    const bool landscape = w >= h;
+    TLargeFront front;
+    front.Fits = std::min(w, h) >= size + 2 * LargeFrontMargin;
+    front.Code = landscape ? TSquare{w - LargeFrontMargin - size, (h - size) / 2.0f, size}
+                           : TSquare{(w - size) / 2.0f, h - LargeFrontMargin - size, size};
+    const float limit = (landscape ? front.Code.Left : front.Code.Top) - LargeFrontGap;
+
+    // Text is measured in the helper's resolution-free metrics; any canvas serves.
+    QImage probe(8, 8, QImage::Format_RGB32);
+    TScaleCanvas canvas(static_cast<QPaintDevice *>(&probe));
+    canvas.SetPrinterMetrics(TPrinterMetrics{600, 600, 0, 0});
+    canvas.Reset(stPrinter);
+    TScaleCanvasHelper &helper = ScaleCanvasHelper();
+    const auto setFont = [&](const TTextFigure &figure) {
+        canvas.SetFont(FontOf(figure.Font));
+        if (!document.Fontname().isEmpty())
+            canvas.GetFont().SetName(document.Fontname());
+    };
+    // Where a text's block stands vertically as the text painter places it.
+    const auto blockTop = [](const TTextFigure &figure, float top, float bottom, float height) {
+        float y = top;
+        if (figure.VAlign == 1)
+            y = top + (bottom - top - height) / 2.0f;
+        else if (figure.VAlign == 2)
+            y = bottom - height;
+        return std::max(y, top);
+    };
+
+    // On a landscape front a text above or below the code's band, or already clear of it to
+    // the left, stays as the layout has it; the others are squeezed.
+    std::vector<const TTextFigure *> texts;
+    std::vector<bool> kept;
+    float low = std::numeric_limits<float>::max();
+    float high = std::numeric_limits<float>::lowest();
+    for (int i = 0; i < layout.Elements.Count(); ++i) {
+        const TFigure *figure = layout.Elements.Items(i);
+        if (!figure || typeid(*figure) != typeid(TTextFigure))
+            continue;
+        const auto &text = static_cast<const TTextFigure &>(*figure);
+        bool clear = false;
+        if (landscape) {
+            QStringList lines;
+            document.ResolveDataFields(text.DataFields, lines);
+            setFont(text);
+            const TTextSize measured = helper.MeasureLines(canvas, lines);
+            const float top = blockTop(text, text.Top, text.Bottom, measured.Height);
+            const bool besideCode = top < front.Code.Top + size + LargeFrontGap &&
+                                    top + measured.Height > front.Code.Top - LargeFrontGap;
+            const float inkRight = text.HAlign == 0   ? text.Left + measured.Width
+                                   : text.HAlign == 2 ? text.Right
+                                                      : (text.Left + text.Right + measured.Width) / 2;
+            clear = !besideCode || (text.Right <= limit && inkRight <= limit);
+        }
+        texts.push_back(&text);
+        kept.push_back(clear);
+        if (clear)
+            continue;
+        low = std::min(low, landscape ? figure->Left : figure->Top);
+        high = std::max(high, landscape ? figure->Right : figure->Bottom);
+    }
+    if (texts.empty())
+        return front;
+    const bool squeezing = low <= high;
+    if (squeezing && !(limit > low)) {
+        front.Fits = false;
+        return front;
+    }
+    // An upright front's texts may move up into the logo's room: the code takes its place.
+    float start = low;
+    if (!landscape && squeezing && high > limit)
+        for (int i = 0; i < layout.Elements.Count(); ++i)
+            if (const TFigure *figure = layout.Elements.Items(i);
+                figure && typeid(*figure) == typeid(TPictureFigure))
+                start = std::min(start, std::max(figure->Top, LargeFrontMargin));
+    const float scale = squeezing && high > limit ? (limit - start) / (high - low) : 1.0f;
+    const auto squeeze = [&](float v) { return start + (std::min(v, high) - low) * scale; };
+
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const TTextFigure *figure = texts[i];
+        TLargeFrontText moved{figure, figure->Left, figure->Top, figure->Right, figure->Bottom};
+        TLargeFrontText &text = moved;
+        if (kept[i]) {
+            moved.FontSize = figure->Font.Size;
+            front.Texts.push_back(moved);
+            continue;
+        }
+        if (landscape) {
+            // A text alone in its height takes the whole squeezed width; texts side by side
+            // keep their proportions.
+            bool alone = true;
+            for (std::size_t j = 0; j < texts.size(); ++j)
+                if (j != i && !kept[j] && texts[j]->Top < figure->Bottom &&
+                    figure->Top < texts[j]->Bottom)
+                    alone = false;
+            text.Left = alone ? low : squeeze(text.Left);
+            text.Right = alone ? limit : squeeze(text.Right);
+        } else {
+            text.Top = squeeze(text.Top);
+            text.Bottom = squeeze(text.Bottom);
+        }
+        setFont(*figure);
+        int fontSize = canvas.LogicalFont().Size();
+        const int floor = std::min(fontSize, QRCodeTextFloor);
+        QStringList lines;
+        document.ResolveDataFields(figure->DataFields, lines);
+        const bool blank = std::all_of(lines.begin(), lines.end(),
+                                       [](const QString &line) { return line.trimmed().isEmpty(); });
+        // An upright front's text ends above the code and above the next text below it in
+        // the same column, where that one is moved to.
+        float floorLine = limit;
+        if (!landscape)
+            for (std::size_t j = 0; j < texts.size(); ++j)
+                if (j != i && !kept[j] && texts[j]->Top > figure->Top &&
+                    texts[j]->Left < figure->Right && figure->Left < texts[j]->Right)
+                    floorLine = std::min(floorLine, squeeze(texts[j]->Top));
+        while (!blank) {
+            const TTextSize measured = helper.MeasureLines(canvas, lines);
+            bool fits;
+            if (landscape) {
+                fits = measured.Width <= text.Right - text.Left + 0.01f;
+            } else {
+                const float end =
+                    blockTop(*figure, text.Top, text.Bottom, measured.Height) + measured.Height;
+                fits = end <= floorLine + 0.01f;
+            }
+            if (fits)
+                break;
+            if (fontSize - 1 < floor) {
+                front.Fits = false;
+                break;
+            }
+            canvas.GetFont().SetSize(fontSize - 1);
+            if (canvas.LogicalFont().Size() >= fontSize) {
+                front.Fits = false;
+                break;
+            }
+            fontSize = canvas.LogicalFont().Size();
+        }
+        moved.FontSize = fontSize;
+        front.Texts.push_back(moved);
+    }
+    return front;
+}
+
 // The platform turns pictures in tenths of a degree, counter-clockwise positive.
 int TurnTenths(float angle)
 {
@@ -308,6 +484,9 @@ void TBaseView::DrawCardSide(TScaleCanvas &canvas, const TDocument &document,
     }
     if (side != 0 && document.QRCodeGross())
         DrawLargeBack(canvas, document, layout, centre, angle);
+    else if (side == 0 && LargeFrontWanted(document) &&
+             LargeFrontPlacement(document, layout).Fits)
+        DrawLargeFront(canvas, document, layout, centre, angle);
     else
         DrawList(canvas, document, layout, side == 0 ? layout.Elements : layout.BackElements,
                  centre, angle, side);
@@ -323,7 +502,7 @@ void TBaseView::DrawLargeBack(TScaleCanvas &canvas, const TDocument &document,
                               const TKartenlayout &layout, TFloatPoint centre, float angle)
 {
     const TLargeBack back = LargeBackPlacement(document, layout);
-    if (const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentVCard(document)))
+    if (const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentQRCodeText(document)))
         DrawQRCode(canvas, *code, back.Code.Left, back.Code.Top, back.Code.Size, centre, angle);
     if (!(back.TextRight > back.TextLeft) || !(back.TextBottom > back.TextTop))
         return;
@@ -353,6 +532,27 @@ void TBaseView::DrawLargeBack(TScaleCanvas &canvas, const TDocument &document,
             text.VAlign = 1;
         }
         DrawTextFigure(canvas, document, layout, text, centre, angle);
+    }
+}
+
+void TBaseView::DrawLargeFront(TScaleCanvas &canvas, const TDocument &document,
+                               const TKartenlayout &layout, TFloatPoint centre, float angle)
+{
+    const TLargeFront front = LargeFrontPlacement(document, layout);
+    if (const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentQRCodeText(document)))
+        DrawQRCode(canvas, *code, front.Code.Left, front.Code.Top, front.Code.Size, centre, angle);
+    // Only the texts: the code takes the logo's place, and the layout's lines would cross it.
+    TScaleCanvasHelper &helper = ScaleCanvasHelper();
+    for (const TLargeFrontText &moved : front.Texts) {
+        const TTextFigure &text = *moved.Figure;
+        QStringList lines;
+        document.ResolveDataFields(text.DataFields, lines);
+        canvas.SetFont(FontOf(text.Font));
+        if (!document.Fontname().isEmpty())
+            canvas.GetFont().SetName(document.Fontname());
+        canvas.GetFont().SetSize(moved.FontSize);
+        helper.DrawTextLines(canvas, lines, moved.Left, moved.Top, moved.Right, moved.Bottom,
+                             text.HAlign, text.VAlign, centre, angle);
     }
 }
 
@@ -436,7 +636,7 @@ void TBaseView::DrawPictureFigure(TScaleCanvas &canvas, const TDocument &documen
                                   std::uint8_t side)
 {
     if (document.QRCodeOnSide(side) && IsQRCodeBox(figure)) {
-        const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentVCard(document));
+        const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentQRCodeText(document));
         const TSquare square = QRCodeSquare(figure);
         if (code)
             DrawQRCode(canvas, *code, square.Left, square.Top, square.Size, centre, angle);
@@ -546,9 +746,28 @@ bool IsQRCodeBox(const TPictureFigure &figure)
     return !figure.Watermark;
 }
 
+bool LargeFrontWanted(const TDocument &document)
+{
+    return document.QRCodeGrossVorderseite() && !document.MitRueckseite() &&
+           document.Kartentyp() == 0;
+}
+
+bool LargeFrontFits(const TDocument &document, const TKartenlayout &layout)
+{
+    return LargeFrontPlacement(document, layout).Fits;
+}
+
+TQRCodePlace LargeFrontCode(const TDocument &document, const TKartenlayout &layout)
+{
+    const TSquare code = LargeFrontPlacement(document, layout).Code;
+    return {code.Left, code.Top, code.Size};
+}
+
 bool HasQRCodeBox(const TDocument &document, const TKartenlayout &layout, std::uint8_t side)
 {
     if (side != 0 && document.QRCodeGross())
+        return true;
+    if (side == 0 && LargeFrontWanted(document) && LargeFrontFits(document, layout))
         return true;
     bool found = false;
     ForEachQRCodeBox(document, layout, side, [&](const TPictureFigure &) { found = true; });
@@ -561,6 +780,11 @@ float QRCodeSquareSize(const TDocument &document, const TKartenlayout &designed,
     const TKartenlayout &layout = LayoutOnCard(document, designed, fitted);
     if (side != 0 && document.QRCodeGross())
         return LargeBackPlacement(document, layout).Code.Size;
+    if (side == 0 && LargeFrontWanted(document)) {
+        const TLargeFront front = LargeFrontPlacement(document, layout);
+        if (front.Fits)
+            return front.Code.Size;
+    }
     float smallest = 0.0f;
     bool any = false;
     ForEachQRCodeBox(document, layout, side, [&](const TPictureFigure &box) {
@@ -576,7 +800,7 @@ float QRCodeModuleSize(const TDocument &document, const TKartenlayout &layout, s
     const float size = QRCodeSquareSize(document, layout, side);
     if (!(size > 0.0f))
         return 0.0f;
-    const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentVCard(document));
+    const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentQRCodeText(document));
     if (!code)
         return 0.0f;
     return size / float(code->Width() + 2 * QRQuietZone);

@@ -63,6 +63,11 @@ public:
     void DrawLargeBack(TScaleCanvas &canvas, const TDocument &document,
                        const TKartenlayout &layout, TFloatPoint centre, float angle);
 
+    // The front of a one-sided card with the large code and its texts squeezed beside or
+    // above it.
+    void DrawLargeFront(TScaleCanvas &canvas, const TDocument &document,
+                        const TKartenlayout &layout, TFloatPoint centre, float angle);
+
     // The figure painters. The layout tells a text figure whether it belongs to the back's
     // main list (back-text centring) and gives the design height.
     void DrawTextFigure(TScaleCanvas &canvas, const TDocument &document,
@@ -148,6 +153,20 @@ bool IsQRCodeBox(const TPictureFigure &figure);
 bool HasQRCodeBox(const TDocument &document, const TKartenlayout &layout, std::uint8_t side);
 // The side of the large code on the back (the document's QRCodeGross), quiet zone included.
 inline constexpr float QRCodeLargeSize = 30.0f;
+// The side of the large code on the front of a one-sided card, quiet zone included, and the
+// smallest size in points its squeezed texts may be set in.
+inline constexpr float QRCodeLargeFrontSize = 25.0f;
+inline constexpr int QRCodeTextFloor = 6;
+// The document asks for the large code on the front and is a one-sided flat card.
+bool LargeFrontWanted(const TDocument &document);
+// The layout's front keeps all its texts, at QRCodeTextFloor or larger, beside the large code.
+bool LargeFrontFits(const TDocument &document, const TKartenlayout &layout);
+// Where the large code stands on that front, in design mm (quiet zone included).
+struct TQRCodePlace
+{
+    float Left, Top, Size;
+};
+TQRCodePlace LargeFrontCode(const TDocument &document, const TKartenlayout &layout);
 // The size in mm of the square (quiet zone included) the code of side gets: the smallest
 // picture box's, or the large code's on the back; 0 without a place for it.
 float QRCodeSquareSize(const TDocument &document, const TKartenlayout &layout, std::uint8_t side);

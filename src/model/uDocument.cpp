@@ -428,6 +428,24 @@ void TDocument::SetQRCodeGross(bool value)
     Announce();
 }
 
+void TDocument::SetQRCodeGrossVorderseite(bool value)
+{
+    if (FQRCodeGrossVorderseite == value)
+        return;
+    FQRCodeGrossVorderseite = value;
+    FModified = true;
+    Announce();
+}
+
+void TDocument::SetQRCodeMeCard(bool value)
+{
+    if (FQRCodeMeCard == value)
+        return;
+    FQRCodeMeCard = value;
+    FModified = true;
+    Announce();
+}
+
 void TDocument::SetKartentyp(quint8 kind)
 {
     // The sheet follows the kind also when the kind was read without it (from a card file).
@@ -545,6 +563,8 @@ void TDocument::Clear()
     FQRCodeVorderseite = false;
     FQRCodeRueckseite = false;
     FQRCodeGross = false;
+    FQRCodeGrossVorderseite = false;
+    FQRCodeMeCard = false;
     FQRCodeOhne.clear();
     FModified = false;
     Announce();
@@ -669,6 +689,8 @@ bool TDocument::WriteToFile(const QString &path)
     card.PutBool(SecQRCode, QStringLiteral("Rueckseite"), FQRCodeRueckseite);
     card.Put(SecQRCode, QStringLiteral("Ohne"), FQRCodeOhne.join(u','));
     card.PutBool(SecQRCode, QStringLiteral("Gross"), FQRCodeGross);
+    card.PutBool(SecQRCode, QStringLiteral("GrossVorderseite"), FQRCodeGrossVorderseite);
+    card.PutBool(SecQRCode, QStringLiteral("MECARD"), FQRCodeMeCard);
     // Only stock other than the default gets a section, so cards on the default stay as they
     // were written before; readers that do not know the section pass it by.
     if (!IsDefaultSheet(FBogenlayout))
@@ -792,6 +814,8 @@ bool TDocument::ReadFromFile(const QString &path)
     FQRCodeOhne = ini.ReadString(SecQRCode, QStringLiteral("Ohne"), QString())
                       .split(u',', Qt::SkipEmptyParts);
     FQRCodeGross = ini.ReadBool(SecQRCode, QStringLiteral("Gross"), false);
+    FQRCodeGrossVorderseite = ini.ReadBool(SecQRCode, QStringLiteral("GrossVorderseite"), false);
+    FQRCodeMeCard = ini.ReadBool(SecQRCode, QStringLiteral("MECARD"), false);
     LoadLogo(*FLogo, locateLogo(ini.ReadString(SecDaten, QStringLiteral("Logodatei"), QString()),
                                 ini.ReadString(SecDaten, KeyLogoRelative, QString()), path));
     LoadLogo(*FLogoRueckseite,
@@ -867,6 +891,8 @@ void TDocument::LoadFromRegistry(const QString &slot)
     FQRCodeOhne = s.ReadString(sec, QStringLiteral("QRCodeOhne"), QString())
                       .split(u',', Qt::SkipEmptyParts);
     FQRCodeGross = s.ReadBool(sec, QStringLiteral("QRCodeGross"), false);
+    FQRCodeGrossVorderseite = s.ReadBool(sec, QStringLiteral("QRCodeGrossVorderseite"), false);
+    FQRCodeMeCard = s.ReadBool(sec, QStringLiteral("QRCodeMECARD"), false);
     // The card stays linked to the file it came from, with the changes not saved there.
     FFileName = cardFile;
     FModified = !FFileName.isEmpty() && s.ReadBool(sec, KeyCardFileModified, false);
@@ -910,6 +936,8 @@ void TDocument::SaveToRegistry(const QString &slot)
     s.WriteBool(sec, QStringLiteral("QRCodeRueckseite"), FQRCodeRueckseite);
     s.WriteString(sec, QStringLiteral("QRCodeOhne"), FQRCodeOhne.join(u','));
     s.WriteBool(sec, QStringLiteral("QRCodeGross"), FQRCodeGross);
+    s.WriteBool(sec, QStringLiteral("QRCodeGrossVorderseite"), FQRCodeGrossVorderseite);
+    s.WriteBool(sec, QStringLiteral("QRCodeMECARD"), FQRCodeMeCard);
     s.WriteString(sec, KeyCardFile, FFileName);
     s.WriteBool(sec, KeyCardFileModified, FModified && !FFileName.isEmpty());
     // Chosen stock only: a card on the default sheet is stored as before.

@@ -85,6 +85,13 @@ public:
     // logo's box.
     bool QRCodeGross() const { return FQRCodeGross; }
     void SetQRCodeGross(bool value);
+    // The front of a one-sided card carries the code large beside or below its texts, where
+    // the layout leaves room for it.
+    bool QRCodeGrossVorderseite() const { return FQRCodeGrossVorderseite; }
+    void SetQRCodeGrossVorderseite(bool value);
+    // The code carries the contact as a MECARD (shorter, without a fax) instead of a vCard.
+    bool QRCodeMeCard() const { return FQRCodeMeCard; }
+    void SetQRCodeMeCard(bool value);
 
     // Options of the drawing; they do not mark the card modified. A non-empty font name
     // replaces the font of every text; lines are drawn only while LinienAnzeigen is on.
@@ -177,6 +184,8 @@ private:
     bool FQRCodeRueckseite = false;
     QStringList FQRCodeOhne;
     bool FQRCodeGross = false;
+    bool FQRCodeGrossVorderseite = false;
+    bool FQRCodeMeCard = false;
     std::unique_ptr<TDIB> FLogo, FLogoRueckseite, FLogoWatermark, FLogoRueckseiteWatermark;
     TKartenlayoutList FKartenlayouts;
     TKartenlayout FKartenlayout;

@@ -972,3 +972,121 @@ bool WriteVCardFile(const TDocument &document, const QString &path, QString *err
         *error = failure;
     return false;
 }
+
+// ---------------------------------------------------------------------------------------------
+
+QString EscapeMeCardText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size() + 4);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\\' || c == u';' || c == u':' || c == u',') {
+            out += u'\\';
+            out += c;
+        } else if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
+                ++i;
+            out += u' ';
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+// The value of a vCard content line split at its unescaped semicolons, each part unescaped.
+QStringList VCardComponents(const QString &value)
+{
+    QStringList parts(1);
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value[i];
+        if (c == u'\\' && i + 1 < value.size()) {
+            const QChar next = value[++i];
+            parts.last() += (next == u'n' || next == u'N') ? QChar(u'\n') : next;
+        } else if (c == u';') {
+            parts << QString();
+        } else {
+            parts.last() += c;
+        }
+    }
+    return parts;
+}
+
+} // namespace
+
+TMeCard MeCardOfVCard(const QByteArray &vcard)
+{
+    TMeCard card;
+    // Unfold: a line break followed by a space continues the line.
+    QByteArray unfolded = vcard;
+    unfolded.replace("\r\n ", "");
+    QStringList fields, notes;
+    for (const QByteArray &raw : unfolded.split('\n')) {
+        const QString line = QString::fromUtf8(raw).trimmed();
+        if (line.isEmpty())
+            continue;
+        const qsizetype colon = line.indexOf(u':');
+        if (colon < 0)
+            return {};
+        const QString head = line.left(colon);
+        const QString name = head.section(u';', 0, 0).toUpper();
+        const QString params = head.section(u';', 1).toUpper();
+        const QStringList value = VCardComponents(line.mid(colon + 1));
+        const auto joined = [&](const QString &separator) {
+            QStringList kept;
+            for (const QString &part : value)
+                if (!part.trimmed().isEmpty())
+                    kept << part.trimmed();
+            return kept.join(separator);
+        };
+        if (name == u"BEGIN" || name == u"END" || name == u"VERSION" || name == u"FN")
+            continue;
+        if (name == u"N") {
+            // Family name, then given name; a prefix such as "Dr." stays before the given name.
+            const QString family = value.value(0).trimmed();
+            const QString given =
+                QStringList{value.value(3).trimmed(), value.value(1).trimmed(),
+                            value.value(2).trimmed()}
+                    .filter(QRegularExpression(QStringLiteral("\\S")))
+                    .join(u' ');
+            QString n = EscapeMeCardText(family);
+            if (!given.isEmpty())
+                n += u',' + EscapeMeCardText(given);
+            fields.prepend(QStringLiteral("N:") + n);
+        } else if (name == u"TEL") {
+            if (params.contains(u"FAX")) {
+                card.FaxLeftOut = true;
+                continue;
+            }
+            fields << QStringLiteral("TEL:") + EscapeMeCardText(value.join(u';'));
+        } else if (name == u"EMAIL" || name == u"URL" || name == u"ORG") {
+            fields << name + u':' + EscapeMeCardText(joined(QStringLiteral(", ")));
+        } else if (name == u"ADR") {
+            // The components in the vCard's order, separated by commas as MECARD has them.
+            QStringList parts;
+            for (const QString &part : value)
+                parts << EscapeMeCardText(part.trimmed());
+            fields << QStringLiteral("ADR:") + parts.join(u',');
+        } else if (name == u"TITLE" || name == u"ROLE") {
+            notes << joined(QStringLiteral(", "));
+        } else {
+            return {};
+        }
+    }
+    if (!notes.isEmpty())
+        fields << QStringLiteral("NOTE:") + EscapeMeCardText(notes.join(QStringLiteral(", ")));
+    card.Text = (QStringLiteral("MECARD:") + fields.join(u';') + QStringLiteral(";;")).toUtf8();
+    return card;
+}
+
+QByteArray DocumentQRCodeText(const TDocument &document)
+{
+    QByteArray vcard = DocumentVCard(document);
+    if (!document.QRCodeMeCard())
+        return vcard;
+    TMeCard card = MeCardOfVCard(vcard);
+    return card.Text.isEmpty() ? vcard : card.Text;
+}

@@ -88,3 +88,22 @@ QByteArray FoldVCardLine(const QByteArray &line);
 
 // RFC 2426 text escaping: backslash, comma, semicolon and line breaks.
 QString EscapeVCardText(const QString &text);
+
+// The same contact as a MECARD, the shorter format many phone scanners read: N, ORG, TEL,
+// EMAIL, URL, ADR, and the job title and role in NOTE (MECARD has no field for them). A fax
+// cannot be typed in a MECARD and would read as a number to call: it is left out, and
+// FaxLeftOut says so. Text is empty when the vCard holds a property MECARD cannot carry.
+struct TMeCard
+{
+    QByteArray Text;
+    bool FaxLeftOut = false;
+};
+TMeCard MeCardOfVCard(const QByteArray &vcard);
+
+// MECARD escaping: backslash, semicolon, colon and comma get a backslash; line breaks become
+// spaces.
+QString EscapeMeCardText(const QString &text);
+
+// The text the document's QR codes carry: its vCard, or the MECARD of it when the card asks
+// for one and it can be made.
+QByteArray DocumentQRCodeText(const TDocument &document);

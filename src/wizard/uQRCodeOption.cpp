@@ -43,6 +43,13 @@ constexpr TDefaultText QRCodeContentTexts[] = {
     {"ID_QRCODEFIRMA", "Firma"},
     {"ID_QRCODEBERUF", "Beruf"},
     {"ID_QRCODEADRESSE", "Adresse"},
+    {"ID_QRCODEGROSSVORNE", "QR-Code groß auf der Vorderseite"},
+    {"ID_QRCODEMECARD", "Als MECARD (kürzer; ein Fax kann er nicht tragen)"},
+    {"ID_QRCODEMECARDANGEBOT", "Als MECARD („Inhalt…“): %.2f mm."},
+    {"ID_QRCODEMECARDOHNEFAX", "Der MECARD trägt kein Fax: die Faxnummer bleibt im Code weg."},
+    {"ID_QRCODEGROSSVORNEKEINPLATZ",
+     "Dieses Layout hat auf der Vorderseite keinen Platz für einen großen Code, ohne Text zu "
+     "verlieren: der Code bleibt im Bildfeld."},
 };
 const TTextTable QRCodeContentTable{"QRCode", QRCodeContentTexts};
 
@@ -105,9 +112,12 @@ constexpr int NoteGap = 2;
 TQRCodeOptionState QRCodeOptionState(const TDocument &document, std::uint8_t side)
 {
     TQRCodeOptionState state;
-    const bool large = side != 0 && document.QRCodeGross();
+    const bool frontWanted = side == 0 && LargeFrontWanted(document);
+    const bool frontFits = frontWanted && LargeFrontFits(document, document.Kartenlayout());
+    const bool large = (side != 0 && document.QRCodeGross()) || frontFits;
     state.Checked = document.QRCodeOnSide(side) || large;
     state.Enabled = HasQRCodeBox(document, document.Kartenlayout(), side);
+    state.LargeNoRoom = frontWanted && !frontFits;
     if (!state.Enabled) {
         state.Note = TQRCodeNote::NoPictureBox;
         return state;
@@ -123,10 +133,21 @@ TQRCodeOptionState QRCodeOptionState(const TDocument &document, std::uint8_t sid
         state.Note = TQRCodeNote::TooDense;
     const bool dense = state.Note == TQRCodeNote::Unreadable || state.Note == TQRCodeNote::TooDense;
     state.LargeTip = dense && document.MitRueckseite() && !large;
-    if (dense)
-        state.Gains = ContentGains(document,
-                                   QRCodeSquareSize(document, document.Kartenlayout(), side),
-                                   state.ModuleSize);
+    const float square = QRCodeSquareSize(document, document.Kartenlayout(), side);
+    if (dense && !document.QRCodeMeCard())
+        state.Gains = ContentGains(document, square, state.ModuleSize);
+    const TMeCard mecard = MeCardOfVCard(DocumentVCard(document));
+    if (document.QRCodeMeCard()) {
+        state.MeCardFax = !mecard.Text.isEmpty() && mecard.FaxLeftOut;
+    } else if (state.Note == TQRCodeNote::Unreadable && !mecard.Text.isEmpty()) {
+        if (const std::shared_ptr<const TQRCode> code = TQRCode::Encode(mecard.Text)) {
+            const float module = square / float(code->Width() + 2 * QRQuietZone);
+            if (module > state.ModuleSize * 1.001f) {
+                state.MeCardModuleSize = module;
+                state.MeCardFax = mecard.FaxLeftOut;
+            }
+        }
+    }
     return state;
 }
 
@@ -144,11 +165,14 @@ double ShownModuleSize(float size)
 QString QRCodeNoteText(const TQRCodeOptionState &state)
 {
     QString text;
+    const QString noRoom = state.LargeNoRoom
+                               ? QRCodeContentTable.Text("ID_QRCODEGROSSVORNEKEINPLATZ")
+                               : QString();
     switch (state.Note) {
     case TQRCodeNote::None:
-        return QString();
+        break;
     case TQRCodeNote::NoPictureBox:
-        return QRCodeTable.Text("ID_QRCODEKEINBILDFELD");
+        return noRoom.isEmpty() ? QRCodeTable.Text("ID_QRCODEKEINBILDFELD") : noRoom;
     case TQRCodeNote::TooLong:
         return QRCodeTable.Text("ID_QRCODEZULANG");
     case TQRCodeNote::TooDense:
@@ -168,10 +192,17 @@ QString QRCodeNoteText(const TQRCodeOptionState &state)
         text += u' ' + gains.join(QStringLiteral("; ")) + u'.';
     if (state.LargeTip)
         text += u' ' + QRCodeContentTable.Text("ID_QRCODEGROSSTIPP");
-    return text;
+    if (state.MeCardModuleSize > 0.0f)
+        text += u' ' + QRCodeContentTable.Format("ID_QRCODEMECARDANGEBOT",
+                                                 {TFormatArg(ShownModuleSize(state.MeCardModuleSize))});
+    if (state.MeCardFax)
+        text += u' ' + QRCodeContentTable.Text("ID_QRCODEMECARDOHNEFAX");
+    if (!noRoom.isEmpty())
+        text += u' ' + noRoom;
+    return text.trimmed();
 }
 
-std::optional<QStringList> ChooseQRCodeContent(QWidget *parent, const TDocument &document)
+std::optional<TQRCodeContent> ChooseQRCodeContent(QWidget *parent, const TDocument &document)
 {
     QDialog dialog(parent);
     dialog.setObjectName(QStringLiteral("QRCodeInhalt"));
@@ -193,6 +224,10 @@ std::optional<QStringList> ChooseQRCodeContent(QWidget *parent, const TDocument 
         layout->addWidget(box);
         boxes << box;
     }
+    auto *mecard = new QCheckBox(QRCodeContentTable.Text("ID_QRCODEMECARD"), &dialog);
+    mecard->setObjectName(QStringLiteral("chInhaltMECARD"));
+    mecard->setChecked(document.QRCodeMeCard());
+    layout->addWidget(mecard);
     auto *buttons =
         new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
@@ -208,7 +243,7 @@ std::optional<QStringList> ChooseQRCodeContent(QWidget *parent, const TDocument 
         if (!boxes[i]->isChecked())
             ohne << items[i].Key;
     }
-    return ohne;
+    return TQRCodeContent{ohne, mecard->isChecked()};
 }
 
 void TQRCodeOption::RegisterDefaults()
@@ -243,13 +278,11 @@ TQRCodeOption::TQRCodeOption(QWidget *group, const char *checkName, const char *
     FContent->setObjectName(QString::fromLatin1(checkName) + QStringLiteral("Inhalt"));
     FContent->setGeometry(checkBounds.right() + 1 - ContentWidth, row - 2, ContentWidth,
                           checkBounds.height() + 4);
-    if (side != 0) {
-        FLarge = new QCheckBox(group);
-        FLarge->setObjectName(QString::fromLatin1(checkName) + QStringLiteral("Gross"));
-        FLarge->setGeometry(checkBounds.left(), row, checkBounds.width() - ContentWidth - 4,
-                            checkBounds.height());
-        connect(FLarge, &QCheckBox::clicked, this, &TQRCodeOption::LargeToggled);
-    }
+    FLarge = new QCheckBox(group);
+    FLarge->setObjectName(QString::fromLatin1(checkName) + QStringLiteral("Gross"));
+    FLarge->setGeometry(checkBounds.left(), row, checkBounds.width() - ContentWidth - 4,
+                        checkBounds.height());
+    connect(FLarge, &QCheckBox::clicked, this, &TQRCodeOption::LargeToggled);
     FNote->setObjectName(QString::fromLatin1(noteName));
     FNote->setGeometry(checkBounds.left() + NoteIndent, FContent->geometry().bottom() + 1 + NoteGap,
                        checkBounds.width() - NoteIndent, 0);
@@ -265,24 +298,29 @@ void TQRCodeOption::Show(const TDocument &document)
 {
     const TQRCodeOptionState state = QRCodeOptionState(document, FSide);
     const QString note = QRCodeNoteText(state);
-    const bool large = FSide != 0 && document.QRCodeGross();
+    const bool large = FSide != 0 ? document.QRCodeGross() : document.QRCodeGrossVorderseite();
+    // The front's large code is for one-sided flat cards; the back's for two-sided ones.
+    const bool largeEnabled =
+        FSide != 0 || (!document.MitRueckseite() && document.Kartentyp() == 0);
+    const bool largeInForce = large && (FSide != 0 || !state.LargeNoRoom);
     // The captions of the controls made here come from this unit's texts.
-    const QString captions = QRCodeContentTable.Text("ID_QRCODEINHALT") + u'\n' +
-                             QRCodeContentTable.Text("ID_QRCODEGROSS");
-    const TShown shown{document.QRCodeOnSide(FSide), state.Enabled, large, note, captions,
-                       FNote->font(), FNote->width()};
+    const QString largeCaption =
+        QRCodeContentTable.Text(FSide != 0 ? "ID_QRCODEGROSS" : "ID_QRCODEGROSSVORNE");
+    const QString captions = QRCodeContentTable.Text("ID_QRCODEINHALT") + u'\n' + largeCaption;
+    const TShown shown{document.QRCodeOnSide(FSide), state.Enabled, large, largeEnabled, note,
+                       captions, FNote->font(), FNote->width()};
     if (shown == FShown)
         return;
     FShown = shown;
     FContent->setText(QRCodeContentTable.Text("ID_QRCODEINHALT"));
     FContent->setEnabled(state.Checked && state.Enabled);
-    if (FLarge) {
-        FLarge->setText(QRCodeContentTable.Text("ID_QRCODEGROSS"));
-        FLarge->setChecked(large);
-    }
+    FLarge->setText(largeCaption);
+    FLarge->setChecked(large);
+    // Where it does not apply (a two-sided or folded card's front) it is not offered at all.
+    FLarge->setVisible(largeEnabled);
     FCheck->setChecked(document.QRCodeOnSide(FSide));
     // The large code takes the place of the code in the logo's box.
-    FCheck->setEnabled(state.Enabled && !large);
+    FCheck->setEnabled(state.Enabled && !largeInForce);
     // The hint of a disabled box also shows where the pointer rests on it.
     FCheck->setToolTip(state.Enabled ? QString() : note);
     FNote->setText(note);

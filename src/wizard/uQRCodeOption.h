@@ -56,6 +56,14 @@ struct TQRCodeOptionState
     QList<QPair<QString, float>> Gains;
     // A dense code on a two-sided card that could go large on the back.
     bool LargeTip = false;
+    // The large code on the front is asked for, but the layout cannot give it room without
+    // losing text: the code stays in the logo's box, if at all.
+    bool LargeNoRoom = false;
+    // For a code under QRCodeUnreadableModuleSize: the module size the contact would get as a
+    // MECARD (0 when that is no larger or cannot carry the chosen items), and whether a fax
+    // would be left out of it. With the MECARD chosen, MeCardFax says the fax is left out.
+    float MeCardModuleSize = 0.0f;
+    bool MeCardFax = false;
 };
 
 // The option of side (0 front, else back) for the document's card kind and layout. Density and
@@ -64,9 +72,15 @@ TQRCodeOptionState QRCodeOptionState(const TDocument &document, std::uint8_t sid
 // The localised note for the state; empty when there is nothing to say.
 QString QRCodeNoteText(const TQRCodeOptionState &state);
 
+// What the content choice gives: the keys to leave out and whether the code is a MECARD.
+struct TQRCodeContent
+{
+    QStringList Ohne;
+    bool MeCard = false;
+};
 // Asks which items of the document's contact the code carries, with the items now left out
-// unticked; the keys to leave out, or nothing when the user cancels.
-std::optional<QStringList> ChooseQRCodeContent(QWidget *parent, const TDocument &document);
+// unticked, and whether it goes as a MECARD; nothing when the user cancels.
+std::optional<TQRCodeContent> ChooseQRCodeContent(QWidget *parent, const TDocument &document);
 
 class TQRCodeOption : public QObject
 {
@@ -80,7 +94,7 @@ public:
 
     QCheckBox *Check() const { return FCheck; }
     QPushButton *Content() const { return FContent; }
-    // The large code on the back; null on the front.
+    // The large code on this side.
     QCheckBox *Large() const { return FLarge; }
     // The lower edge of the option's second row, or of the note while one is shown, in the
     // group.
@@ -95,7 +109,7 @@ public:
 signals:
     // The user switched the option (not when Show sets it).
     void Toggled(bool on);
-    // The user switched the large code on the back.
+    // The user switched the large code on this side.
     void LargeToggled(bool on);
     // The user asked to choose the code's content.
     void ContentClicked();
@@ -108,6 +122,7 @@ private:
         bool Checked = false;
         bool Enabled = false;
         bool Large = false;
+        bool LargeEnabled = false;
         QString Note;
         QString Captions;
         QFont Font;
@@ -117,7 +132,7 @@ private:
 
     QCheckBox *FCheck;
     QPushButton *FContent;
-    QCheckBox *FLarge = nullptr;
+    QCheckBox *FLarge;
     QLabel *FNote;
     std::uint8_t FSide;
     TShown FShown;

@@ -754,22 +754,27 @@ INSTANTIATE_TEST_SUITE_P(
         QRCodeOptionRow{"back_only", false, true, "[QRCode]\r\nVorderseite=0\r\nRueckseite=1\r\n"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-// What the code carries and the large code on the back travel with the card, in the file and
-// in the stored card.
+// What the code carries and the large codes on the back and on the front travel with the card,
+// in the file and in the stored card.
 TEST_F(CardFileTest, QRCodeContentAndLargeCodeRoundTrip)
 {
     TDocument written;
     FillFullCard(written);
     written.SetQRCodeOhne({u"Adresse"_qs, u"Telefon2"_qs});
     written.SetQRCodeGross(true);
+    written.SetQRCodeGrossVorderseite(true);
+    written.SetQRCodeMeCard(true);
     ASSERT_TRUE(written.WriteToFile(Path(u"inhalt.ztr"_qs)));
     const QString text = QString::fromUtf8(TestSupport::ReadFile(Path(u"inhalt.ztr"_qs)));
     EXPECT_TRUE(text.contains(u"Ohne=Adresse,Telefon2\r\nGross=1\r\n"_qs)) << text.toStdString();
+    EXPECT_TRUE(text.contains(u"\r\nGrossVorderseite=1\r\n"_qs)) << text.toStdString();
 
     TDocument fromFile;
     ASSERT_TRUE(fromFile.ReadFromFile(Path(u"inhalt.ztr"_qs)));
     EXPECT_EQ(fromFile.QRCodeOhne(), QStringList({u"Adresse"_qs, u"Telefon2"_qs}));
     EXPECT_TRUE(fromFile.QRCodeGross());
+    EXPECT_TRUE(fromFile.QRCodeGrossVorderseite());
+    EXPECT_TRUE(fromFile.QRCodeMeCard());
     EXPECT_FALSE(fromFile.Modified());
 
     written.SaveToRegistry(u"Inhalt"_qs);
@@ -777,6 +782,15 @@ TEST_F(CardFileTest, QRCodeContentAndLargeCodeRoundTrip)
     stored.LoadFromRegistry(u"Inhalt"_qs);
     EXPECT_EQ(stored.QRCodeOhne(), QStringList({u"Adresse"_qs, u"Telefon2"_qs}));
     EXPECT_TRUE(stored.QRCodeGross());
+    EXPECT_TRUE(stored.QRCodeGrossVorderseite());
+    EXPECT_TRUE(stored.QRCodeMeCard());
+
+    // Only the front's large code: the two options are read apart.
+    written.SetQRCodeGross(false);
+    ASSERT_TRUE(written.WriteToFile(Path(u"inhalt.ztr"_qs)));
+    ASSERT_TRUE(fromFile.ReadFromFile(Path(u"inhalt.ztr"_qs)));
+    EXPECT_FALSE(fromFile.QRCodeGross());
+    EXPECT_TRUE(fromFile.QRCodeGrossVorderseite());
 
     // Everything back in: the next reading leaves nothing out.
     written.SetQRCodeOhne({});
@@ -796,12 +810,16 @@ TEST_F(CardFileTest, OlderCardsOpenWithoutQRCode)
     doc.SetQRCodeRueckseite(true);
     doc.SetQRCodeOhne({u"Name"_qs});
     doc.SetQRCodeGross(true);
+    doc.SetQRCodeGrossVorderseite(true);
+    doc.SetQRCodeMeCard(true);
     ASSERT_TRUE(doc.ReadFromFile(Path(u"alt.ztr"_qs)));
     EXPECT_FALSE(doc.QRCodeVorderseite());
     EXPECT_FALSE(doc.QRCodeRueckseite());
     // All of the contact goes into a code, in the logo's box.
     EXPECT_TRUE(doc.QRCodeOhne().isEmpty());
     EXPECT_FALSE(doc.QRCodeGross());
+    EXPECT_FALSE(doc.QRCodeGrossVorderseite());
+    EXPECT_FALSE(doc.QRCodeMeCard());
     EXPECT_EQ(doc.Name(), u"Alt"_qs);
     EXPECT_TRUE(doc.MitRueckseite());
 

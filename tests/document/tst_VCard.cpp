@@ -592,3 +592,49 @@ TEST(VCardText, NameOrderOfTheProgramLanguages)
 }
 
 } // namespace
+
+// --- the MECARD fallback -------------------------------------------------------------------
+
+struct MeCardRow
+{
+    const char *name;
+    TVCardData data;
+    const char *mecard;
+    bool faxLeftOut;
+};
+
+const MeCardRow MeCardRows[] = {
+    {"full_card_fax_left_out",
+     {u"Dr."_qs, u"Jane Miller"_qs, u"Miller & Partners"_qs, {u"Architect"_qs},
+      {u"12 Harbour Street"_qs, u"Bristol BS1 4QA"_qs},
+      {u"Tel. +44 117 496 0123 / Fax +44 117 496 0124"_qs, u"jane@example.com"_qs,
+       u"www.example.com"_qs}},
+     "MECARD:N:Miller,Dr. Jane;ORG:Miller & Partners;TEL:+44 117 496 0123;"
+     "EMAIL:jane@example.com;URL:www.example.com;ADR:,,12 Harbour Street,Bristol,,BS1 4QA,;"
+     "NOTE:Architect;;",
+     true},
+    {"separators_escaped",
+     {QString(), u"Anna Weiß"_qs, u"Koch; Söhne: A, B \\ C"_qs, {}, {}, {}},
+     "MECARD:N:Weiß,Anna;ORG:Koch\\; Söhne\\: A\\, B \\\\ C;;", false},
+    {"name_only", {QString(), u"Anna"_qs, QString(), {}, {}, {}}, "MECARD:N:Anna;;", false},
+};
+
+void PrintTo(const MeCardRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class MeCardTable : public ::testing::TestWithParam<MeCardRow>
+{
+};
+
+TEST_P(MeCardTable, VCardGivesExpectedMeCard)
+{
+    const MeCardRow &row = GetParam();
+    const TMeCard card = MeCardOfVCard(BuildVCard(row.data, TNameOrder::GivenFirst, u"DE"_qs));
+    EXPECT_EQ(card.Text.toStdString(), std::string(row.mecard));
+    EXPECT_EQ(card.FaxLeftOut, row.faxLeftOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cards, MeCardTable, ::testing::ValuesIn(MeCardRows),
+                         [](const auto &info) { return std::string(info.param.name); });

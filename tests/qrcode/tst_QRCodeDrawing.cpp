@@ -305,3 +305,186 @@ TEST(QRCodeDrawing, PdfHoldsTheCodeAsPathsNotAsAPicture)
 }
 
 } // namespace
+
+// --- the large code on the front of a one-sided card ----------------------------------------
+
+struct LargeFrontRow
+{
+    const char *layout;
+    bool fits;       // the sample card
+    bool longerFits; // a card with a long web address and a company line
+};
+
+void PrintTo(const LargeFrontRow &row, std::ostream *os)
+{
+    *os << row.layout;
+}
+
+class QRCodeLargeFront : public ::testing::TestWithParam<LargeFrontRow>
+{
+};
+
+// The front drawn with the large code: all ink on the card, none of the texts' ink in the
+// code's square, and the code scans to the card's vCard.
+void ExpectLargeFrontClean(const TDocument &document, const TKartenlayout &layout)
+{
+    EXPECT_GE(QRCodeSquareSize(document, layout, 0), 25.0f);
+    const TQRCodePlace place = LargeFrontCode(document, layout);
+    const auto code = CachedQRCode(DocumentVCard(document));
+    ASSERT_TRUE(code);
+
+    // The card drawn 10 mm into the sheet, so ink beyond its edges would show.
+    constexpr float Offset = 10.0f;
+    TSheet card(300), codeOnly(300);
+    {
+        auto canvas = PrinterCanvas(card, Offset, Offset);
+        TBaseView view;
+        view.DrawCardSideUpright(*canvas, document, 0, layout);
+    }
+    {
+        auto canvas = PrinterCanvas(codeOnly, Offset, Offset);
+        DrawQRCode(*canvas, *code, place.Left, place.Top, place.Size, FloatPoint(0, 0), 0.0f);
+    }
+    const QRectF ink = card.InkMM();
+    ASSERT_FALSE(ink.isNull());
+    const double px = 1.0 / card.PxPerMM();
+    EXPECT_GE(ink.left(), Offset - px);
+    EXPECT_GE(ink.top(), Offset - px);
+    EXPECT_LE(ink.right(), Offset + layout.DesignWidth + px);
+    EXPECT_LE(ink.bottom(), Offset + layout.DesignHeight + px);
+
+    // No text ink in the code's square: there the card is the code alone.
+    const QRect square = card.MMRect(
+        QRectF(Offset + place.Left, Offset + place.Top, place.Size, place.Size));
+    int stray = 0;
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x)
+            if (qGray(card.Image.pixel(x, y)) < 128 && qGray(codeOnly.Image.pixel(x, y)) >= 128)
+                ++stray;
+    EXPECT_EQ(stray, 0);
+
+    const std::vector<QByteArray> found = Decode(card.Image.copy(square));
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], DocumentVCard(document));
+}
+
+// Every built-in layout either gives the card a code of 25 mm with all its texts on the card
+// and clear of the code, or says it cannot: the program's sample card, and a card with longer
+// lines and a company.
+TEST_P(QRCodeLargeFront, KeepsTheTextsWholeBesideACodeThatScans)
+{
+    const LargeFrontRow &row = GetParam();
+    TDocument document;
+    document.SetKartentyp(0);
+    document.SetMitRueckseite(false);
+    const int index = document.Kartenlayouts().IndexOfName(QString::fromLatin1(row.layout));
+    ASSERT_GE(index, 0);
+    document.SelectLayout(*document.Kartenlayouts().Items(index));
+    const TKartenlayout &layout = document.Kartenlayout();
+    document.SetQRCodeGrossVorderseite(true);
+    ASSERT_EQ(LargeFrontFits(document, layout), row.fits);
+    if (!row.fits) {
+        // The front stays as the layout has it: no large code.
+        EXPECT_LT(QRCodeSquareSize(document, layout, 0), QRCodeLargeFrontSize);
+        return;
+    }
+    {
+        SCOPED_TRACE("sample card");
+        ExpectLargeFrontClean(document, layout);
+    }
+    document.SetTitel(u"Dr."_qs);
+    document.SetName(u"Jane Miller"_qs);
+    document.SetBeruf({u"Architect"_qs, u"Miller & Partners Ltd"_qs});
+    document.SetAdresse({u"12 Harbour Street"_qs, u"Bristol BS1 4QA"_qs});
+    document.SetTelefonFax({u"Phone +44 117 496 0123"_qs, u"jane.miller@example.com"_qs,
+                            u"www.miller-partners.example.com"_qs});
+    ASSERT_EQ(LargeFrontFits(document, layout), row.longerFits);
+    if (!row.longerFits)
+        return;
+    SCOPED_TRACE("longer card");
+    ExpectLargeFrontClean(document, layout);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, QRCodeLargeFront,
+    ::testing::Values(LargeFrontRow{"100", true, true}, LargeFrontRow{"101", true, true},
+                      LargeFrontRow{"102", true, true}, LargeFrontRow{"103", true, true},
+                      LargeFrontRow{"104", true, true}, LargeFrontRow{"105", true, true},
+                      LargeFrontRow{"110", true, false}, LargeFrontRow{"111", true, false},
+                      LargeFrontRow{"112", true, false}, LargeFrontRow{"113", true, false},
+                      LargeFrontRow{"114", true, true}, LargeFrontRow{"115", true, true},
+                      LargeFrontRow{"120", true, true}, LargeFrontRow{"121", true, false},
+                      LargeFrontRow{"122", true, true}),
+    [](const auto &info) { return std::string(info.param.layout); });
+
+// The large front is for one-sided flat cards: a two-sided card keeps its front as it is.
+TEST(QRCodeLargeFrontRoom, TwoSidedCardsKeepTheirFront)
+{
+    TDocument document;
+    document.SetKartentyp(0);
+    document.SetQRCodeGrossVorderseite(true);
+    EXPECT_TRUE(LargeFrontWanted(document));
+    document.SetMitRueckseite(true);
+    EXPECT_FALSE(LargeFrontWanted(document));
+}
+
+// A line that would have to shrink below the text floor beside the code: the front keeps its
+// layout, with the code (if asked for) in the logo's box, and the text drawn at its own size.
+TEST(QRCodeLargeFrontRoom, TextThatWouldFallBelowTheFloorKeepsTheLayout)
+{
+    auto document = MakeDocument();
+    TKartenlayout &layout = ResetLayout(*document, 85, 55);
+    layout.Elements.Add(Text(QStringLiteral("Name"), 5, 8, 80, 16, 10));
+    layout.Elements.Add(Picture(5, 31, 30, 51));
+    document->SetQRCodeGrossVorderseite(true);
+    document->SetQRCodeVorderseite(true);
+    document->SetName(QStringLiteral("Short Name"));
+    EXPECT_TRUE(LargeFrontFits(*document, layout));
+    EXPECT_FLOAT_EQ(QRCodeSquareSize(*document, layout, 0), QRCodeLargeFrontSize);
+
+    document->SetName(QStringLiteral("Prof. Dr. Maximiliane Wilhelmine von Hohenzollern-Sigmaringen"));
+    EXPECT_FALSE(LargeFrontFits(*document, layout));
+    EXPECT_FLOAT_EQ(QRCodeSquareSize(*document, layout, 0), 20.0f);
+    TSheet sheet(300);
+    {
+        auto canvas = PrinterCanvas(sheet);
+        TBaseView view;
+        view.DrawCardSideUpright(*canvas, *document, 0, layout);
+    }
+    // The name runs across the card as the layout has it, and the code is in the box.
+    const QRectF name = sheet.InkMM(QRectF(0, 6, 85, 12));
+    ASSERT_FALSE(name.isNull());
+    EXPECT_GT(name.right(), 60.0);
+    EXPECT_FALSE(sheet.InkMM(QRectF(5, 31, 25, 20)).isNull());
+    EXPECT_TRUE(sheet.InkMM(QRectF(55, 15, 25, 25)).isNull());
+}
+
+// With the MECARD chosen the printed code carries it: it scans to the MECARD text, which is
+// shorter than the vCard and holds no fax number.
+TEST(QRCodeMeCard, PrintedCodeScansToTheMeCard)
+{
+    auto document = MakeDocument();
+    TKartenlayout &layout = ResetLayout(*document, 85, 55);
+    layout.Elements.Add(Picture(5, 26, 30, 51));
+    document->SetTelefonFax({u"Tel. 030 1234567 / Fax 030 1234568"_qs, u"anna@example.com"_qs});
+    document->SetQRCodeVorderseite(true);
+    const QByteArray vcard = DocumentVCard(*document);
+    ASSERT_TRUE(vcard.contains("FAX"));
+    document->SetQRCodeMeCard(true);
+    const QByteArray text = DocumentQRCodeText(*document);
+    ASSERT_TRUE(text.startsWith("MECARD:"));
+    EXPECT_LT(text.size(), vcard.size());
+    EXPECT_FALSE(text.contains("1234568"));
+    EXPECT_TRUE(text.contains("1234567"));
+
+    TSheet sheet(300);
+    {
+        auto canvas = PrinterCanvas(sheet);
+        TBaseView view;
+        view.DrawCardSideUpright(*canvas, *document, 0, layout);
+    }
+    const std::vector<QByteArray> found =
+        Decode(sheet.Image.copy(sheet.MMRect(QRectF(0, 21, 40, 35))), TZBarMode::Text);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0], text);
+}

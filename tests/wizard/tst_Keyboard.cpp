@@ -99,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(
                QStringList{"rbStandardkarte", "rbEinseitig", "BtnWeiter"}},
         TabRow{"OwnDataStandard", Page::PageEigeneDaten, false, false,
                QStringList{"edTitel", "edName", "meBeruf", "meAdresse", "meTele", "BtnFirmenlogo",
-                           "chQRCodeVorderseite"} +
+                           "chQRCodeVorderseite", "chQRCodeVorderseiteGross"} +
                    Buttons},
         TabRow{"OwnDataFolded", Page::PageEigeneDaten, true, false,
                QStringList{"edTitel", "edName", "meBeruf", "meAdresse", "meTele", "meExtraText",

@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -362,6 +363,83 @@ TEST_F(QRCodeOptionFixture, ContentChoiceAndLargeBackCode)
     EXPECT_FALSE(Find<QCheckBox>("chQRCodeRueckseite")->isEnabled());
     QApplication::processEvents();
     SaveForALook(FMaster.get(), "qrcode-rueckseite-gross.png");
+}
+
+// On a one-sided card the front offers the large code: 25 mm on the sample card's layout, the
+// box for the code in the logo's place giving way to it. A name too long to stay whole beside
+// the code brings the note and the code back into the box; a two-sided card does not offer it.
+TEST_F(QRCodeOptionFixture, LargeFrontCode)
+{
+    TDocument &doc = FMaster->Doc();
+    doc.SetMitRueckseite(false);
+    ShowPage(Page::PageEigeneDaten);
+    QCheckBox *large = Find<QCheckBox>("chQRCodeVorderseiteGross");
+    ASSERT_TRUE(large->isVisible());
+    EXPECT_EQ(large->text(), QStringLiteral("QR-Code groß auf der Vorderseite"));
+    large->click();
+    EXPECT_TRUE(doc.QRCodeGrossVorderseite());
+    const TQRCodeOptionState state = QRCodeOptionState(doc, 0);
+    EXPECT_TRUE(state.Checked);
+    const std::shared_ptr<const TQRCode> code = CachedQRCode(DocumentVCard(doc));
+    ASSERT_TRUE(code);
+    EXPECT_FLOAT_EQ(state.ModuleSize,
+                    QRCodeLargeFrontSize / float(code->Width() + 2 * QRQuietZone));
+    EXPECT_FALSE(Find<QCheckBox>("chQRCodeVorderseite")->isEnabled());
+    QApplication::processEvents();
+    SaveForALook(FMaster.get(), "qrcode-vorderseite-gross.png");
+
+    Find<QLineEdit>("edName")->setText(
+        QStringLiteral("Prof. Dr. Maximiliane Wilhelmine von Hohenzollern-Sigmaringen"));
+    QApplication::processEvents();
+    EXPECT_TRUE(QRCodeOptionState(doc, 0).LargeNoRoom);
+    const QString note = Find<QLabel>("lblQRCodeVorderseite")->text();
+    EXPECT_TRUE(note.contains(QStringLiteral("keinen Platz für einen großen Code")))
+        << note.toStdString();
+    EXPECT_TRUE(Find<QCheckBox>("chQRCodeVorderseite")->isEnabled());
+
+    doc.SetMitRueckseite(true);
+    QApplication::processEvents();
+    EXPECT_FALSE(large->isVisible());
+}
+
+// A code that will often not scan: the note offers the MECARD with its module size; chosen in
+// the content dialog, the code carries it, and the note says the fax is left out.
+TEST_F(QRCodeOptionFixture, MeCardOfferedForAnUnreadableCode)
+{
+    ShowPage(Page::PageEigeneDaten);
+    TDocument &doc = FMaster->Doc();
+    Find<QPlainTextEdit>("meAdresse")->setPlainText(
+        QStringLiteral("Große Bäckerstraße 12\n98765 Musterdorf"));
+    Find<QPlainTextEdit>("meTele")->setPlainText(
+        QStringLiteral("Tel. 0199 10000000 / Fax 0199 10000001\nHandy 0171 2345678\n"
+                       "anna.mustermann@beispiel-unternehmen.de\nwww.beispiel-unternehmen.de\n"
+                       "Tel. 0199 10000002\nTel. 0199 10000003\nTel. 0199 10000004\n"
+                       "Tel. 0199 10000005\nTel. 0199 10000006"));
+    QApplication::processEvents();
+    Find<QCheckBox>("chQRCodeVorderseite")->click();
+    const TQRCodeOptionState state = QRCodeOptionState(doc, 0);
+    ASSERT_EQ(state.Note, TQRCodeNote::Unreadable) << state.ModuleSize;
+    ASSERT_GT(state.MeCardModuleSize, state.ModuleSize);
+    EXPECT_TRUE(state.MeCardFax);
+    QString note = Find<QLabel>("lblQRCodeVorderseite")->text();
+    EXPECT_TRUE(note.contains(QStringLiteral("Als MECARD"))) << note.toStdString();
+
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+        ASSERT_TRUE(dialog);
+        auto *mecard = dialog->findChild<QCheckBox *>(QStringLiteral("chInhaltMECARD"));
+        ASSERT_TRUE(mecard);
+        EXPECT_FALSE(mecard->isChecked());
+        mecard->setChecked(true);
+        dialog->accept();
+    });
+    Find<QPushButton>("chQRCodeVorderseiteInhalt")->click();
+    EXPECT_TRUE(doc.QRCodeMeCard());
+    EXPECT_TRUE(DocumentQRCodeText(doc).startsWith("MECARD:"));
+    EXPECT_FLOAT_EQ(QRCodeModuleSize(doc, doc.Kartenlayout(), 0), state.MeCardModuleSize);
+    QApplication::processEvents();
+    note = Find<QLabel>("lblQRCodeVorderseite")->text();
+    EXPECT_TRUE(note.contains(QStringLiteral("kein Fax"))) << note.toStdString();
 }
 
 } // namespace

@@ -80,7 +80,7 @@ void TOwnDataPage::StoreTexts(TDocument &document) const
 QList<QWidget *> TOwnDataPage::TabOrder() const
 {
     return {edTitel, edName, meBeruf, meAdresse, meTele, meExtraText, FLogo.Insert, FLogo.Remove,
-            QRCodeOption()->Check(), QRCodeOption()->Content()};
+            QRCodeOption()->Check(), QRCodeOption()->Large(), QRCodeOption()->Content()};
 }
 
 void TOwnDataPage::FocusTitle()

@@ -145,15 +145,21 @@ TQRCodeOption *TDataPage::AddQRCodeOption(const TLogoGroup &logo, const char *ch
         else
             Doc().SetQRCodeRueckseite(on);
     });
-    connect(FQRCode, &TQRCodeOption::LargeToggled, this, [this](bool on) {
-        if (HasDoc())
+    connect(FQRCode, &TQRCodeOption::LargeToggled, this, [this, side](bool on) {
+        if (!HasDoc())
+            return;
+        if (side == 0)
+            Doc().SetQRCodeGrossVorderseite(on);
+        else
             Doc().SetQRCodeGross(on);
     });
     connect(FQRCode, &TQRCodeOption::ContentClicked, this, [this]() {
         if (!HasDoc())
             return;
-        if (const std::optional<QStringList> ohne = ChooseQRCodeContent(this, Doc()))
-            Doc().SetQRCodeOhne(*ohne);
+        if (const std::optional<TQRCodeContent> content = ChooseQRCodeContent(this, Doc())) {
+            Doc().SetQRCodeOhne(content->Ohne);
+            Doc().SetQRCodeMeCard(content->MeCard);
+        }
     });
     return FQRCode;
 }
