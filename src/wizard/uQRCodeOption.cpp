@@ -43,7 +43,7 @@ constexpr TDefaultText QRCodeContentTexts[] = {
     {"ID_QRCODEFIRMA", "Firma"},
     {"ID_QRCODEBERUF", "Beruf"},
     {"ID_QRCODEADRESSE", "Adresse"},
-    {"ID_QRCODEGROSSVORNE", "QR-&Code groß auf der Vorderseite"},
+    {"ID_QRCODEGROSSVORNE", "QR-&Code groß vorne"},
     {"ID_QRCODEMECARD", "Als MECARD (kürzer; ein Fax kann er nicht tragen)"},
     {"ID_QRCODEMECARDANGEBOT", "Als MECARD („Inhalt…“): %.2f mm."},
     {"ID_QRCODEMECARDOHNEFAX", "Der MECARD trägt kein Fax: die Faxnummer bleibt im Code weg."},

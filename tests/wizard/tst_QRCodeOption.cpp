@@ -375,7 +375,7 @@ TEST_F(QRCodeOptionFixture, LargeFrontCode)
     ShowPage(Page::PageEigeneDaten);
     QCheckBox *large = Find<QCheckBox>("chQRCodeVorderseiteGross");
     ASSERT_TRUE(large->isVisible());
-    EXPECT_EQ(large->text(), QStringLiteral("QR-Code groß auf der Vorderseite"));
+    EXPECT_EQ(large->text(), QStringLiteral("QR-&Code groß vorne"));
     large->click();
     EXPECT_TRUE(doc.QRCodeGrossVorderseite());
     const TQRCodeOptionState state = QRCodeOptionState(doc, 0);
