@@ -331,7 +331,14 @@ TCalibrationDialog::TCalibrationDialog(const QString &printerKey, const TPrintPo
     ShowStep(StepFront);
 }
 
-TCalibrationDialog::~TCalibrationDialog() = default;
+TCalibrationDialog::~TCalibrationDialog()
+{
+    // Hiding the dialog in QDialog's destructor moves the focus, and a reading field that loses
+    // it reports "editing finished": by then this dialog is only a QDialog, so its fields must
+    // no longer reach it.
+    for (QAbstractSpinBox *field : findChildren<QAbstractSpinBox *>())
+        field->disconnect(this);
+}
 
 void TCalibrationDialog::BuildFrontStep()
 {
