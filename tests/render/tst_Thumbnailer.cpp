@@ -41,7 +41,7 @@ std::map<QString, QString> ReadEntry(const QString &path)
     return keys;
 }
 
-// The Exec line's words with %i, %o and %s replaced as the thumbnail specification says: the
+// The Exec line's words with %i, %o and %s replaced as freedesktop.org thumbnailers are run: the
 // input file, the output PNG and the largest size either side may have.
 QStringList Expand(const QString &exec, const QString &input, const QString &output, int size)
 {
@@ -120,7 +120,7 @@ TEST_P(Thumbnailer, DrawsTheCardWithoutADisplayAtTheAskedSize)
     EXPECT_GT(dark, size / 4);
 }
 
-// The sizes of the thumbnail specification's normal, large and x-large thumbnails.
+// The sizes of the desktop's normal, large and x-large thumbnails.
 INSTANTIATE_TEST_SUITE_P(Sizes, Thumbnailer, ::testing::Values(128, 256, 512),
                          [](const auto &info) { return std::to_string(info.param) + "px"; });
 
