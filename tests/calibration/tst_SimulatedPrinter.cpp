@@ -5,6 +5,7 @@
 
 #include "RenderTestSupport.h"
 #include "SimulatedPrinter.h"
+#include "TestSupport.h"
 
 #include "drawing/uCalibrationView.h"
 #include "drawing/uDefaultView.h"
@@ -96,21 +97,6 @@ std::vector<ErrorRow> StockTable()
     return rows;
 }
 
-TBogenlayout OddSheet()
-{
-    TBogenlayout s;
-    s.Name = QStringLiteral("odd");
-    s.CardWidth = 60;
-    s.CardHeight = 60;
-    s.Columns = 3;
-    s.Rows = 4;
-    s.MarginLeft = 10;
-    s.MarginTop = 20;
-    s.GapX = 3;
-    s.GapY = 5;
-    return s;
-}
-
 float Along(TReadAxis axis, QPointF p)
 {
     return float(axis == TReadAxis::X ? p.x() : p.y());
@@ -140,7 +126,7 @@ protected:
         if (GetParam().Folded)
             Sheet.SetFolded();
         if (GetParam().Stock == "odd")
-            Sheet = OddSheet();
+            Sheet = TestSupport::OddSheet(QStringLiteral("odd"));
         else if (!GetParam().Stock.empty())
             Sheet = *FindSheet(QString::fromStdString(GetParam().Stock));
     }

@@ -22,4 +22,20 @@ QByteArray ReadFile(const QString &path)
     return file.readAll();
 }
 
+TBogenlayout OddSheet(const QString &name)
+{
+    TBogenlayout s;
+    s.Name = name;
+    s.CardWidth = 60;
+    s.CardHeight = 60;
+    s.Columns = 3;
+    s.Rows = 4;
+    s.MarginLeft = 10;
+    s.MarginTop = 20;
+    s.GapX = 3;
+    s.GapY = 5;
+    s.Folded = false;
+    return s;
+}
+
 } // namespace TestSupport

@@ -1,4 +1,5 @@
 #include "ModelTestSupport.h"
+#include "TestSupport.h"
 
 #include "base/uMemIni.h"
 #include "localisation/ulocalize.h"
@@ -18,23 +19,8 @@ using ModelTest::RowName;
 
 namespace {
 
-// The odd sheet of the tests: 3 x 4 square cards, margins that leave more paper on the right
-// (14 mm) than on the left (10 mm), gaps both ways.
-TBogenlayout OddSheet()
-{
-    TBogenlayout s;
-    s.Name = QStringLiteral("odd 3x4 60x60");
-    s.CardWidth = 60;
-    s.CardHeight = 60;
-    s.Columns = 3;
-    s.Rows = 4;
-    s.MarginLeft = 10;
-    s.MarginTop = 20;
-    s.GapX = 3;
-    s.GapY = 5;
-    s.Folded = false;
-    return s;
-}
+// The odd sheet of the tests, by the name its rows know it by.
+const QString OddName = QStringLiteral("odd 3x4 60x60");
 
 TBogenlayout Builtin(const char *name)
 {
@@ -108,8 +94,8 @@ TEST(SheetStock, DescriptionsRoundTripThroughTheirKeys)
     TBogenlayout folded;
     folded.SetFolded();
     std::vector<TBogenlayout> sheets = BuiltInSheets();
-    sheets.push_back(OddSheet());
-    TBogenlayout oddPaper = OddSheet();
+    sheets.push_back(TestSupport::OddSheet(OddName));
+    TBogenlayout oddPaper = TestSupport::OddSheet(OddName);
     oddPaper.SheetWidth = 230.5f;
     oddPaper.SheetHeight = 301.25f;
     sheets.push_back(oddPaper);
@@ -181,7 +167,7 @@ class SheetRefusal : public testing::TestWithParam<RefusalRow>
 };
 TEST_P(SheetRefusal, SaysWhy)
 {
-    std::map<QString, QString> keys = Keys(OddSheet());
+    std::map<QString, QString> keys = Keys(TestSupport::OddSheet(OddName));
     const QString key = QString::fromLatin1(GetParam().key);
     if (GetParam().value)
         keys[key] = QString::fromUtf8(GetParam().value);
@@ -218,7 +204,7 @@ TEST(SheetStock, RefusalOfALetterSheetTooNarrowForItsCards)
 {
     // 3 x 60 + 2 x 3 + 10 = 196 mm fit on Letter's 215.9: the row above only shows the key;
     // a 70-mm card does not.
-    std::map<QString, QString> keys = Keys(OddSheet());
+    std::map<QString, QString> keys = Keys(TestSupport::OddSheet(OddName));
     keys[QStringLiteral("Papier")] = QStringLiteral("Letter");
     EXPECT_TRUE(Read(keys));
     keys[QStringLiteral("Kartenbreite")] = QStringLiteral("70");
@@ -229,7 +215,7 @@ TEST(SheetStock, RefusalOfALetterSheetTooNarrowForItsCards)
 
 TEST(SheetStock, CardsThatTouchOrEndOnTheEdgeArePrintable)
 {
-    std::map<QString, QString> keys = Keys(OddSheet());
+    std::map<QString, QString> keys = Keys(TestSupport::OddSheet(OddName));
     keys.erase(QStringLiteral("AbstandX"));
     keys.erase(QStringLiteral("AbstandY"));
     keys[QStringLiteral("RandLinks")] = QStringLiteral("30");
@@ -243,7 +229,7 @@ TEST(SheetStock, CardsThatTouchOrEndOnTheEdgeArePrintable)
 
 TEST(SheetStock, BackSlotsOfAnAsymmetricSheetLieBehindTheFrontSlots)
 {
-    const TBogenlayout odd = OddSheet();
+    const TBogenlayout odd = TestSupport::OddSheet(OddName);
     EXPECT_FLOAT_EQ(odd.MarginRight(), 14.0f);
     EXPECT_FALSE(odd.IsSymmetric());
     for (int c = 0; c < odd.Columns; ++c) {
@@ -362,7 +348,7 @@ TEST(SheetStock, DesignSizeFollowsTheSlotAndTheLayoutsOrientation)
     folded.SetFolded();
     EXPECT_EQ(DesignSizeOnSheet(landscape, folded), QPointF(85, 55));
     EXPECT_EQ(DesignSizeOnSheet(portrait, folded), QPointF(55, 85));
-    EXPECT_EQ(DesignSizeOnSheet(portrait, OddSheet()), QPointF(60, 60));
+    EXPECT_EQ(DesignSizeOnSheet(portrait, TestSupport::OddSheet(OddName)), QPointF(60, 60));
 }
 
 } // namespace
