@@ -90,7 +90,8 @@ void TMaster::TextsApplied()
     // Controls without a caption of their own are named for screen readers, in the language.
     if (MMWin)
         MMWin->setAccessibleName(GetText(QStringLiteral("ID_VORSCHAU")));
-    for (TWizardPage *page : std::initializer_list<TWizardPage *>{FOwnData, FBack, FLayout})
+    for (TWizardPage *page :
+         std::initializer_list<TWizardPage *>{FCardType, FOwnData, FBack, FLayout})
         page->TextsApplied();
     // The language's own "BtnWeiter.Caption" is the caption of the other pages.
     BtnWeiter->setText(ForwardCaption());
@@ -157,6 +158,8 @@ void TMaster::CreateComponents()
     }
     connect(FCardType, &TCardTypePage::KindChosen, this, &TMaster::CardKindChosen);
     connect(FCardType, &TCardTypePage::SidesChosen, this, &TMaster::CardSidesChosen);
+    connect(FCardType, &TCardTypePage::SheetChosen, this, &TMaster::CardSheetChosen);
+    connect(FPrint, &TPrintPage::SheetChosen, this, &TMaster::CardSheetChosen);
     for (TDataPage *page : std::initializer_list<TDataPage *>{FOwnData, FBack}) {
         connect(page, &TDataPage::TextEdited, this, &TMaster::textchange);
         connect(page, &TDataPage::LogoChanged, this, &TMaster::UpdateControls);
@@ -517,6 +520,15 @@ void TMaster::CardKindChosen(quint8 kind)
 {
     FDoc->SetKartentyp(kind);
     ApplyCardFormat();
+}
+
+// The card takes the stock and the kind of card it carries; the layout list follows the kind,
+// and every page shows the sheet.
+void TMaster::CardSheetChosen(const TBogenlayout &sheet)
+{
+    FDoc->SetBogenlayout(sheet);
+    ApplyCardFormat();
+    UpdateControls();
 }
 
 void TMaster::CardSidesChosen(bool twoSided)

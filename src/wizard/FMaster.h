@@ -16,6 +16,7 @@ class QTabWidget;
 class QWidget;
 
 class TBackPage;
+class TBogenlayout;
 class TCardTypePage;
 class TDocument;
 class THelpWindow;
@@ -121,6 +122,7 @@ private:
     // What a page's choice means for the others.
     void textchange();
     void CardKindChosen(quint8 kind);
+    void CardSheetChosen(const TBogenlayout &sheet);
     void CardSidesChosen(bool twoSided);
     void SetTwoSided(bool twoSided);
     void ApplyCardFormat();

@@ -73,9 +73,10 @@ TEST_P(GermanSections, HoldEveryKeyOnce)
 // switch and automatic two-sided printing add 5 to "TMaster" and a section of their own; the
 // layout grid's items, named for screen readers, 1; the scale correction shown on the print
 // page 2 more. The question about a card file's changes adds 1 to "TMaster", the file writer's
-// refusals 2 to "Default".
+// refusals 2 to "Default". The card stock's group and buttons on the card-type and print pages
+// add 3 to "TMaster", their dialog a section of its own.
 INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
-                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 130},
+                         ::testing::Values(SectionRow{"MainWindow", "TMaster", 133},
                                            SectionRow{"Preview", "Vorschau", 2},
                                            SectionRow{"Assistant", "THelpWindow", 1},
                                            SectionRow{"Default", "Default", 76},
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
                                            SectionRow{"SampleData", "Adresse", 5},
                                            SectionRow{"Brochures", "PDF", 3},
                                            SectionRow{"Links", "Links", 2},
-                                           SectionRow{"Calibration", "TCalibrationDialog", 35}),
+                                           SectionRow{"Calibration", "TCalibrationDialog", 35},
+                                           SectionRow{"SheetDialog", "TSheetDialog", 31}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct TextRow

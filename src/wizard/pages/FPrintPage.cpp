@@ -18,6 +18,7 @@
 #include "settings/uHMRegistry.h"
 #include "windows/FHelpWindow.h"
 #include "windows/uMessageBox.h"
+#include "wizard/FSheetDialog.h"
 #include "wizard/uCaptionFit.h"
 #include "wizard/uSettingsWrites.h"
 #include "wizard/uWizardControls.h"
@@ -253,7 +254,7 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
                                QRect(210, 49, 115, 25));
 
     GroupBox1 =
-        NewGroup(Panel(), "GroupBox1", QStringLiteral("Druckanzahl"), QRect(16, 145, 337, 97));
+        NewGroup(Panel(), "GroupBox1", QStringLiteral("Druckanzahl"), QRect(16, 145, 337, 115));
     Label8 = NewLabel(GroupBox1, "Label8", QStringLiteral("&Anzahl Bögen:"), QRect(10, 28, 90, 17));
     seAnzahl = new TSheetCountEdit(GroupBox1);
     seAnzahl->setObjectName(QStringLiteral("seAnzahl"));
@@ -263,16 +264,21 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     Label8->setBuddy(seAnzahl);
     labAnzahl = NewLabel(GroupBox1, "labAnzahl", QStringLiteral("entspricht %d Visitenkarten"),
                          QRect(10, 58, 315, 17));
+    // The stock beside the number of its sheets: what the number of cards depends on.
+    BtnKartenbogenDrucken = NewButton(GroupBox1, "BtnKartenbogenDrucken",
+                                      QStringLiteral("Kartenbo&gen…"), QRect(175, 23, 150, 25));
+    lblKartenbogenDrucken =
+        NewLabel(GroupBox1, "lblKartenbogenDrucken", QString(), QRect(10, 76, 315, 17));
     cbBeidseitigAutomatisch = new QCheckBox(QStringLiteral("&Beidseitig automatisch"), GroupBox1);
     cbBeidseitigAutomatisch->setObjectName(QStringLiteral("cbBeidseitigAutomatisch"));
-    cbBeidseitigAutomatisch->setGeometry(10, 76, 315, 19);
+    cbBeidseitigAutomatisch->setGeometry(10, 94, 315, 19);
     cbBeidseitigAutomatisch->setToolTip(
         QStringLiteral("Beide Seiten in einem Durchgang durch die Duplexeinheit des Druckers "
                        "(nicht jede nimmt Karton)"));
     cbBeidseitigAutomatisch->hide();
 
     gbDruckbereich = NewGroup(Panel(), "gbDruckbereich", QStringLiteral("Druckposition"),
-                              QRect(16, 250, 337, 60));
+                              QRect(16, 268, 337, 60));
     BtnTestseiteDrucken = NewButton(gbDruckbereich, "BtnTestseiteDrucken",
                                     QStringLiteral("&Testseite drucken"), QRect(10, 24, 141, 25));
     BtnDruckpositionAnpassen =
@@ -319,6 +325,7 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
         FContext.Form.RegisterText(QString::fromLatin1(id), QString::fromUtf8(def));
     // Known from the start, so that the translators' text file carries the dialog's texts.
     RegisterTextTable(TCalibrationDialog::Texts());
+    RegisterTextTable(TSheetDialog::Texts());
 
     connect(cbDrucker, &QComboBox::activated, this, &TPrintPage::cbDruckerChange);
     connect(BtnEigenschaften, &QPushButton::clicked, this, &TPrintPage::BtnEigenschaftenClick);
@@ -335,6 +342,8 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     connect(BtnMassstabZurueck, &QToolButton::clicked, this,
             &TPrintPage::BtnMassstabZurueckClick);
     connect(BtnKalibrieren, &QPushButton::clicked, this, &TPrintPage::BtnKalibrierenClick);
+    connect(BtnKartenbogenDrucken, &QPushButton::clicked, this,
+            &TPrintPage::BtnKartenbogenDruckenClick);
 
     AddAdvert("imgWerbungDrucken");
 }
@@ -427,15 +436,31 @@ void TPrintPage::seAnzahlChange()
 {
     if (!HasDoc())
         return;
-    const int cards = seAnzahl->value() * Doc().Bogenlayout().SlotCount();
+    const TBogenlayout &sheet = Doc().Bogenlayout();
+    const int cards = seAnzahl->value() * sheet.SlotCount();
     labAnzahl->setText(FormatText(QStringLiteral("ID_ANZKARTEN"), {qlonglong(cards)}));
+    // The sheet's name as far as it fits; all of it, with its measures, in the tool tip.
+    const QString name = TSheetDialog::Texts().Format("PageSheet", {sheet.Name});
+    lblKartenbogenDrucken->setText(lblKartenbogenDrucken->fontMetrics().elidedText(
+        name, Qt::ElideRight, lblKartenbogenDrucken->width()));
+    lblKartenbogenDrucken->setToolTip(name + u'\n' + TSheetDialog::Summary(sheet));
+}
+
+void TPrintPage::BtnKartenbogenDruckenClick()
+{
+    if (FPrinting || !HasDoc())
+        return;
+    if (const std::optional<TBogenlayout> sheet =
+            TSheetDialog::Choose(Doc().Bogenlayout(), DialogParent()))
+        emit SheetChosen(*sheet);
 }
 
 void TPrintPage::EnableControls(bool enabled)
 {
     emit ControlsEnabled(enabled);
     for (QWidget *w : std::initializer_list<QWidget *>{
-             cbDrucker, BtnEigenschaften, BtnKalibrieren, seAnzahl, BtnTestseiteDrucken,
+             cbDrucker, BtnEigenschaften, BtnKalibrieren, seAnzahl, BtnKartenbogenDrucken,
+             BtnTestseiteDrucken,
              BtnDruckpositionAnpassen, BtnDruckPosUp, BtnDruckPosDown, BtnDruckPosLeft,
              BtnDruckPosRight, BtnDruckPosCenter, BtnMassstabZurueck, rbDruckPosVorderseite,
              rbDruckPosRueckseite})
@@ -781,6 +806,14 @@ void TPrintPage::TextsApplied()
     // Captions and buttons that a larger system font makes wider get the room they need.
     CaptionFit::FitCaptionColumn({Label3, Label5, Label6}, 90);
     CaptionFit::FitCaptionColumn({Label8}, 104);
+    // The sheet button right of the number of sheets, wherever a wider caption put that.
+    {
+        const int left = seAnzahl->geometry().right() + 11;
+        const int right = GroupBox1->width() - 13;
+        const int width = std::max(right - left + 1, BtnKartenbogenDrucken->sizeHint().width());
+        BtnKartenbogenDrucken->setGeometry(right + 1 - width, BtnKartenbogenDrucken->y(), width,
+                                           BtnKartenbogenDrucken->height());
+    }
     CaptionFit::FitButtonRow(BtnTestseiteDrucken, BtnDruckpositionAnpassen, 11);
     CaptionFit::FitButtonRow(BtnEigenschaften, BtnKalibrieren, 10);
 }
@@ -792,6 +825,7 @@ QList<QWidget *> TPrintPage::TabOrder() const
             BtnEigenschaften,
             BtnKalibrieren,
             seAnzahl,
+            BtnKartenbogenDrucken,
             cbBeidseitigAutomatisch,
             BtnTestseiteDrucken,
             BtnDruckpositionAnpassen,

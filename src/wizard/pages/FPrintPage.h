@@ -54,6 +54,8 @@ signals:
     // A print run switched the wizard's controls off (false) or on again (true); the window
     // does its part of them.
     void ControlsEnabled(bool enabled);
+    // The sheet dialog was left with OK: the card is to be printed on this stock.
+    void SheetChosen(const TBogenlayout &sheet);
 
 private:
     void ShowPrinterInfo();
@@ -62,6 +64,7 @@ private:
     void LoadPrintOffsets();
     void SavePrintOffsets();
     void seAnzahlChange();
+    void BtnKartenbogenDruckenClick();
     void EnableControls(bool enabled);
     void RunPrintCards(int sheets);
     void ShowPrintError(const QString &message);
@@ -91,7 +94,10 @@ private:
     QGroupBox *gbDrucker = nullptr, *GroupBox1 = nullptr, *gbDruckbereich = nullptr;
     QComboBox *cbDrucker = nullptr;
     QPushButton *BtnEigenschaften = nullptr, *BtnTestseiteDrucken = nullptr,
-                *BtnDruckpositionAnpassen = nullptr, *BtnKalibrieren = nullptr;
+                *BtnDruckpositionAnpassen = nullptr, *BtnKalibrieren = nullptr,
+                *BtnKartenbogenDrucken = nullptr;
+    // The sheet the cards are printed on.
+    QLabel *lblKartenbogenDrucken = nullptr;
     // The back's offsets, in the same words as the front's.
     QLabel *lblPosBackX = nullptr, *lblPosBackY = nullptr;
     // Which side the arrows move.
