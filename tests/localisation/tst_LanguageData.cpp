@@ -15,6 +15,7 @@
 #include "windows/Velto_Infofenster_Zettaro.h"
 #include "windows/uMessageBox.h"
 #include "wizard/FCalibrationDialog.h"
+#include "wizard/FSheetDialog.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -924,6 +925,72 @@ TEST_P(LanguageOnWizard, CalibrationDialogFitsEveryLanguage)
     EXPECT_FALSE(dialog.windowTitle().isEmpty());
     EXPECT_TRUE(offenders.isEmpty())
         << GetParam().name << ": captions wider than their controls:" << Lines(offenders);
+}
+
+// The card-stock dialog in every language: no caption wider than its control, also with the
+// longest message under the fields, and the whole dialog within 1366 x 768.
+TEST_P(LanguageOnWizard, SheetDialogFitsEveryLanguage)
+{
+    Localizer().SwitchLanguage(GetParam().index);
+    ASSERT_EQ(Localizer().LanguageIndex(), GetParam().index);
+    TSheetDialog dialog(TBogenlayout(), FMaster.get());
+    dialog.show();
+    QStringList offenders;
+    // A sheet that can be taken, and a field that holds no length (the longest message).
+    for (const char *width : {"85", "85 Millimeter"}) {
+        dialog.findChild<QLineEdit *>(QStringLiteral("edKartenbreite"))
+            ->setText(QString::fromLatin1(width));
+        QApplication::processEvents();
+        for (const QString &o : CaptionsTooWide(&dialog))
+            if (!offenders.contains(o))
+                offenders << o;
+        EXPECT_LE(dialog.frameGeometry().width(), 1366) << width;
+        EXPECT_LE(dialog.frameGeometry().height(), 768 - 48) << width;
+    }
+    EXPECT_FALSE(dialog.windowTitle().isEmpty());
+    EXPECT_TRUE(offenders.isEmpty())
+        << GetParam().name << ": captions wider than their controls:" << Lines(offenders);
+}
+
+// Within the card-stock dialog, Alt and a letter reach one control: every field caption, box
+// and button has its own letter (OK and Cancel answer to Enter and Esc), and a label of no
+// field shows no mark.
+TEST_P(LanguageOnWizard, SheetDialogAcceleratorsAreUnique)
+{
+    Localizer().SwitchLanguage(GetParam().index);
+    ASSERT_EQ(Localizer().LanguageIndex(), GetParam().index);
+    TSheetDialog dialog(TBogenlayout(), FMaster.get());
+    dialog.show();
+    QApplication::processEvents();
+    QStringList problems;
+    QStringList captions;
+    for (QWidget *w : dialog.findChildren<QWidget *>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto *b = qobject_cast<QAbstractButton *>(w);
+            b && !qobject_cast<QToolButton *>(b) && !b->text().isEmpty()) {
+            if (b->objectName() != QStringLiteral("BtnBogenOK") &&
+                b->objectName() != QStringLiteral("BtnBogenAbbrechen"))
+                captions << b->text();
+        } else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy()) {
+            captions << l->text();
+        } else if (l && !QKeySequence::mnemonic(l->text()).isEmpty()) {
+            problems << QStringLiteral("\"%1\" shows its mark: the label has no field").arg(l->text());
+        }
+    }
+    EXPECT_GE(captions.size(), 13);
+    QHash<QKeySequence, QString> seen;
+    for (const QString &c : captions) {
+        const QKeySequence key = QKeySequence::mnemonic(c);
+        if (key.isEmpty()) {
+            problems << QStringLiteral("\"%1\" has no accelerator").arg(c);
+            continue;
+        }
+        if (seen.contains(key))
+            problems << QStringLiteral("\"%1\" and \"%2\" share %3").arg(seen[key], c, key.toString());
+        seen.insert(key, c);
+    }
+    EXPECT_TRUE(problems.isEmpty()) << GetParam().name << Lines(problems);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageOnWizard, ::testing::ValuesIn(AllLanguages), RowName);
