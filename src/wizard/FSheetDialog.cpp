@@ -241,8 +241,8 @@ protected:
             return;
         const TBogenlayout &s = *FSheet;
         const QRectF room = QRectF(rect()).adjusted(4, 4, -4, -4);
-        const qreal scale = std::min(room.width() / double(s.SheetWidth),
-                                     room.height() / double(s.SheetHeight));
+        const qreal scale =
+            std::min(room.width() / double(s.SheetWidth), room.height() / double(s.SheetHeight));
         const QRectF paper(room.left(), room.top(), double(s.SheetWidth) * scale,
                            double(s.SheetHeight) * scale);
         p.setPen(QPen(Qt::darkGray, 1));
@@ -250,8 +250,8 @@ protected:
         p.drawRect(paper);
         p.setClipRect(rect());
         const double tolerance = 0.01;
-        const bool overlap = (s.Columns > 1 && s.GapX < -tolerance) ||
-                             (s.Rows > 1 && s.GapY < -tolerance);
+        const bool overlap =
+            (s.Columns > 1 && s.GapX < -tolerance) || (s.Rows > 1 && s.GapY < -tolerance);
         const QRectF sheetRect(0, 0, double(s.SheetWidth), double(s.SheetHeight));
         const QRectF inside = sheetRect.adjusted(-tolerance, -tolerance, tolerance, tolerance);
         const bool whole = FProblem && !overlap && AllInside();
@@ -262,9 +262,8 @@ protected:
                 const QPointF o = s.SlotOrigin(c, r);
                 const QRectF mm(o.x(), o.y(), double(s.CardWidth), double(s.CardHeight));
                 const bool bad = FProblem && (overlap || whole || !inside.contains(mm));
-                const QRectF slot(paper.left() + mm.left() * scale,
-                                  paper.top() + mm.top() * scale, mm.width() * scale,
-                                  mm.height() * scale);
+                const QRectF slot(paper.left() + mm.left() * scale, paper.top() + mm.top() * scale,
+                                  mm.width() * scale, mm.height() * scale);
                 p.setPen(QPen(bad ? QColor(200, 0, 0) : QColor(60, 90, 150), 1));
                 p.setBrush(bad ? QColor(255, 0, 0, 70) : QColor(210, 225, 248, 200));
                 p.drawRect(slot);
@@ -287,8 +286,8 @@ private:
         for (int r = 0; r < s.Rows; ++r)
             for (int c = 0; c < s.Columns; ++c) {
                 const QPointF o = s.SlotOrigin(c, r);
-                if (!inside.contains(QRectF(o.x(), o.y(), double(s.CardWidth),
-                                            double(s.CardHeight))))
+                if (!inside.contains(
+                        QRectF(o.x(), o.y(), double(s.CardWidth), double(s.CardHeight))))
                     return false;
             }
         return true;
@@ -305,12 +304,12 @@ const TTextTable &TSheetDialog::Texts()
 
 QString TSheetDialog::Summary(const TBogenlayout &sheet)
 {
-    const QChar mark = QLocale(QLocale::codeToLanguage(QString::fromLatin1(
-                                   Languages[std::clamp(Localizer().LanguageIndex(), 0,
-                                                        LanguageCount - 1)]
-                                       .IsoCode)))
-                           .decimalPoint()
-                           .at(0);
+    const QChar mark =
+        QLocale(
+            QLocale::codeToLanguage(QString::fromLatin1(
+                Languages[std::clamp(Localizer().LanguageIndex(), 0, LanguageCount - 1)].IsoCode)))
+            .decimalPoint()
+            .at(0);
     QString paper;
     if (sheet.SheetWidth == A4Width && sheet.SheetHeight == A4Height)
         paper = PaperA4;
@@ -358,11 +357,10 @@ TSheetDialog::TSheetDialog(const TBogenlayout &current, QWidget *parent)
         cbBogenwahl->setCurrentIndex(index);
     }
     FillFields(current);
-    const bool builtIn = std::any_of(BuiltInSheets().begin(), BuiltInSheets().end(),
-                                     [&](const TBogenlayout &s) {
-                                         return s.Name.compare(current.Name,
-                                                               Qt::CaseInsensitive) == 0;
-                                     });
+    const bool builtIn =
+        std::any_of(BuiltInSheets().begin(), BuiltInSheets().end(), [&](const TBogenlayout &s) {
+            return s.Name.compare(current.Name, Qt::CaseInsensitive) == 0;
+        });
     if (!builtIn && current.Name != SheetDialogTable.Text("Own"))
         edBogenName->setText(current.Name);
     Recalculate();
@@ -570,8 +568,8 @@ void TSheetDialog::FillSheetList(const QString &select)
 
 std::optional<TBogenlayout> TSheetDialog::ListedSheet(int index) const
 {
-    const QStringList data = cbBogenwahl->itemData(index < 0 ? cbBogenwahl->currentIndex() : index)
-                                 .toStringList();
+    const QStringList data =
+        cbBogenwahl->itemData(index < 0 ? cbBogenwahl->currentIndex() : index).toStringList();
     if (data.size() != 2)
         return std::nullopt;
     if (data[0] == ListBuiltIn) {
@@ -604,12 +602,13 @@ void TSheetDialog::SheetChosen()
 
 QString TSheetDialog::LengthText(float mm) const
 {
-    return ShownLength(mm, QLocale(QLocale::codeToLanguage(QString::fromLatin1(
-                                       Languages[std::clamp(Localizer().LanguageIndex(), 0,
-                                                            LanguageCount - 1)]
-                                           .IsoCode)))
-                               .decimalPoint()
-                               .at(0));
+    return ShownLength(
+        mm,
+        QLocale(
+            QLocale::codeToLanguage(QString::fromLatin1(
+                Languages[std::clamp(Localizer().LanguageIndex(), 0, LanguageCount - 1)].IsoCode)))
+            .decimalPoint()
+            .at(0));
 }
 
 void TSheetDialog::FillFields(const TBogenlayout &sheet)
@@ -683,10 +682,14 @@ void TSheetDialog::Recalculate()
         QLabel *Caption;
         float *Value;
     } lengths[] = {
-        {edPapierBreite, lblPapier, &sheet.SheetWidth},  {edPapierHoehe, lblPapier, &sheet.SheetHeight},
-        {edKartenbreite, lblKartenbreite, &sheet.CardWidth}, {edKartenhoehe, lblKartenhoehe, &sheet.CardHeight},
-        {edRandLinks, lblRandLinks, &sheet.MarginLeft}, {edRandOben, lblRandOben, &sheet.MarginTop},
-        {edAbstandX, lblAbstandX, &sheet.GapX},          {edAbstandY, lblAbstandY, &sheet.GapY},
+        {edPapierBreite, lblPapier, &sheet.SheetWidth},
+        {edPapierHoehe, lblPapier, &sheet.SheetHeight},
+        {edKartenbreite, lblKartenbreite, &sheet.CardWidth},
+        {edKartenhoehe, lblKartenhoehe, &sheet.CardHeight},
+        {edRandLinks, lblRandLinks, &sheet.MarginLeft},
+        {edRandOben, lblRandOben, &sheet.MarginTop},
+        {edAbstandX, lblAbstandX, &sheet.GapX},
+        {edAbstandY, lblAbstandY, &sheet.GapY},
     };
     bool readable = true;
     for (const auto &l : lengths) {
@@ -722,9 +725,8 @@ void TSheetDialog::Recalculate()
     palette.setColor(QPalette::WindowText,
                      FProblem.isEmpty() ? palette.color(QPalette::Text) : QColor(190, 0, 0));
     lblBogenProblem->setPalette(palette);
-    lblBogenProblem->setText(FProblem.isEmpty()
-                                 ? t.Format("Cards", {qlonglong(sheet.Columns * sheet.Rows)})
-                                 : FProblem);
+    lblBogenProblem->setText(
+        FProblem.isEmpty() ? t.Format("Cards", {qlonglong(sheet.Columns * sheet.Rows)}) : FProblem);
     BtnBogenOK->setEnabled(FProblem.isEmpty());
     BtnBogenSpeichern->setEnabled(FProblem.isEmpty() && !edBogenName->text().trimmed().isEmpty());
 }

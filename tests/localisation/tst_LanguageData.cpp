@@ -975,7 +975,8 @@ TEST_P(LanguageOnWizard, SheetDialogAcceleratorsAreUnique)
         } else if (auto *l = qobject_cast<QLabel *>(w); l && l->buddy()) {
             captions << l->text();
         } else if (l && !QKeySequence::mnemonic(l->text()).isEmpty()) {
-            problems << QStringLiteral("\"%1\" shows its mark: the label has no field").arg(l->text());
+            problems
+                << QStringLiteral("\"%1\" shows its mark: the label has no field").arg(l->text());
         }
     }
     EXPECT_GE(captions.size(), 13);
@@ -987,7 +988,8 @@ TEST_P(LanguageOnWizard, SheetDialogAcceleratorsAreUnique)
             continue;
         }
         if (seen.contains(key))
-            problems << QStringLiteral("\"%1\" and \"%2\" share %3").arg(seen[key], c, key.toString());
+            problems
+                << QStringLiteral("\"%1\" and \"%2\" share %3").arg(seen[key], c, key.toString());
         seen.insert(key, c);
     }
     EXPECT_TRUE(problems.isEmpty()) << GetParam().name << Lines(problems);

@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
     Wizard, TabOrder,
     ::testing::Values(
         TabRow{"CardType", Page::PageKartentyp, false, false,
-               QStringList{"rbStandardkarte", "rbEinseitig", "BtnWeiter"}},
+               QStringList{"rbStandardkarte", "rbEinseitig", "BtnKartenbogen", "BtnWeiter"}},
         TabRow{"OwnDataStandard", Page::PageEigeneDaten, false, false,
                QStringList{"edTitel", "edName", "meBeruf", "meAdresse", "meTele", "BtnFirmenlogo",
                            "chQRCodeVorderseite", "chQRCodeVorderseiteGross"} +
@@ -119,22 +119,24 @@ INSTANTIATE_TEST_SUITE_P(
         // no Space can move the print unseen.
         TabRow{"Print", Page::PageDrucken, false, false,
                QStringList{"cbDrucker", "BtnEigenschaften", "BtnKalibrieren", "seAnzahl",
-                           "BtnTestseiteDrucken", "BtnDruckpositionAnpassen"} +
+                           "BtnKartenbogenDrucken", "BtnTestseiteDrucken",
+                           "BtnDruckpositionAnpassen"} +
                    Buttons},
         TabRow{"PrintPositionOpen", Page::PageDrucken, false, false,
                QStringList{"cbDrucker", "BtnEigenschaften", "BtnKalibrieren", "seAnzahl",
-                           "BtnTestseiteDrucken", "BtnDruckpositionAnpassen", "BtnDruckPosUp",
-                           "BtnDruckPosLeft", "BtnDruckPosCenter", "BtnDruckPosRight",
-                           "BtnDruckPosDown"} +
+                           "BtnKartenbogenDrucken", "BtnTestseiteDrucken",
+                           "BtnDruckpositionAnpassen", "BtnDruckPosUp", "BtnDruckPosLeft",
+                           "BtnDruckPosCenter", "BtnDruckPosRight", "BtnDruckPosDown"} +
                    Buttons,
                true},
         // Two-sided, the side switch comes before the arrows it directs (Tab reaches the
         // chosen side; the arrow keys the other). The duplex box is disabled and passed by.
         TabRow{"PrintTwoSidedPositionOpen", Page::PageDrucken, false, true,
                QStringList{"cbDrucker", "BtnEigenschaften", "BtnKalibrieren", "seAnzahl",
-                           "BtnTestseiteDrucken", "BtnDruckpositionAnpassen",
-                           "rbDruckPosVorderseite", "BtnDruckPosUp", "BtnDruckPosLeft",
-                           "BtnDruckPosCenter", "BtnDruckPosRight", "BtnDruckPosDown"} +
+                           "BtnKartenbogenDrucken", "BtnTestseiteDrucken",
+                           "BtnDruckpositionAnpassen", "rbDruckPosVorderseite", "BtnDruckPosUp",
+                           "BtnDruckPosLeft", "BtnDruckPosCenter", "BtnDruckPosRight",
+                           "BtnDruckPosDown"} +
                    Buttons,
                true}),
     [](const ::testing::TestParamInfo<TabRow> &info) { return info.param.name; });

@@ -40,9 +40,15 @@ struct TEntry
 
 // The odd sheet as a ruler on it reads, some of it with a decimal comma or in inches.
 const std::vector<TEntry> OddSheetEntries = {
-    {"cbPapier", "0"},       {"edKartenbreite", "60,0"},         {"edKartenhoehe", "60"},
-    {"seSpalten", "3"},      {"seZeilen", "4"},                  {"edRandLinks", "10"},
-    {"edRandOben", "0,7874016 in"}, {"edAbstandX", "3"},         {"edAbstandY", "5.0"},
+    {"cbPapier", "0"},
+    {"edKartenbreite", "60,0"},
+    {"edKartenhoehe", "60"},
+    {"seSpalten", "3"},
+    {"seZeilen", "4"},
+    {"edRandLinks", "10"},
+    {"edRandOben", "0,7874016 in"},
+    {"edAbstandX", "3"},
+    {"edAbstandY", "5.0"},
 };
 
 void Enter(TSheetDialog &dialog, const std::vector<TEntry> &entries)
@@ -142,26 +148,33 @@ TEST_P(RefusedSheets, KeepOKOffAndSayWhy)
 
 INSTANTIATE_TEST_SUITE_P(
     Rows, RefusedSheets,
-    ::testing::Values(
-        RefusedRow{"ColumnsOverlap", {{"edAbstandX", "-5"}},
-                   [] { return SheetTexts().Text("ID_SHEETOVERLAP"); }},
-        RefusedRow{"RowsOverlap", {{"edAbstandY", "-0,5"}},
-                   [] { return SheetTexts().Text("ID_SHEETOVERLAP"); }},
-        RefusedRow{"OffTheRightEdge", {{"edRandLinks", "40"}},
-                   [] { return SheetTexts().Text("ID_SHEETOUTSIDE"); }},
-        RefusedRow{"OffTheBottom", {{"edKartenhoehe", "60"}},
-                   [] { return SheetTexts().Text("ID_SHEETOUTSIDE"); }},
-        // Letter paper is 17.6 mm lower than A4: the fifth row leaves it.
-        RefusedRow{"OffTheLetterPaper", {{"cbPapier", "1"}},
-                   [] { return SheetTexts().Text("ID_SHEETOUTSIDE"); }},
-        RefusedRow{"OffAPaperOfItsOwn",
-                   {{"cbPapier", "2"}, {"edPapierBreite", "190"}, {"edPapierHoehe", "300"}},
-                   [] { return SheetTexts().Text("ID_SHEETOUTSIDE"); }},
-        RefusedRow{"NotALength", {{"edKartenbreite", "8S"}},
-                   [] {
-                       return TSheetDialog::Texts().Format(
-                           "NoLength", {QStringLiteral("Kartenbreite"), QStringLiteral("8S")});
-                   }}),
+    ::testing::Values(RefusedRow{"ColumnsOverlap",
+                                 {{"edAbstandX", "-5"}},
+                                 [] { return SheetTexts().Text("ID_SHEETOVERLAP"); }},
+                      RefusedRow{"RowsOverlap",
+                                 {{"edAbstandY", "-0,5"}},
+                                 [] { return SheetTexts().Text("ID_SHEETOVERLAP"); }},
+                      RefusedRow{"OffTheRightEdge",
+                                 {{"edRandLinks", "40"}},
+                                 [] { return SheetTexts().Text("ID_SHEETOUTSIDE"); }},
+                      RefusedRow{"OffTheBottom",
+                                 {{"edKartenhoehe", "60"}},
+                                 [] { return SheetTexts().Text("ID_SHEETOUTSIDE"); }},
+                      // Letter paper is 17.6 mm lower than A4: the fifth row leaves it.
+                      RefusedRow{"OffTheLetterPaper",
+                                 {{"cbPapier", "1"}},
+                                 [] { return SheetTexts().Text("ID_SHEETOUTSIDE"); }},
+                      RefusedRow{
+                          "OffAPaperOfItsOwn",
+                          {{"cbPapier", "2"}, {"edPapierBreite", "190"}, {"edPapierHoehe", "300"}},
+                          [] { return SheetTexts().Text("ID_SHEETOUTSIDE"); }},
+                      RefusedRow{"NotALength",
+                                 {{"edKartenbreite", "8S"}},
+                                 [] {
+                                     return TSheetDialog::Texts().Format(
+                                         "NoLength",
+                                         {QStringLiteral("Kartenbreite"), QStringLiteral("8S")});
+                                 }}),
     [](const auto &info) { return info.param.name; });
 
 // ---------------------------------------------------------------------------------------------
@@ -274,8 +287,8 @@ TEST_F(SheetDialog, OKFromTheCardTypePageSetsTheSheetAndTheKind)
     const TBogenlayout letter = *FindSheet(QStringLiteral("letter-10x3.5x2in"));
     WhenOpen([](TSheetDialog &dialog) {
         auto *list = Control<QComboBox>(dialog, "cbBogenwahl");
-        list->setCurrentIndex(list->findText(QStringLiteral("letter-10x3.5x2in"),
-                                             Qt::MatchStartsWith));
+        list->setCurrentIndex(
+            list->findText(QStringLiteral("letter-10x3.5x2in"), Qt::MatchStartsWith));
         Control<QPushButton>(dialog, "BtnBogenOK")->click();
     });
     Find<QPushButton>("BtnKartenbogen")->click();
@@ -287,8 +300,12 @@ TEST_F(SheetDialog, OKFromTheCardTypePageSetsTheSheetAndTheKind)
 
     // A folded sheet makes the card a folded one.
     WhenOpen([](TSheetDialog &dialog) {
-        Enter(dialog, {{"cbPapier", "0"}, {"edKartenbreite", "170"}, {"edKartenhoehe", "55"},
-                       {"seSpalten", "1"}, {"seZeilen", "5"}, {"edRandLinks", "20"},
+        Enter(dialog, {{"cbPapier", "0"},
+                       {"edKartenbreite", "170"},
+                       {"edKartenhoehe", "55"},
+                       {"seSpalten", "1"},
+                       {"seZeilen", "5"},
+                       {"edRandLinks", "20"},
                        {"edRandOben", "12"}});
         Control<QCheckBox>(dialog, "cbKlappkarten")->setChecked(true);
         Control<QPushButton>(dialog, "BtnBogenOK")->click();
@@ -318,7 +335,7 @@ TEST_F(SheetDialog, CancelLeavesEverything)
     EXPECT_TRUE(StoredSheets().empty());
 }
 
-// From the print page: the number of cards and the sheet's name follow the sheet.
+// From the print page: the number of cards follows the sheet, and its name is told beside it.
 TEST_F(SheetDialog, OKFromThePrintPageUpdatesTheCardCount)
 {
     ShowPage(Page::PageDrucken);
@@ -335,8 +352,9 @@ TEST_F(SheetDialog, OKFromThePrintPageUpdatesTheCardCount)
     EXPECT_EQ(FMaster->Doc().Bogenlayout().Name, u"Quadrate"_qs);
     EXPECT_EQ(Find<QLabel>("labAnzahl")->text(),
               FMaster->FormatText(QStringLiteral("ID_ANZKARTEN"), {qlonglong(24)}));
-    EXPECT_EQ(Find<QLabel>("lblKartenbogenDrucken")->text(),
-              TSheetDialog::Texts().Format("PageSheet", {u"Quadrate"_qs}));
+    const QString tip = TSheetDialog::Texts().Format("PageSheet", {u"Quadrate"_qs});
+    EXPECT_TRUE(Find<QLabel>("labAnzahl")->toolTip().startsWith(tip));
+    EXPECT_TRUE(Find<QPushButton>("BtnKartenbogenDrucken")->toolTip().startsWith(tip));
     // Not stored: only the card carries it.
     EXPECT_TRUE(StoredSheets().empty());
 }

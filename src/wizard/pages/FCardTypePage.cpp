@@ -48,8 +48,8 @@ TCardTypePage::TCardTypePage(TWizardContext &context)
                              QRect(GroupLeft, 182, GroupWidth, 90));
     lblKartenbogen = NewLabel(gbKartenbogen, "lblKartenbogen", QString(), QRect(16, 22, 305, 30));
     lblKartenbogen->setWordWrap(true);
-    BtnKartenbogen = NewButton(gbKartenbogen, "BtnKartenbogen",
-                               QStringLiteral("Kartenbo&gen…"), QRect(16, 56, 140, 25));
+    BtnKartenbogen = NewButton(gbKartenbogen, "BtnKartenbogen", QStringLiteral("Kartenbo&gen…"),
+                               QRect(16, 56, 140, 25));
     RegisterTextTable(TSheetDialog::Texts());
     connect(BtnKartenbogen, &QPushButton::clicked, this, &TCardTypePage::BtnKartenbogenClick);
 
@@ -83,8 +83,8 @@ void TCardTypePage::ShowSheet()
     if (HasDoc()) {
         const TBogenlayout &sheet = Doc().Bogenlayout();
         // The group names what it is: the sheet's name (as far as it fits) and its measures.
-        const QString name = lblKartenbogen->fontMetrics().elidedText(
-            sheet.Name, Qt::ElideRight, lblKartenbogen->width());
+        const QString name = lblKartenbogen->fontMetrics().elidedText(sheet.Name, Qt::ElideRight,
+                                                                      lblKartenbogen->width());
         lblKartenbogen->setText(name + u'\n' + TSheetDialog::Summary(sheet));
     }
     // A larger system font needs more lines, and a wider button.

@@ -254,7 +254,7 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
                                QRect(210, 49, 115, 25));
 
     GroupBox1 =
-        NewGroup(Panel(), "GroupBox1", QStringLiteral("Druckanzahl"), QRect(16, 145, 337, 115));
+        NewGroup(Panel(), "GroupBox1", QStringLiteral("Druckanzahl"), QRect(16, 145, 337, 97));
     Label8 = NewLabel(GroupBox1, "Label8", QStringLiteral("&Anzahl Bögen:"), QRect(10, 28, 90, 17));
     seAnzahl = new TSheetCountEdit(GroupBox1);
     seAnzahl->setObjectName(QStringLiteral("seAnzahl"));
@@ -267,18 +267,16 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     // The stock beside the number of its sheets: what the number of cards depends on.
     BtnKartenbogenDrucken = NewButton(GroupBox1, "BtnKartenbogenDrucken",
                                       QStringLiteral("Kartenbo&gen…"), QRect(175, 23, 150, 25));
-    lblKartenbogenDrucken =
-        NewLabel(GroupBox1, "lblKartenbogenDrucken", QString(), QRect(10, 76, 315, 17));
     cbBeidseitigAutomatisch = new QCheckBox(QStringLiteral("&Beidseitig automatisch"), GroupBox1);
     cbBeidseitigAutomatisch->setObjectName(QStringLiteral("cbBeidseitigAutomatisch"));
-    cbBeidseitigAutomatisch->setGeometry(10, 94, 315, 19);
+    cbBeidseitigAutomatisch->setGeometry(10, 76, 315, 19);
     cbBeidseitigAutomatisch->setToolTip(
         QStringLiteral("Beide Seiten in einem Durchgang durch die Duplexeinheit des Druckers "
                        "(nicht jede nimmt Karton)"));
     cbBeidseitigAutomatisch->hide();
 
     gbDruckbereich = NewGroup(Panel(), "gbDruckbereich", QStringLiteral("Druckposition"),
-                              QRect(16, 268, 337, 60));
+                              QRect(16, 250, 337, 60));
     BtnTestseiteDrucken = NewButton(gbDruckbereich, "BtnTestseiteDrucken",
                                     QStringLiteral("&Testseite drucken"), QRect(10, 24, 141, 25));
     BtnDruckpositionAnpassen =
@@ -439,11 +437,13 @@ void TPrintPage::seAnzahlChange()
     const TBogenlayout &sheet = Doc().Bogenlayout();
     const int cards = seAnzahl->value() * sheet.SlotCount();
     labAnzahl->setText(FormatText(QStringLiteral("ID_ANZKARTEN"), {qlonglong(cards)}));
-    // The sheet's name as far as it fits; all of it, with its measures, in the tool tip.
-    const QString name = TSheetDialog::Texts().Format("PageSheet", {sheet.Name});
-    lblKartenbogenDrucken->setText(lblKartenbogenDrucken->fontMetrics().elidedText(
-        name, Qt::ElideRight, lblKartenbogenDrucken->width()));
-    lblKartenbogenDrucken->setToolTip(name + u'\n' + TSheetDialog::Summary(sheet));
+    // Which sheet the count is of: its name and measures where the pointer rests on the count
+    // or on the button that changes the sheet (the card-type page shows them in full; a row of
+    // their own here would leave the advert no room on a low page).
+    const QString tip = TSheetDialog::Texts().Format("PageSheet", {sheet.Name}) + u'\n' +
+                        TSheetDialog::Summary(sheet);
+    labAnzahl->setToolTip(tip);
+    BtnKartenbogenDrucken->setToolTip(tip);
 }
 
 void TPrintPage::BtnKartenbogenDruckenClick()
@@ -460,10 +460,9 @@ void TPrintPage::EnableControls(bool enabled)
     emit ControlsEnabled(enabled);
     for (QWidget *w : std::initializer_list<QWidget *>{
              cbDrucker, BtnEigenschaften, BtnKalibrieren, seAnzahl, BtnKartenbogenDrucken,
-             BtnTestseiteDrucken,
-             BtnDruckpositionAnpassen, BtnDruckPosUp, BtnDruckPosDown, BtnDruckPosLeft,
-             BtnDruckPosRight, BtnDruckPosCenter, BtnMassstabZurueck, rbDruckPosVorderseite,
-             rbDruckPosRueckseite})
+             BtnTestseiteDrucken, BtnDruckpositionAnpassen, BtnDruckPosUp, BtnDruckPosDown,
+             BtnDruckPosLeft, BtnDruckPosRight, BtnDruckPosCenter, BtnMassstabZurueck,
+             rbDruckPosVorderseite, rbDruckPosRueckseite})
         w->setEnabled(enabled);
     if (enabled)
         UpdateDuplexBox();

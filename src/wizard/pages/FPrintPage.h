@@ -96,8 +96,6 @@ private:
     QPushButton *BtnEigenschaften = nullptr, *BtnTestseiteDrucken = nullptr,
                 *BtnDruckpositionAnpassen = nullptr, *BtnKalibrieren = nullptr,
                 *BtnKartenbogenDrucken = nullptr;
-    // The sheet the cards are printed on.
-    QLabel *lblKartenbogenDrucken = nullptr;
     // The back's offsets, in the same words as the front's.
     QLabel *lblPosBackX = nullptr, *lblPosBackY = nullptr;
     // Which side the arrows move.
