@@ -366,6 +366,16 @@ TSheetDialog::TSheetDialog(const TBogenlayout &current, QWidget *parent)
     Recalculate();
 }
 
+void TSheetDialog::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    // A wrapped paragraph needs the height of its lines at the width the layout gave it, which
+    // the layout knows only now; a descent more keeps the last line whole on any screen.
+    layout()->activate();
+    lblLaengen->setMinimumHeight(lblLaengen->heightForWidth(lblLaengen->width()) +
+                                 lblLaengen->fontMetrics().descent());
+}
+
 void TSheetDialog::BuildControls()
 {
     auto *layout = new QVBoxLayout(this);

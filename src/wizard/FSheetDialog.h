@@ -41,6 +41,9 @@ public:
     // Why the sheet as typed cannot be taken; empty when it can.
     QString Problem() const { return FProblem; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void BuildControls();
     void ApplyTexts();
