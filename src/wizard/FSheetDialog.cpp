@@ -705,8 +705,10 @@ void TSheetDialog::Recalculate()
     for (const auto &l : lengths) {
         // The reader of the sheet descriptions: millimetres with either decimal mark, or inches.
         const std::optional<float> mm = ParseSheetLength(l.Edit->text());
-        QPalette palette = l.Edit->palette();
-        palette.setColor(QPalette::Base, mm ? QColor(Qt::white) : QColor(255, 220, 220));
+        // A field that holds no length is tinted; the others keep the style's colours.
+        QPalette palette;
+        if (!mm)
+            palette.setColor(QPalette::Base, QColor(255, 220, 220));
         l.Edit->setPalette(palette);
         if (!mm) {
             if (readable) {
@@ -731,9 +733,9 @@ void TSheetDialog::Recalculate()
     }
     imgBogen->Show(FTyped, !FProblem.isEmpty());
 
-    QPalette palette = lblBogenProblem->palette();
-    palette.setColor(QPalette::WindowText,
-                     FProblem.isEmpty() ? palette.color(QPalette::Text) : QColor(190, 0, 0));
+    QPalette palette;
+    if (!FProblem.isEmpty())
+        palette.setColor(QPalette::WindowText, QColor(190, 0, 0));
     lblBogenProblem->setPalette(palette);
     lblBogenProblem->setText(
         FProblem.isEmpty() ? t.Format("Cards", {qlonglong(sheet.Columns * sheet.Rows)}) : FProblem);
