@@ -345,26 +345,103 @@ void TDocument::RegisterDefaults()
 void TDocument::SetTitel(const QString &value)
 {
     SetData(FTitel, SingleLine(value));
+    StoreCurrentPerson();
 }
 
 void TDocument::SetName(const QString &value)
 {
     SetData(FName, SingleLine(value));
+    StoreCurrentPerson();
 }
 
 void TDocument::SetBeruf(const QStringList &lines)
 {
     SetData(FBeruf, singleLines(lines));
+    StoreCurrentPerson();
 }
 
 void TDocument::SetAdresse(const QStringList &lines)
 {
     SetData(FAdresse, singleLines(lines));
+    StoreCurrentPerson();
 }
 
 void TDocument::SetTelefonFax(const QStringList &lines)
 {
     SetData(FTelefonFax, singleLines(lines));
+    StoreCurrentPerson();
+}
+
+void TDocument::StoreCurrentPerson()
+{
+    if (FPeople.isEmpty())
+        return;
+    const TPerson data = CurrentData();
+    if (FPeople[FCurrentPerson] == data)
+        return;
+    FPeople[FCurrentPerson] = data;
+    FModified = true;
+}
+
+void TDocument::ShowPersonFields(const TPerson &person)
+{
+    SetData(FTitel, SingleLine(person.Titel));
+    SetData(FName, SingleLine(person.Name));
+    SetData(FFirma, SingleLine(person.Firma));
+    SetData(FBeruf, singleLines(person.Beruf));
+    SetData(FAdresse, singleLines(person.Adresse));
+    SetData(FTelefonFax, singleLines(person.TelefonFax));
+}
+
+void TDocument::SetPeople(const TPeople &people)
+{
+    const TChangeBatch batch(*this);
+    TPeople list = people.mid(0, MaxPeople);
+    if (list == FPeople && (list.isEmpty() || FCurrentPerson == 0))
+        return;
+    const bool modified = FModified || list != FPeople;
+    FPeople = std::move(list);
+    FCurrentPerson = 0;
+    if (!FPeople.isEmpty())
+        ShowPersonFields(TPerson(FPeople.first()));
+    FModified = modified;
+    Announce();
+}
+
+void TDocument::SetCurrentPerson(int index)
+{
+    if (index < 0 || index >= FPeople.size() || index == FCurrentPerson)
+        return;
+    const TChangeBatch batch(*this);
+    // Showing another person is no change of what the card holds.
+    const bool modified = FModified;
+    FCurrentPerson = index;
+    ShowPersonFields(TPerson(FPeople[index]));
+    FModified = modified;
+    Announce();
+}
+
+TPerson TDocument::CurrentData() const
+{
+    return {FTitel, FName, FFirma, FBeruf, FAdresse, FTelefonFax};
+}
+
+void TDocument::ApplyPerson(const TPerson &person)
+{
+    const TChangeBatch batch(*this);
+    ShowPersonFields(person);
+    StoreCurrentPerson();
+}
+
+TDocument::TShowPerson::TShowPerson(const TDocument &document, const TPerson &person)
+    : FDocument(document), FBefore(document.FShown)
+{
+    FDocument.FShown = &person;
+}
+
+TDocument::TShowPerson::~TShowPerson()
+{
+    FDocument.FShown = FBefore;
 }
 
 void TDocument::SetBackText1(const QStringList &lines)
@@ -554,6 +631,8 @@ void TDocument::Clear()
     FTitel.clear();
     FName.clear();
     FFirma.clear();
+    FPeople.clear();
+    FCurrentPerson = 0;
     for (QStringList *list : {&FBeruf, &FAdresse, &FTelefonFax, &FBackText1, &FBackText2,
                               &FKlappTextInnen, &FKlappTextAussen})
         list->clear();

@@ -13,6 +13,16 @@ TCopiesPlan PlanCopies(int sheets, int maxCopies)
     return {0, sheets};
 }
 
+int SheetsForPeople(int people, int cardsPerPerson, int slotsPerSheet)
+{
+    if (people <= 0)
+        return 0;
+    if (cardsPerPerson <= 0 || slotsPerSheet <= 0)
+        return people;
+    const qint64 cards = qint64(people) * cardsPerPerson;
+    return int((cards + slotsPerSheet - 1) / slotsPerSheet);
+}
+
 TPrintJob::TPrintJob(const TDocument &document, const TPrintOptions &options, int maxCopies)
     : FDocument(document), FOptions(options)
 {

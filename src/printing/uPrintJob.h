@@ -23,7 +23,14 @@ struct TPrintOptions
     int Sheets = 1;
     // Where the printer puts the print: the offsets of each pass and the scale correction.
     TPrintPosition Position;
+    // With the document's people: 0 gives every person a whole sheet; N gives each N cards,
+    // the sheets filled in order. Sheets is then SheetsForPeople.
+    int CardsPerPerson = 0;
 };
+
+// The sheets a run needs for people (0 without people): one each for cardsPerPerson 0, else
+// the people's cards filled into sheets of slotsPerSheet in order.
+int SheetsForPeople(int people, int cardsPerPerson, int slotsPerSheet);
 
 // How a run of sheets goes to a driver that takes up to maxCopies copies (-1 when it cannot
 // tell): below that limit the driver makes the copies of one page per pass, otherwise every
