@@ -649,12 +649,13 @@ void TDocument::ResolveDataFields(const QStringList &names, QStringList &lines) 
         const QStringList *list;
     };
     const Field fields[] = {
-        {u"Titel", &FTitel, nullptr},
-        {u"Name", &FName, nullptr},
-        {u"Beruf", nullptr, &FBeruf},
-        {u"Adresse", nullptr, &FAdresse},
-        {u"TelefonFax", nullptr, &FTelefonFax},
-        {u"Firma", &FFirma, nullptr},
+        // Through the getters: the print job shows each person of a team in turn.
+        {u"Titel", &Titel(), nullptr},
+        {u"Name", &Name(), nullptr},
+        {u"Beruf", nullptr, &Beruf()},
+        {u"Adresse", nullptr, &Adresse()},
+        {u"TelefonFax", nullptr, &TelefonFax()},
+        {u"Firma", &Firma(), nullptr},
         {u"BackText1", nullptr, &FBackText1},
         {u"BackText2", nullptr, &FBackText2},
         {u"KlappTextInnen1", nullptr, &FKlappTextInnen},
