@@ -570,4 +570,28 @@ TEST(DocumentPeople, CardFileKeepsTheListAndACardWithoutOneIsOnePerson)
     EXPECT_EQ(single.Name(), u"Carla Hof"_qs);
 }
 
+TEST(DocumentPeople, StoredCardOfTheLastRunKeepsItsTeam)
+{
+    {
+        TDocument doc;
+        doc.Clear();
+        doc.SetPeople(Team());
+        doc.SetCurrentPerson(1);
+        doc.SaveToRegistry(u"TeamTest"_qs);
+    }
+    TDocument doc;
+    doc.LoadFromRegistry(u"TeamTest"_qs);
+    EXPECT_EQ(Show(doc.People()), Show(Team()));
+    EXPECT_EQ(doc.CurrentPerson(), 1);
+    EXPECT_EQ(doc.Name(), u"Ben Groß"_qs);
+
+    // A card without a team stored over it leaves none behind.
+    doc.SetPeople({});
+    doc.SaveToRegistry(u"TeamTest"_qs);
+    TDocument again;
+    again.LoadFromRegistry(u"TeamTest"_qs);
+    EXPECT_TRUE(again.People().isEmpty());
+    EXPECT_EQ(again.Name(), u"Ben Groß"_qs);
+}
+
 } // namespace
