@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
 #include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -102,8 +104,12 @@ public:
     // One key per line, numbered from 0 without gaps; an empty list writes nothing.
     void PutLines(const QString &keyFormat, const QStringList &lines)
     {
+        PutLines(SecDaten, keyFormat, lines);
+    }
+    void PutLines(const QString &section, const QString &keyFormat, const QStringList &lines)
+    {
         for (qsizetype i = 0; i < lines.size(); ++i)
-            Put(SecDaten, keyFormat.arg(i), lines[i]);
+            Put(section, keyFormat.arg(i), lines[i]);
     }
     void PutBool(const QString &section, const QString &key, bool value)
     {
@@ -154,10 +160,10 @@ void keepAsBackup(const QString &path, const QString &backup)
 // proportion to the file, not to the square of it.
 using TCardValues = QHash<QString, QString>;
 
-TCardValues cardValues(const TMyMemIniFile &ini)
+TCardValues cardValues(const TMyMemIniFile &ini, const QString &section = SecDaten)
 {
     QStringList lines;
-    ini.ReadSectionValues(SecDaten, lines);
+    ini.ReadSectionValues(section, lines);
     TCardValues values;
     values.reserve(lines.size());
     for (const QString &line : lines) {
@@ -209,6 +215,86 @@ QStringList splitLines(const QString &text)
     if (start < n)
         lines.append(text.mid(start));
     return lines;
+}
+
+// A team's list in a card file: "[Personen]" with the count and the person shown, then one
+// section "[PersonN]" (N from 1) per person with the keys the own data has in "[Daten]".
+// "[Daten]" keeps the person shown, so a program that knows no list opens the card as that
+// person's.
+const QString SecPeople = QStringLiteral("Personen");
+const QString KeyPeopleCount = QStringLiteral("Anzahl");
+const QString KeyPeopleCurrent = QStringLiteral("Aktuell");
+
+QString personSection(qsizetype index)
+{
+    return QStringLiteral("Person%1").arg(index + 1);
+}
+
+// The person's data under the keys of "[Daten]".
+template <class TWriter> void writePerson(TWriter &card, const QString &section, const TPerson &p)
+{
+    card.Put(section, QStringLiteral("Name"), p.Name);
+    card.Put(section, QStringLiteral("Titel"), p.Titel);
+    card.Put(section, QStringLiteral("Firma"), p.Firma);
+    card.PutLines(section, QStringLiteral("Beruf%1"), p.Beruf);
+    card.PutLines(section, QStringLiteral("Adresse%1"), p.Adresse);
+    card.PutLines(section, QStringLiteral("TelefonFaxEMail%1"), p.TelefonFax);
+}
+
+// A person stored under those keys; value(key) answers nullopt for a key that is not there.
+using TPersonValue = std::function<std::optional<QString>(const QString &key)>;
+TPerson readPerson(const TPersonValue &value)
+{
+    const auto lines = [&value](const QString &keyFormat) {
+        QStringList read;
+        for (int n = 0; n < TDocument::MaxCardLines; ++n) {
+            const std::optional<QString> line = value(keyFormat.arg(n));
+            if (!line)
+                break;
+            read.append(*line);
+        }
+        return read;
+    };
+    TPerson p;
+    p.Name = value(QStringLiteral("Name")).value_or(QString());
+    p.Titel = value(QStringLiteral("Titel")).value_or(QString());
+    p.Firma = value(QStringLiteral("Firma")).value_or(QString());
+    p.Beruf = lines(QStringLiteral("Beruf%1"));
+    p.Adresse = lines(QStringLiteral("Adresse%1"));
+    p.TelefonFax = lines(QStringLiteral("TelefonFaxEMail%1"));
+    return p;
+}
+
+TPerson readPerson(const TCardValues &values)
+{
+    return readPerson([&values](const QString &key) -> std::optional<QString> {
+        const auto it = values.constFind(key.toCaseFolded());
+        if (it == values.constEnd())
+            return std::nullopt;
+        return *it;
+    });
+}
+
+// The settings' side of writePerson.
+struct TSettingsPersonWriter
+{
+    THMRegIniFile &Store;
+    void Put(const QString &section, const QString &key, const QString &value)
+    {
+        Store.WriteString(section, key, value);
+    }
+    void PutLines(const QString &section, const QString &keyFormat, const QStringList &lines)
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            Put(section, keyFormat.arg(i), lines[i]);
+    }
+};
+
+TPerson singleLinePerson(const TPerson &p)
+{
+    return {TDocument::SingleLine(p.Titel), TDocument::SingleLine(p.Name),
+            TDocument::SingleLine(p.Firma), singleLines(p.Beruf),
+            singleLines(p.Adresse), singleLines(p.TelefonFax)};
 }
 
 QString cardSection(const QString &slot)
@@ -345,26 +431,105 @@ void TDocument::RegisterDefaults()
 void TDocument::SetTitel(const QString &value)
 {
     SetData(FTitel, SingleLine(value));
+    StoreCurrentPerson();
 }
 
 void TDocument::SetName(const QString &value)
 {
     SetData(FName, SingleLine(value));
+    StoreCurrentPerson();
 }
 
 void TDocument::SetBeruf(const QStringList &lines)
 {
     SetData(FBeruf, singleLines(lines));
+    StoreCurrentPerson();
 }
 
 void TDocument::SetAdresse(const QStringList &lines)
 {
     SetData(FAdresse, singleLines(lines));
+    StoreCurrentPerson();
 }
 
 void TDocument::SetTelefonFax(const QStringList &lines)
 {
     SetData(FTelefonFax, singleLines(lines));
+    StoreCurrentPerson();
+}
+
+void TDocument::StoreCurrentPerson()
+{
+    if (FPeople.isEmpty())
+        return;
+    const TPerson data = CurrentData();
+    if (FPeople[FCurrentPerson] == data)
+        return;
+    FPeople[FCurrentPerson] = data;
+    FModified = true;
+}
+
+void TDocument::ShowPersonFields(const TPerson &person)
+{
+    SetData(FTitel, SingleLine(person.Titel));
+    SetData(FName, SingleLine(person.Name));
+    SetData(FFirma, SingleLine(person.Firma));
+    SetData(FBeruf, singleLines(person.Beruf));
+    SetData(FAdresse, singleLines(person.Adresse));
+    SetData(FTelefonFax, singleLines(person.TelefonFax));
+}
+
+void TDocument::SetPeople(const TPeople &people)
+{
+    const TChangeBatch batch(*this);
+    TPeople list;
+    for (const TPerson &person : people.mid(0, MaxPeople))
+        list.append(singleLinePerson(person));
+    if (list == FPeople && (list.isEmpty() || FCurrentPerson == 0))
+        return;
+    const bool modified = FModified || list != FPeople;
+    FPeople = std::move(list);
+    FCurrentPerson = 0;
+    if (!FPeople.isEmpty())
+        ShowPersonFields(TPerson(FPeople.first()));
+    FModified = modified;
+    Announce();
+}
+
+void TDocument::SetCurrentPerson(int index)
+{
+    if (index < 0 || index >= FPeople.size() || index == FCurrentPerson)
+        return;
+    const TChangeBatch batch(*this);
+    // Showing another person is no change of what the card holds.
+    const bool modified = FModified;
+    FCurrentPerson = index;
+    ShowPersonFields(TPerson(FPeople[index]));
+    FModified = modified;
+    Announce();
+}
+
+TPerson TDocument::CurrentData() const
+{
+    return {FTitel, FName, FFirma, FBeruf, FAdresse, FTelefonFax};
+}
+
+void TDocument::ApplyPerson(const TPerson &person)
+{
+    const TChangeBatch batch(*this);
+    ShowPersonFields(person);
+    StoreCurrentPerson();
+}
+
+TDocument::TShowPerson::TShowPerson(const TDocument &document, const TPerson &person)
+    : FDocument(document), FBefore(document.FShown)
+{
+    FDocument.FShown = &person;
+}
+
+TDocument::TShowPerson::~TShowPerson()
+{
+    FDocument.FShown = FBefore;
 }
 
 void TDocument::SetBackText1(const QStringList &lines)
@@ -523,12 +688,13 @@ void TDocument::ResolveDataFields(const QStringList &names, QStringList &lines) 
         const QStringList *list;
     };
     const Field fields[] = {
-        {u"Titel", &FTitel, nullptr},
-        {u"Name", &FName, nullptr},
-        {u"Beruf", nullptr, &FBeruf},
-        {u"Adresse", nullptr, &FAdresse},
-        {u"TelefonFax", nullptr, &FTelefonFax},
-        {u"Firma", &FFirma, nullptr},
+        // Through the getters: the print job shows each person of a team in turn.
+        {u"Titel", &Titel(), nullptr},
+        {u"Name", &Name(), nullptr},
+        {u"Beruf", nullptr, &Beruf()},
+        {u"Adresse", nullptr, &Adresse()},
+        {u"TelefonFax", nullptr, &TelefonFax()},
+        {u"Firma", &Firma(), nullptr},
         {u"BackText1", nullptr, &FBackText1},
         {u"BackText2", nullptr, &FBackText2},
         {u"KlappTextInnen1", nullptr, &FKlappTextInnen},
@@ -554,6 +720,8 @@ void TDocument::Clear()
     FTitel.clear();
     FName.clear();
     FFirma.clear();
+    FPeople.clear();
+    FCurrentPerson = 0;
     for (QStringList *list : {&FBeruf, &FAdresse, &FTelefonFax, &FBackText1, &FBackText2,
                               &FKlappTextInnen, &FKlappTextAussen})
         list->clear();
@@ -691,6 +859,12 @@ bool TDocument::WriteToFile(const QString &path)
     card.PutBool(SecQRCode, QStringLiteral("Gross"), FQRCodeGross);
     card.PutBool(SecQRCode, QStringLiteral("GrossVorderseite"), FQRCodeGrossVorderseite);
     card.PutBool(SecQRCode, QStringLiteral("MECARD"), FQRCodeMeCard);
+    if (!FPeople.isEmpty()) {
+        card.Ini.WriteInteger(SecPeople, KeyPeopleCount, int(FPeople.size()));
+        card.Ini.WriteInteger(SecPeople, KeyPeopleCurrent, FCurrentPerson);
+        for (qsizetype i = 0; i < FPeople.size(); ++i)
+            writePerson(card, personSection(i), FPeople[i]);
+    }
     // Only stock other than the default gets a section, so cards on the default stay as they
     // were written before; readers that do not know the section pass it by.
     if (!IsDefaultSheet(FBogenlayout))
@@ -707,6 +881,14 @@ bool TDocument::WriteToFile(const QString &path)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         card.Ini.SaveToStream(buffer);
+    }
+    // A card that would be refused when read again (a team list of very long entries) is not
+    // written.
+    if (bytes.size() > MaxCardFileBytes) {
+        FLastWriteError = DocumentTable.Format(
+            "ID_CARDFILETOOLARGE",
+            {TFormatArg(path), TFormatArg(qlonglong(MaxCardFileBytes / 1024))});
+        return false;
     }
 
     // The new card is complete on disk before the old one is touched. A card reached through a
@@ -816,6 +998,21 @@ bool TDocument::ReadFromFile(const QString &path)
     FQRCodeGross = ini.ReadBool(SecQRCode, QStringLiteral("Gross"), false);
     FQRCodeGrossVorderseite = ini.ReadBool(SecQRCode, QStringLiteral("GrossVorderseite"), false);
     FQRCodeMeCard = ini.ReadBool(SecQRCode, QStringLiteral("MECARD"), false);
+    // A team's list; a card without one is one person's, as before.
+    FPeople.clear();
+    FCurrentPerson = 0;
+    const int count = std::clamp(ini.ReadInteger(SecPeople, KeyPeopleCount, 0), 0, MaxPeople);
+    for (int i = 0; i < count; ++i) {
+        if (!ini.SectionExists(personSection(i)))
+            break;
+        FPeople.append(singleLinePerson(readPerson(cardValues(ini, personSection(i)))));
+    }
+    if (!FPeople.isEmpty()) {
+        FCurrentPerson = std::clamp(ini.ReadInteger(SecPeople, KeyPeopleCurrent, 0), 0,
+                                    int(FPeople.size()) - 1);
+        // The shown person as "[Daten]" has it: a program without lists edits only that.
+        FPeople[FCurrentPerson] = CurrentData();
+    }
     LoadLogo(*FLogo, locateLogo(ini.ReadString(SecDaten, QStringLiteral("Logodatei"), QString()),
                                 ini.ReadString(SecDaten, KeyLogoRelative, QString()), path));
     LoadLogo(*FLogoRueckseite,
@@ -893,6 +1090,28 @@ void TDocument::LoadFromRegistry(const QString &slot)
     FQRCodeGross = s.ReadBool(sec, QStringLiteral("QRCodeGross"), false);
     FQRCodeGrossVorderseite = s.ReadBool(sec, QStringLiteral("QRCodeGrossVorderseite"), false);
     FQRCodeMeCard = s.ReadBool(sec, QStringLiteral("QRCodeMECARD"), false);
+    // The team of the last run, as a card file keeps it.
+    FPeople.clear();
+    FCurrentPerson = 0;
+    const QString peopleSection = sec + u'\\' + SecPeople;
+    const int count =
+        std::clamp(s.ReadInteger(peopleSection, KeyPeopleCount, 0), 0, MaxPeople);
+    for (int i = 0; i < count; ++i) {
+        const QString section = peopleSection + u'\\' + personSection(i);
+        if (!s.ValueExists(section, QStringLiteral("Name")))
+            break;
+        FPeople.append(singleLinePerson(
+            readPerson([&s, &section](const QString &key) -> std::optional<QString> {
+                if (!s.ValueExists(section, key))
+                    return std::nullopt;
+                return s.ReadString(section, key, QString());
+            })));
+    }
+    if (!FPeople.isEmpty()) {
+        FCurrentPerson = std::clamp(s.ReadInteger(peopleSection, KeyPeopleCurrent, 0), 0,
+                                    int(FPeople.size()) - 1);
+        FPeople[FCurrentPerson] = CurrentData();
+    }
     // The card stays linked to the file it came from, with the changes not saved there.
     FFileName = cardFile;
     FModified = !FFileName.isEmpty() && s.ReadBool(sec, KeyCardFileModified, false);
@@ -938,6 +1157,19 @@ void TDocument::SaveToRegistry(const QString &slot)
     s.WriteBool(sec, QStringLiteral("QRCodeGross"), FQRCodeGross);
     s.WriteBool(sec, QStringLiteral("QRCodeGrossVorderseite"), FQRCodeGrossVorderseite);
     s.WriteBool(sec, QStringLiteral("QRCodeMECARD"), FQRCodeMeCard);
+    // The team replaces the one stored before (or its absence does).
+    const QString peopleSection = sec + u'\\' + SecPeople;
+    s.Store().remove(QString(peopleSection).replace(u'\\', u'/'));
+    if (!FPeople.isEmpty()) {
+        s.BeginWrites();
+        s.WriteInteger(peopleSection, KeyPeopleCount, int(FPeople.size()));
+        s.WriteInteger(peopleSection, KeyPeopleCurrent, FCurrentPerson);
+        TSettingsPersonWriter writer{s};
+        for (qsizetype i = 0; i < FPeople.size(); ++i)
+            writePerson(writer, peopleSection + u'\\' + personSection(i), FPeople[i]);
+        if (const QString refused = s.EndWrites(); !refused.isEmpty())
+            ShowError(refused);
+    }
     s.WriteString(sec, KeyCardFile, FFileName);
     s.WriteBool(sec, KeyCardFileModified, FModified && !FFileName.isEmpty());
     // Chosen stock only: a card on the default sheet is stored as before.

@@ -4,6 +4,7 @@
 #include "images/uDIBFilter.h"
 #include "model/uBogenlayout.h"
 #include "model/uKartenlayout.h"
+#include "model/uPeople.h"
 
 #include <QObject>
 #include <QString>
@@ -32,12 +33,13 @@ public:
     // does it too). Runs once at program start, before any language is loaded.
     static void RegisterDefaults();
 
-    const QString &Titel() const { return FTitel; }
-    const QString &Name() const { return FName; }
-    const QString &Firma() const { return FFirma; }
-    const QStringList &Beruf() const { return FBeruf; }
-    const QStringList &Adresse() const { return FAdresse; }
-    const QStringList &TelefonFax() const { return FTelefonFax; }
+    // The own data: the card's one person, or the person shown from a list (TShowPerson).
+    const QString &Titel() const { return FShown ? FShown->Titel : FTitel; }
+    const QString &Name() const { return FShown ? FShown->Name : FName; }
+    const QString &Firma() const { return FShown ? FShown->Firma : FFirma; }
+    const QStringList &Beruf() const { return FShown ? FShown->Beruf : FBeruf; }
+    const QStringList &Adresse() const { return FShown ? FShown->Adresse : FAdresse; }
+    const QStringList &TelefonFax() const { return FShown ? FShown->TelefonFax : FTelefonFax; }
     const QStringList &BackText1() const { return FBackText1; }
     const QStringList &BackText2() const { return FBackText2; }
     const QStringList &KlappTextInnen() const { return FKlappTextInnen; }
@@ -66,6 +68,38 @@ public:
     // The stock the card is printed on; its kind (standard or folded) becomes the card's kind.
     // Like the kind, not a change of the card's content.
     void SetBogenlayout(const TBogenlayout &sheet);
+
+    // A team: the same design for a list of people. Without a list the card is one person's,
+    // as the own-data fields hold it. With one, the own-data fields show the current person,
+    // and editing a field changes that person in the list.
+    const TPeople &People() const { return FPeople; }
+    // The person the own-data fields show; -1 without a list.
+    int CurrentPerson() const { return FPeople.isEmpty() ? -1 : FCurrentPerson; }
+    // A new list (an empty one ends the team): the first person becomes the current one.
+    void SetPeople(const TPeople &people);
+    // Shows another person of the list in the own-data fields; not a change of the card.
+    void SetCurrentPerson(int index);
+    // The own-data fields as a person.
+    TPerson CurrentData() const;
+    // Fills the own-data fields (and so the current person of a list).
+    void ApplyPerson(const TPerson &person);
+    static constexpr int MaxPeople = ::MaxPeople;
+
+    // While it lives, the document's getters of the own data answer with the given person's
+    // data instead: how the print job draws each person with the one design. It changes
+    // nothing the document holds and announces nothing; the person must outlive it.
+    class TShowPerson
+    {
+    public:
+        TShowPerson(const TDocument &document, const TPerson &person);
+        ~TShowPerson();
+        TShowPerson(const TShowPerson &) = delete;
+        TShowPerson &operator=(const TShowPerson &) = delete;
+
+    private:
+        const TDocument &FDocument;
+        const TPerson *FBefore;
+    };
 
     // A QR code with the card's own contact in place of the logo of that side.
     bool QRCodeVorderseite() const { return FQRCodeVorderseite; }
@@ -174,6 +208,9 @@ private:
     void LoadSampleData();
     void SelectLayoutByName(const QString &name);
     void LoadLogo(TDIB &logo, const QString &path);
+    // Copies the own-data fields into the current person of the list, if there is one.
+    void StoreCurrentPerson();
+    void ShowPersonFields(const TPerson &person);
 
     QString FTitel, FName, FFirma;
     QStringList FBeruf, FAdresse, FTelefonFax, FBackText1, FBackText2, FKlappTextInnen,
@@ -196,6 +233,9 @@ private:
     QString FFontname;
     bool FLinienAnzeigen = true;
     bool FTextZentrierenRueckseite = false;
+    TPeople FPeople;
+    int FCurrentPerson = 0;
+    mutable const TPerson *FShown = nullptr;
     int FBatchDepth = 0;
     bool FChangePending = false;
 };
