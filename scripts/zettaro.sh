@@ -44,6 +44,10 @@ install_packages() {
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
+# ccache hashes the paths below the checkout relative to it, so a clone in another folder finds
+# what an earlier build of the same sources compiled.
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=true
+
 configure_and_build() {
   local dir=$1; shift
   local launcher=()
