@@ -181,28 +181,9 @@ std::optional<QString> DecodeCharset(const QByteArray &bytes, const QByteArray &
     return text;
 }
 
-// A value split at unescaped separators (';' between the parts of N and ADR, ',' between
-// several values), each part unescaped.
-QStringList Components(const QString &value, QChar separator)
-{
-    QStringList parts(1);
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        const QChar c = value[i];
-        if (c == u'\\' && i + 1 < value.size()) {
-            const QChar next = value[++i];
-            parts.last() += (next == u'n' || next == u'N') ? QChar(u'\n') : next;
-        } else if (c == separator) {
-            parts << QString();
-        } else {
-            parts.last() += c;
-        }
-    }
-    return parts;
-}
-
 QString Unescaped(const QString &value)
 {
-    return Components(value, QChar(0)).join(QString());
+    return SplitVCardValue(value, QChar(0)).join(QString());
 }
 
 QStringList LinesOf(const QString &text)
@@ -238,7 +219,7 @@ struct TCardReader
     {
         const QByteArray &n = p.Name;
         if (n == "N") {
-            const QStringList parts = Components(value, u';');
+            const QStringList parts = SplitVCardValue(value, u';');
             Family = parts.value(0).simplified();
             Given = parts.value(1).simplified();
             Additional = parts.value(2).simplified();
@@ -250,7 +231,7 @@ struct TCardReader
         } else if (n == "FN") {
             Formatted = Unescaped(value).simplified();
         } else if (n == "ORG") {
-            const QStringList parts = Components(value, u';');
+            const QStringList parts = SplitVCardValue(value, u';');
             Org = parts.value(0).simplified();
             for (qsizetype i = 1; i < parts.size(); ++i)
                 if (!parts[i].trimmed().isEmpty())
@@ -260,7 +241,7 @@ struct TCardReader
             if (!title.isEmpty() && !Titles.contains(title))
                 Titles << title;
         } else if (n == "ADR") {
-            const QStringList parts = Components(value, u';');
+            const QStringList parts = SplitVCardValue(value, u';');
             QStringList street = LinesOf(parts.value(2));
             // The post office box and the extended address ("2. OG") go before the street.
             street = LinesOf(parts.value(0)) + LinesOf(parts.value(1)) + street;

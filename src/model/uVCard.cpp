@@ -1055,10 +1055,7 @@ QString EscapeMeCardText(const QString &text)
     return out;
 }
 
-namespace {
-
-// The value of a vCard content line split at its unescaped semicolons, each part unescaped.
-QStringList VCardComponents(const QString &value)
+QStringList SplitVCardValue(const QString &value, QChar separator)
 {
     QStringList parts(1);
     for (qsizetype i = 0; i < value.size(); ++i) {
@@ -1066,7 +1063,7 @@ QStringList VCardComponents(const QString &value)
         if (c == u'\\' && i + 1 < value.size()) {
             const QChar next = value[++i];
             parts.last() += (next == u'n' || next == u'N') ? QChar(u'\n') : next;
-        } else if (c == u';') {
+        } else if (c == separator) {
             parts << QString();
         } else {
             parts.last() += c;
@@ -1074,8 +1071,6 @@ QStringList VCardComponents(const QString &value)
     }
     return parts;
 }
-
-} // namespace
 
 TMeCard MeCardOfVCard(const QByteArray &vcard)
 {
@@ -1094,7 +1089,7 @@ TMeCard MeCardOfVCard(const QByteArray &vcard)
         const QString head = line.left(colon);
         const QString name = head.section(u';', 0, 0).toUpper();
         const QString params = head.section(u';', 1).toUpper();
-        const QStringList value = VCardComponents(line.mid(colon + 1));
+        const QStringList value = SplitVCardValue(line.mid(colon + 1), u';');
         const auto joined = [&](const QString &separator) {
             QStringList kept;
             for (const QString &part : value)

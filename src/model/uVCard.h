@@ -99,6 +99,10 @@ bool WriteVCardFile(const TDocument &document, const QString &path, QString *err
 // space. A break never splits a UTF-8 sequence or a backslash escape.
 QByteArray FoldVCardLine(const QByteArray &line);
 
+// A vCard value split at the unescaped separators (';' between the parts of N and ADR, ','
+// between several values), each part unescaped; QChar(0) unescapes the value whole.
+QStringList SplitVCardValue(const QString &value, QChar separator);
+
 // RFC 2426 text escaping: backslash, comma, semicolon and line breaks.
 QString EscapeVCardText(const QString &text);
 
