@@ -129,13 +129,7 @@ class PrintedQRCodeTest : public RenderTest::CommandLineTest,
                           public ::testing::WithParamInterface<PrintedRow>
 {
 protected:
-    int Run(const QStringList &arguments)
-    {
-        QString err;
-        const int status = RenderTest::RunCommandLine(arguments, nullptr, &err);
-        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
-        return status;
-    }
+    int Run(const QStringList &arguments) { return RunSilently(arguments); }
 };
 
 TEST_P(PrintedQRCodeTest, EverySlotOfBothSidesScansToTheCardsVCard)

@@ -30,13 +30,7 @@ const QByteArray TeamCsv = "Titel;Vorname;Nachname;Position;Telefon;E-Mail\r\n"
 class TeamRunTest : public RenderTest::CommandLineTest
 {
 protected:
-    int Run(const QStringList &arguments)
-    {
-        QString err;
-        const int status = RenderTest::RunCommandLine(arguments, nullptr, &err);
-        EXPECT_TRUE(err.isEmpty()) << err.toStdString();
-        return status;
-    }
+    int Run(const QStringList &arguments) { return RunSilently(arguments); }
 
     // The design: the contact's code on the front in the logo's box, large on the back.
     QString WriteCard()

@@ -31,4 +31,12 @@ void CommandLineTest::SetUp()
     ASSERT_TRUE(Dir.isValid());
 }
 
+int CommandLineTest::RunSilently(const QStringList &arguments)
+{
+    QString err;
+    const int status = RunCommandLine(arguments, nullptr, &err);
+    EXPECT_TRUE(err.isEmpty()) << err.toStdString();
+    return status;
+}
+
 } // namespace RenderTest

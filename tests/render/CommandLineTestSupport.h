@@ -20,6 +20,8 @@ protected:
     void SetUp() override;
 
     QString Path(const QString &name) const { return Dir.filePath(name); }
+    // Runs the command line and expects it to say nothing on standard error.
+    int RunSilently(const QStringList &arguments);
 
     QTemporaryDir Dir;
 };
