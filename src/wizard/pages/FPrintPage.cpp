@@ -20,6 +20,7 @@
 #include "windows/uMessageBox.h"
 #include "wizard/uCaptionFit.h"
 #include "wizard/uSettingsWrites.h"
+#include "wizard/uTeamTexts.h"
 #include "wizard/uWizardControls.h"
 
 #include <QApplication>
@@ -77,6 +78,14 @@ constexpr std::pair<const char *, const char *> PrintPageTexts[] = {
     {"ID_DRUCKMASSSTAB", "Maßstab korrigiert auf %.2f %% waagrecht, %.2f %% senkrecht"},
     {"ID_MASSSTABNULL", "Maßstabskorrektur aufheben"},
 };
+
+// The cards per person of a team: a group of its own between the number of sheets and the
+// print position, shown while the card has a list.
+constexpr int PeopleGroupTop = 250;
+constexpr int PeopleGroupHeight = 70;
+constexpr int GroupGap = 8;
+// Most cards a person can get: a folded card's five slots make 99 cards 20 sheets a person.
+constexpr int MaxCardsPerPerson = 99;
 
 // The scale correction's row in the print-position group, below the offsets it goes with.
 constexpr int ScaleRowHeight = 34;
@@ -271,6 +280,8 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
                        "(nicht jede nimmt Karton)"));
     cbBeidseitigAutomatisch->hide();
 
+    CreatePeopleGroup();
+
     gbDruckbereich = NewGroup(Panel(), "gbDruckbereich", QStringLiteral("Druckposition"),
                               QRect(16, 250, 337, 60));
     BtnTestseiteDrucken = NewButton(gbDruckbereich, "BtnTestseiteDrucken",
@@ -337,6 +348,114 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
     connect(BtnKalibrieren, &QPushButton::clicked, this, &TPrintPage::BtnKalibrierenClick);
 
     AddAdvert("imgWerbungDrucken");
+}
+
+void TPrintPage::CreatePeopleGroup()
+{
+    gbKartenJePerson =
+        NewGroup(Panel(), "gbKartenJePerson", TeamTexts::Text("ID_KARTENJEPERSON"),
+                 QRect(16, PeopleGroupTop, 337, PeopleGroupHeight));
+    const auto radio = [this](const char *name, const char *text, QRect bounds) {
+        auto *button = new QRadioButton(TeamTexts::Text(text), gbKartenJePerson);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setGeometry(bounds);
+        connect(button, &QRadioButton::toggled, this, [this](bool on) {
+            if (on)
+                ShowPeople();
+        });
+        return button;
+    };
+    rbGanzerBogen = radio("rbGanzerBogen", "ID_GANZERBOGEN", QRect(10, 20, 155, 20));
+    rbEineKarte = radio("rbEineKarte", "ID_EINEKARTE", QRect(170, 20, 155, 20));
+    rbMehrereKarten = radio("rbMehrereKarten", "ID_MEHREREKARTEN", QRect(10, 44, 100, 20));
+    rbGanzerBogen->setChecked(true);
+    seKartenJePerson = new QSpinBox(gbKartenJePerson);
+    seKartenJePerson->setObjectName(QStringLiteral("seKartenJePerson"));
+    seKartenJePerson->setRange(2, MaxCardsPerPerson);
+    seKartenJePerson->setValue(2);
+    seKartenJePerson->setEnabled(false);
+    seKartenJePerson->setAccessibleName(TeamTexts::Text("ID_KARTENJEPERSON"));
+    connect(seKartenJePerson, &QSpinBox::valueChanged, this, [this] { ShowPeople(); });
+    connect(rbMehrereKarten, &QRadioButton::toggled, seKartenJePerson, &QSpinBox::setEnabled);
+    gbKartenJePerson->hide();
+    LayoutPeopleGroup();
+}
+
+// The spin box stands right after its radio button's caption.
+void TPrintPage::LayoutPeopleGroup()
+{
+    const QRect radio = rbMehrereKarten->geometry();
+    rbMehrereKarten->setGeometry(radio.x(), radio.y(), rbMehrereKarten->sizeHint().width(),
+                                 radio.height());
+    seKartenJePerson->setGeometry(rbMehrereKarten->geometry().right() + 1 + 4, radio.y() - 2, 60,
+                                  23);
+}
+
+void TPrintPage::ApplyPeopleTexts()
+{
+    gbKartenJePerson->setTitle(TeamTexts::Text("ID_KARTENJEPERSON"));
+    rbGanzerBogen->setText(TeamTexts::Text("ID_GANZERBOGEN"));
+    rbEineKarte->setText(TeamTexts::Text("ID_EINEKARTE"));
+    rbMehrereKarten->setText(TeamTexts::Text("ID_MEHREREKARTEN"));
+    seKartenJePerson->setAccessibleName(TeamTexts::Text("ID_KARTENJEPERSON"));
+    CaptionFit::FitButtonRow(rbGanzerBogen, rbEineKarte, 5);
+    LayoutPeopleGroup();
+}
+
+int TPrintPage::CardsPerPerson() const
+{
+    if (rbEineKarte->isChecked())
+        return 1;
+    if (rbMehrereKarten->isChecked())
+        return seKartenJePerson->value();
+    return 0;
+}
+
+int TPrintPage::SheetsForList() const
+{
+    if (!HasDoc() || Doc().People().isEmpty())
+        return 0;
+    return SheetsForPeople(int(Doc().People().size()), CardsPerPerson(),
+                           Doc().Bogenlayout().SlotCount());
+}
+
+// With a list the number of sheets is the list's: shown in the sheet count, which is then no
+// choice, and said as "3 Bögen für 7 Personen" below it. Without one the user's own count
+// comes back.
+void TPrintPage::ShowPeople()
+{
+    if (!HasDoc())
+        return;
+    const bool team = !Doc().People().isEmpty();
+    if (team != FPeopleShown) {
+        FPeopleShown = team;
+        if (team)
+            FOwnSheets = seAnzahl->value();
+        gbKartenJePerson->setVisible(team);
+        const QRect g = gbDruckbereich->geometry();
+        gbDruckbereich->move(g.x(), team ? PeopleGroupTop + PeopleGroupHeight + GroupGap
+                                         : PeopleGroupTop);
+        LayoutPositionGroup();
+    }
+    if (team) {
+        const int sheets = SheetsForList();
+        seAnzahl->setRange(sheets, sheets);
+        seAnzahl->setValue(sheets);
+    } else if (seAnzahl->minimum() != TPrintJob::MinSheets ||
+               seAnzahl->maximum() != TPrintJob::MaxSheets) {
+        seAnzahl->setRange(TPrintJob::MinSheets, TPrintJob::MaxSheets);
+        seAnzahl->setValue(FOwnSheets);
+    }
+    seAnzahl->setEnabled(!team && !FPrinting);
+    seAnzahlChange();
+}
+
+TPrintOptions TPrintPage::RunOptions(int sheets) const
+{
+    TPrintOptions options{sheets, FPosition};
+    if (HasDoc() && !Doc().People().isEmpty())
+        options.CardsPerPerson = CardsPerPerson();
+    return options;
 }
 
 void TPrintPage::FillPrinterList()
@@ -427,6 +546,11 @@ void TPrintPage::seAnzahlChange()
 {
     if (!HasDoc())
         return;
+    if (!Doc().People().isEmpty()) {
+        labAnzahl->setText(
+            TeamTexts::SheetsForPeopleText(seAnzahl->value(), int(Doc().People().size())));
+        return;
+    }
     const int cards = seAnzahl->value() * Doc().Bogenlayout().SlotCount();
     labAnzahl->setText(FormatText(QStringLiteral("ID_ANZKARTEN"), {qlonglong(cards)}));
 }
@@ -438,8 +562,12 @@ void TPrintPage::EnableControls(bool enabled)
              cbDrucker, BtnEigenschaften, BtnKalibrieren, seAnzahl, BtnTestseiteDrucken,
              BtnDruckpositionAnpassen, BtnDruckPosUp, BtnDruckPosDown, BtnDruckPosLeft,
              BtnDruckPosRight, BtnDruckPosCenter, BtnMassstabZurueck, rbDruckPosVorderseite,
-             rbDruckPosRueckseite})
+             rbDruckPosRueckseite, rbGanzerBogen, rbEineKarte, rbMehrereKarten})
         w->setEnabled(enabled);
+    seKartenJePerson->setEnabled(enabled && rbMehrereKarten->isChecked());
+    // The number of sheets is the list's while the card has one.
+    if (enabled && HasDoc() && !Doc().People().isEmpty())
+        seAnzahl->setEnabled(false);
     if (enabled)
         UpdateDuplexBox();
     else
@@ -494,7 +622,7 @@ void TPrintPage::RunPrintCards(int sheets)
         return;
     }
     TPrinterSupport &support = PrinterSupport();
-    TPrintJob job(Doc(), {sheets, FPosition}, support.GetMaxCopies());
+    TPrintJob job(Doc(), RunOptions(sheets), support.GetMaxCopies());
     if (job.DriverCopies() > 0)
         support.SetCopies(qint16(job.DriverCopies()));
     const QString title = ApplicationTitle(*DialogParent());
@@ -554,7 +682,7 @@ void TPrintPage::RunPrintCards(int sheets)
 void TPrintPage::RunDuplex(int sheets)
 {
     TPrinterSupport &support = PrinterSupport();
-    TPrintJob job(Doc(), {sheets, FPosition});
+    TPrintJob job(Doc(), RunOptions(sheets));
     support.SetCopies(1);
     {
         const TFpuAfterDocument fpu;
@@ -765,12 +893,15 @@ void TPrintPage::Activated()
     seAnzahlChange();
     if (HasDoc())
         ShowSides(Doc().MitRueckseite());
+    ShowPeople();
 }
 
-// The card count follows a card opened or made new while the page is shown.
+// The card count follows a card opened or made new while the page is shown, and the sheets a
+// list of people.
 void TPrintPage::UpdateControls()
 {
     seAnzahlChange();
+    ShowPeople();
 }
 
 void TPrintPage::TextsApplied()
@@ -783,6 +914,7 @@ void TPrintPage::TextsApplied()
     CaptionFit::FitCaptionColumn({Label8}, 104);
     CaptionFit::FitButtonRow(BtnTestseiteDrucken, BtnDruckpositionAnpassen, 11);
     CaptionFit::FitButtonRow(BtnEigenschaften, BtnKalibrieren, 10);
+    ApplyPeopleTexts();
 }
 
 QList<QWidget *> TPrintPage::TabOrder() const
@@ -793,6 +925,10 @@ QList<QWidget *> TPrintPage::TabOrder() const
             BtnKalibrieren,
             seAnzahl,
             cbBeidseitigAutomatisch,
+            rbGanzerBogen,
+            rbEineKarte,
+            rbMehrereKarten,
+            seKartenJePerson,
             BtnTestseiteDrucken,
             BtnDruckpositionAnpassen,
             rbDruckPosVorderseite,
