@@ -11,7 +11,7 @@ constexpr TDefaultText TeamTextsGerman[] = {
     {"ID_KONTAKTE", "Kontakte"},
     {"ID_VCARDUEBERNEHMEN", "Aus vCard &übernehmen…"},
     {"ID_PERSONENLISTE", "&Personenliste…"},
-    {"ID_PERSON", "Pers&on:"},
+    {"ID_PERSON", "Person"},
     {"ID_PERSONNR", "%d / %d"},
     {"ID_VORIGEPERSON", "Vorige Person"},
     {"ID_NAECHSTEPERSON", "Nächste Person"},
@@ -42,10 +42,11 @@ constexpr TDefaultText TeamTextsGerman[] = {
     {"ID_VORSCHAU", "&Vorschau:"},
     {"ID_ZEILENANZAHL", "Personen in der Datei: %d"},
     // The print page.
-    {"ID_KARTENJEPERSON", "Karten je Person"},
-    {"ID_GANZERBOGEN", "ein &ganzer Bogen"},
-    {"ID_MEHREREKARTEN", "&mehrere:"},
-    {"ID_EINEKARTE", "&je eine Karte"},
+    {"ID_TEAMDRUCK", "Personenliste"},
+    {"ID_KARTENJEPERSON", "Karten &je Person:"},
+    {"ID_GANZERBOGEN", "ein ganzer Bogen"},
+    {"ID_EINEKARTE", "eine Karte"},
+    {"ID_MEHREREKARTEN", "mehrere Karten"},
     {"ID_BOEGENFUERPERSONEN", "%s für %s"},
     {"ID_BOGEN1", "%d Bogen"},
     {"ID_BOGEN2", "%d Bögen"},
@@ -91,7 +92,6 @@ int PluralForm(int languageIndex, qlonglong count)
     const qlonglong n = count < 0 ? -count : count;
     switch (languageIndex) {
     case 2: // French: none and one are singular.
-    case 5: // Portuguese, in the Brazilian form the program speaks.
         return n <= 1 ? 0 : 2;
     case 8: // Czech and Slovak: one, two to four, five and more.
     case 9:

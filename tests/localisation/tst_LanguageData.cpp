@@ -11,6 +11,7 @@
 #include "base/uFormat.h"
 #include "base/uResources.h"
 #include "localisation/ulocalize.h"
+#include "model/uDocument.h"
 #include "windows/FHelpWindow.h"
 #include "windows/Velto_Infofenster_Zettaro.h"
 #include "windows/uMessageBox.h"
@@ -607,6 +608,18 @@ QStringList OverlappingControls(QWidget *form)
 class LanguageOnWizard : public MasterFixture, public ::testing::WithParamInterface<LanguageRow>
 {
 protected:
+    // A card of a team: the own-data page shows its person chooser, the print page the cards
+    // each person gets.
+    void LoadTeam()
+    {
+        TPeople people;
+        for (int i = 1; i <= 17; ++i)
+            people << TPerson{QString(), QStringLiteral("Maximiliane Musterfrau-Beispiel %1").arg(i),
+                              QString(), {}, {}, {}};
+        FMaster->Doc().SetPeople(people);
+        FMaster->UpdateControls();
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(Carried(GetParam())) << GetParam().name << " is not carried by the program";
@@ -762,6 +775,17 @@ TEST_P(LanguageOnWizard, NoCaptionIsWiderThanItsControl)
                 Find<QPushButton>("BtnDruckpositionAnpassen")->click();
         }
     }
+    // A team's card, with the chooser and the cards per person, the position group open.
+    LoadTeam();
+    Find<QPushButton>("BtnDruckpositionAnpassen")->click();
+    for (QRadioButton *kind :
+         {Find<QRadioButton>("rbStandardkarte"), Find<QRadioButton>("rbKlappvisitenkarte")}) {
+        kind->click();
+        for (const int page : {int(TMaster::PageEigeneDaten), int(TMaster::PageDrucken)}) {
+            ShowPage(page);
+            measure();
+        }
+    }
     EXPECT_TRUE(offenders.isEmpty())
         << GetParam().name << ": captions wider than their controls:" << Lines(offenders);
     EXPECT_TRUE(overlaps.isEmpty())
@@ -819,9 +843,9 @@ TEST_P(LanguageOnWizard, AcceleratorsAreUniqueOnEveryPage)
     Find<QRadioButton>("rbBeidseitig")->click();
     Find<QPushButton>("BtnDruckpositionAnpassen")->click();
     QStringList problems;
-    for (int page = 0; page < Tabs()->count(); ++page) {
+    const auto checkPage = [&](int page, const QString &state) {
         ShowPage(page);
-        const QString where = Tabs()->tabText(page).remove(u'&') + QStringLiteral(": ");
+        const QString where = state + Tabs()->tabText(page).remove(u'&') + QStringLiteral(": ");
         // What Alt reaches on this page: the caption, and whether it must have a letter.
         struct TCaption
         {
@@ -865,7 +889,13 @@ TEST_P(LanguageOnWizard, AcceleratorsAreUniqueOnEveryPage)
                                         .arg(seen[key], c.Text, key.toString());
             seen.insert(key, c.Text);
         }
-    }
+    };
+    for (int page = 0; page < Tabs()->count(); ++page)
+        checkPage(page, QString());
+    // A team's card shows its own controls: the person chooser and the cards per person.
+    LoadTeam();
+    for (int page = 0; page < Tabs()->count(); ++page)
+        checkPage(page, QStringLiteral("team, "));
     EXPECT_TRUE(problems.isEmpty()) << GetParam().name << Lines(problems);
 }
 

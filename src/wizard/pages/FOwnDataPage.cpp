@@ -70,11 +70,11 @@ void TOwnDataPage::CreateContactsGroup()
     BtnPersonenliste =
         NewButton(gbKontakte, "BtnPersonenliste", TeamTexts::Text("ID_PERSONENLISTE"),
                   QRect(ContactsMargin + inner - half, ContactsButtonsTop, half, 25));
-    laPerson = NewLabel(gbKontakte, "laPerson", TeamTexts::Text("ID_PERSON"),
-                        QRect(ContactsMargin, ContactsChooserTop + 3, 60, 17));
+    // The names say what the choice is: it needs no caption, which leaves the whole row's
+    // width to them.
     cbPerson = new QComboBox(gbKontakte);
     cbPerson->setObjectName(QStringLiteral("cbPerson"));
-    laPerson->setBuddy(cbPerson);
+    cbPerson->setAccessibleName(TeamTexts::Text("ID_PERSON"));
     const auto arrow = [this](const char *name, Qt::ArrowType type) {
         auto *button = new QToolButton(gbKontakte);
         button->setObjectName(QString::fromLatin1(name));
@@ -89,9 +89,8 @@ void TOwnDataPage::CreateContactsGroup()
     BtnPersonenlisteEntfernen = arrow("BtnPersonenlisteEntfernen", Qt::NoArrow);
     // The multiplication sign: a cross in every font.
     BtnPersonenlisteEntfernen->setText(QStringLiteral("\u00D7"));
-    for (QWidget *w : std::initializer_list<QWidget *>{laPerson, cbPerson, BtnVorigePerson,
-                                                       BtnNaechstePerson, lblPersonNr,
-                                                       BtnPersonenlisteEntfernen})
+    for (QWidget *w : std::initializer_list<QWidget *>{cbPerson, BtnVorigePerson, BtnNaechstePerson,
+                                                       lblPersonNr, BtnPersonenlisteEntfernen})
         w->hide();
 
     connect(BtnVCardUebernehmen, &QPushButton::clicked, this,
@@ -113,7 +112,7 @@ void TOwnDataPage::TextsApplied()
     gbKontakte->setTitle(TeamTexts::Text("ID_KONTAKTE"));
     BtnVCardUebernehmen->setText(TeamTexts::Text("ID_VCARDUEBERNEHMEN"));
     BtnPersonenliste->setText(TeamTexts::Text("ID_PERSONENLISTE"));
-    laPerson->setText(TeamTexts::Text("ID_PERSON"));
+    cbPerson->setAccessibleName(TeamTexts::Text("ID_PERSON"));
     const std::pair<QToolButton *, const char *> hints[] = {
         {BtnVorigePerson, "ID_VORIGEPERSON"},
         {BtnNaechstePerson, "ID_NAECHSTEPERSON"},
@@ -143,10 +142,8 @@ void TOwnDataPage::LayoutPersonRow()
     lblPersonNr->setGeometry(countLeft, top, countWidth, ArrowSize);
     BtnNaechstePerson->setGeometry(countLeft - ContactsGap - ArrowSize, top, ArrowSize, ArrowSize);
     BtnVorigePerson->setGeometry(BtnNaechstePerson->x() - ArrowSize, top, ArrowSize, ArrowSize);
-    const int captionWidth = std::max(40, laPerson->sizeHint().width());
-    laPerson->setGeometry(ContactsMargin, top + 3, captionWidth, 17);
-    const int comboLeft = ContactsMargin + captionWidth + ContactsGap;
-    cbPerson->setGeometry(comboLeft, top, BtnVorigePerson->x() - ContactsGap - comboLeft, 22);
+    cbPerson->setGeometry(ContactsMargin, top, BtnVorigePerson->x() - ContactsGap - ContactsMargin,
+                          22);
 }
 
 void TOwnDataPage::Activated()
@@ -179,6 +176,7 @@ void TOwnDataPage::UpdateControls()
     SetMemoLines(meExtraText, doc.KlappTextInnen());
     FShownPerson = doc.CurrentPerson();
     ShowPeople();
+    Arrange();
 }
 
 void TOwnDataPage::FillPersonFields()
@@ -223,10 +221,9 @@ void TOwnDataPage::ShowPeople()
                               : QString());
     BtnVorigePerson->setEnabled(doc.CurrentPerson() > 0);
     BtnNaechstePerson->setEnabled(team && doc.CurrentPerson() < people.size() - 1);
-    const bool shown = laPerson->isVisibleTo(gbKontakte);
-    for (QWidget *w : std::initializer_list<QWidget *>{laPerson, cbPerson, BtnVorigePerson,
-                                                       BtnNaechstePerson, lblPersonNr,
-                                                       BtnPersonenlisteEntfernen})
+    const bool shown = cbPerson->isVisibleTo(gbKontakte);
+    for (QWidget *w : std::initializer_list<QWidget *>{cbPerson, BtnVorigePerson, BtnNaechstePerson,
+                                                       lblPersonNr, BtnPersonenlisteEntfernen})
         w->setVisible(team);
     if (team)
         LayoutPersonRow();

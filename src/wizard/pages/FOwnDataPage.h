@@ -55,7 +55,7 @@ private:
 
     QGroupBox *gbKontakte = nullptr;
     QPushButton *BtnVCardUebernehmen = nullptr, *BtnPersonenliste = nullptr;
-    QLabel *laPerson = nullptr, *lblPersonNr = nullptr;
+    QLabel *lblPersonNr = nullptr;
     QComboBox *cbPerson = nullptr;
     QToolButton *BtnVorigePerson = nullptr, *BtnNaechstePerson = nullptr,
                 *BtnPersonenlisteEntfernen = nullptr;

@@ -82,7 +82,14 @@ constexpr std::pair<const char *, const char *> PrintPageTexts[] = {
 // The cards per person of a team: a group of its own between the number of sheets and the
 // print position, shown while the card has a list.
 constexpr int PeopleGroupTop = 250;
-constexpr int PeopleGroupHeight = 70;
+constexpr int PeopleGroupHeight = 54;
+// The entries of the choice of cards per person.
+enum
+{
+    WholeSheet,
+    OneCard,
+    SeveralCards
+};
 constexpr int GroupGap = 8;
 // Most cards a person can get: a folded card's five slots make 99 cards 20 sheets a person.
 constexpr int MaxCardsPerPerson = 99;
@@ -352,63 +359,61 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
 
 void TPrintPage::CreatePeopleGroup()
 {
-    gbKartenJePerson =
-        NewGroup(Panel(), "gbKartenJePerson", TeamTexts::Text("ID_KARTENJEPERSON"),
-                 QRect(16, PeopleGroupTop, 337, PeopleGroupHeight));
-    const auto radio = [this](const char *name, const char *text, QRect bounds) {
-        auto *button = new QRadioButton(TeamTexts::Text(text), gbKartenJePerson);
-        button->setObjectName(QString::fromLatin1(name));
-        button->setGeometry(bounds);
-        connect(button, &QRadioButton::toggled, this, [this](bool on) {
-            if (on)
-                ShowPeople();
-        });
-        return button;
-    };
-    rbGanzerBogen = radio("rbGanzerBogen", "ID_GANZERBOGEN", QRect(10, 20, 155, 20));
-    rbEineKarte = radio("rbEineKarte", "ID_EINEKARTE", QRect(170, 20, 155, 20));
-    rbMehrereKarten = radio("rbMehrereKarten", "ID_MEHREREKARTEN", QRect(10, 44, 100, 20));
-    rbGanzerBogen->setChecked(true);
+    gbKartenJePerson = NewGroup(Panel(), "gbKartenJePerson", TeamTexts::Text("ID_TEAMDRUCK"),
+                                QRect(16, PeopleGroupTop, 337, PeopleGroupHeight));
+    laKartenJePerson = NewLabel(gbKartenJePerson, "laKartenJePerson",
+                                TeamTexts::Text("ID_KARTENJEPERSON"), QRect(10, 25, 110, 17));
+    cbKartenJePerson = new QComboBox(gbKartenJePerson);
+    cbKartenJePerson->setObjectName(QStringLiteral("cbKartenJePerson"));
+    laKartenJePerson->setBuddy(cbKartenJePerson);
+    for (const char *id : {"ID_GANZERBOGEN", "ID_EINEKARTE", "ID_MEHREREKARTEN"})
+        cbKartenJePerson->addItem(TeamTexts::Text(id));
     seKartenJePerson = new QSpinBox(gbKartenJePerson);
     seKartenJePerson->setObjectName(QStringLiteral("seKartenJePerson"));
     seKartenJePerson->setRange(2, MaxCardsPerPerson);
     seKartenJePerson->setValue(2);
     seKartenJePerson->setEnabled(false);
-    seKartenJePerson->setAccessibleName(TeamTexts::Text("ID_KARTENJEPERSON"));
+    connect(cbKartenJePerson, &QComboBox::currentIndexChanged, this, [this](int index) {
+        seKartenJePerson->setEnabled(index == SeveralCards && !FPrinting);
+        ShowPeople();
+    });
     connect(seKartenJePerson, &QSpinBox::valueChanged, this, [this] { ShowPeople(); });
-    connect(rbMehrereKarten, &QRadioButton::toggled, seKartenJePerson, &QSpinBox::setEnabled);
     gbKartenJePerson->hide();
     LayoutPeopleGroup();
 }
 
-// The spin box stands right after its radio button's caption.
+// The choice right of its caption, the number of cards at the end of the row.
 void TPrintPage::LayoutPeopleGroup()
 {
-    const QRect radio = rbMehrereKarten->geometry();
-    rbMehrereKarten->setGeometry(radio.x(), radio.y(), rbMehrereKarten->sizeHint().width(),
-                                 radio.height());
-    seKartenJePerson->setGeometry(rbMehrereKarten->geometry().right() + 1 + 4, radio.y() - 2, 60,
-                                  23);
+    constexpr int right = 325, spinWidth = 52, gap = 4, top = 21;
+    const int captionWidth = std::max(110, laKartenJePerson->sizeHint().width());
+    laKartenJePerson->setGeometry(10, top + 4, captionWidth, 17);
+    seKartenJePerson->setGeometry(right - spinWidth, top, spinWidth, 23);
+    const int comboLeft = 10 + captionWidth + gap;
+    cbKartenJePerson->setGeometry(comboLeft, top, seKartenJePerson->x() - gap - comboLeft, 23);
 }
 
 void TPrintPage::ApplyPeopleTexts()
 {
-    gbKartenJePerson->setTitle(TeamTexts::Text("ID_KARTENJEPERSON"));
-    rbGanzerBogen->setText(TeamTexts::Text("ID_GANZERBOGEN"));
-    rbEineKarte->setText(TeamTexts::Text("ID_EINEKARTE"));
-    rbMehrereKarten->setText(TeamTexts::Text("ID_MEHREREKARTEN"));
-    seKartenJePerson->setAccessibleName(TeamTexts::Text("ID_KARTENJEPERSON"));
-    CaptionFit::FitButtonRow(rbGanzerBogen, rbEineKarte, 5);
+    gbKartenJePerson->setTitle(TeamTexts::Text("ID_TEAMDRUCK"));
+    laKartenJePerson->setText(TeamTexts::Text("ID_KARTENJEPERSON"));
+    const char *items[] = {"ID_GANZERBOGEN", "ID_EINEKARTE", "ID_MEHREREKARTEN"};
+    for (int i = 0; i < 3; ++i)
+        cbKartenJePerson->setItemText(i, TeamTexts::Text(items[i]));
+    seKartenJePerson->setAccessibleName(TeamTexts::Text("ID_MEHREREKARTEN"));
     LayoutPeopleGroup();
 }
 
 int TPrintPage::CardsPerPerson() const
 {
-    if (rbEineKarte->isChecked())
+    switch (cbKartenJePerson->currentIndex()) {
+    case OneCard:
         return 1;
-    if (rbMehrereKarten->isChecked())
+    case SeveralCards:
         return seKartenJePerson->value();
-    return 0;
+    default:
+        return 0;
+    }
 }
 
 int TPrintPage::SheetsForList() const
@@ -562,9 +567,9 @@ void TPrintPage::EnableControls(bool enabled)
              cbDrucker, BtnEigenschaften, BtnKalibrieren, seAnzahl, BtnTestseiteDrucken,
              BtnDruckpositionAnpassen, BtnDruckPosUp, BtnDruckPosDown, BtnDruckPosLeft,
              BtnDruckPosRight, BtnDruckPosCenter, BtnMassstabZurueck, rbDruckPosVorderseite,
-             rbDruckPosRueckseite, rbGanzerBogen, rbEineKarte, rbMehrereKarten})
+             rbDruckPosRueckseite, cbKartenJePerson})
         w->setEnabled(enabled);
-    seKartenJePerson->setEnabled(enabled && rbMehrereKarten->isChecked());
+    seKartenJePerson->setEnabled(enabled && cbKartenJePerson->currentIndex() == SeveralCards);
     // The number of sheets is the list's while the card has one.
     if (enabled && HasDoc() && !Doc().People().isEmpty())
         seAnzahl->setEnabled(false);
@@ -925,9 +930,7 @@ QList<QWidget *> TPrintPage::TabOrder() const
             BtnKalibrieren,
             seAnzahl,
             cbBeidseitigAutomatisch,
-            rbGanzerBogen,
-            rbEineKarte,
-            rbMehrereKarten,
+            cbKartenJePerson,
             seKartenJePerson,
             BtnTestseiteDrucken,
             BtnDruckpositionAnpassen,

@@ -127,7 +127,9 @@ private:
     QToolButton *BtnMassstabZurueck = nullptr;
 
     QGroupBox *gbKartenJePerson = nullptr;
-    QRadioButton *rbGanzerBogen = nullptr, *rbEineKarte = nullptr, *rbMehrereKarten = nullptr;
+    QLabel *laKartenJePerson = nullptr;
+    // A whole sheet, one card, or the number of the spin box.
+    QComboBox *cbKartenJePerson = nullptr;
     QSpinBox *seKartenJePerson = nullptr;
     // The number of sheets the user chose, kept while a list sets it.
     int FOwnSheets = 1;
