@@ -14,6 +14,7 @@
 #include "localisation/ulocalize.h"
 #include "model/uBogenlayout.h"
 #include "model/uDocument.h"
+#include "model/uPeople.h"
 #include "model/uVCard.h"
 #include "printing/uPrintJob.h"
 #include "settings/uHMRegistry.h"
@@ -94,6 +95,16 @@ constexpr TDefaultText TxtQRCodeTooLong{
     "QRCodeTooLong",
     "Die Kontaktdaten sind zu lang für einen QR-Code: die Karte wird ohne Code ausgegeben."};
 
+constexpr TDefaultText TxtHelpPeople{
+    "HelpPeople", "Für jede Person der Liste (vCard oder CSV/TSV) ihre eigenen Karten drucken; "
+                  "Fehler nennen Datei und Zeile."};
+constexpr TDefaultText TxtHelpPerPerson{
+    "HelpPerPerson", "Karten je Person, die Bögen der Reihe nach gefüllt (Vorgabe: ein ganzer "
+                     "Bogen je Person)."};
+constexpr TDefaultText TxtPeopleList{"PeopleList", "Personenliste \"%s\": %s"};
+constexpr TDefaultText TxtTooManySheets{
+    "TooManySheets", "Die %d Personen brauchen %d Bögen; ein Lauf druckt höchstens %d. Bitte "
+                     "weniger Karten je Person angeben oder die Liste teilen."};
 constexpr TDefaultText BatchTexts[] = {
     TxtCannotReadCard, TxtNoFolder,       TxtBadNumber,       TxtOneMode,          TxtNotWithMode,
     TxtOneCard,        TxtCannotWrite,    TxtDescription,     TxtHelpPdf,          TxtHelpTestPage,
@@ -101,6 +112,7 @@ constexpr TDefaultText BatchTexts[] = {
     TxtHelpVcard,      TxtHelpBackOffset, TxtHelpCalibration, TxtHelpRegistration,
     TxtHelpScale,
     TxtCannotWriteBecause, TxtRepeated,   TxtOutputIsCard,    TxtQRCodeTooLong,
+    TxtHelpPeople,     TxtHelpPerPerson,  TxtPeopleList,      TxtTooManySheets,
 };
 const TTextTable BatchTable{"Batch", BatchTexts};
 
@@ -123,7 +135,7 @@ constexpr double LabelBandMM = 5.0;
 const char *const BatchOptionNames[] = {
     "pdf",   "test-page",   "preview",          "vcard",       "sheets", "offset",
     "width", "back-offset", "calibration-page", "registration", "scale",
-    "stock", "stock-file", "list-stocks"};
+    "stock", "stock-file", "list-stocks", "people", "per-person"};
 
 // Qt's own options, which the application object takes out of the command line before the
 // program reads it (written with one dash or two); the first kind takes a value, after "=" or
@@ -156,6 +168,8 @@ struct TRequest
     QString Card;
     // The stock chosen by --stock or --stock-file; else the card's own.
     std::optional<TBogenlayout> Stock;
+    // A list of people: each person's cards (or vCard) with the card's design.
+    QString People;
 };
 
 class TBatchError
@@ -316,6 +330,25 @@ TRequest ReadRequest(const QCommandLineParser &parser)
             throw TBatchError(problem);
     }
 
+    if (parser.isSet(QStringLiteral("people"))) {
+        if (request.Mode != TMode::Pdf && request.Mode != TMode::VCard)
+            refuse("people");
+        // The list gives the number of sheets.
+        if (parser.isSet(QStringLiteral("sheets")))
+            throw TBatchError(Text(TxtNotWithMode, {QStringLiteral("--sheets"),
+                                                    QStringLiteral("--people")}));
+        request.People = parser.value(QStringLiteral("people"));
+    }
+    if (parser.isSet(QStringLiteral("per-person"))) {
+        if (request.Mode != TMode::Pdf || request.People.isEmpty())
+            refuse("per-person");
+        const QString value = parser.value(QStringLiteral("per-person"));
+        const std::optional<int> cards = ParseInt(value, 1, MaxPeople);
+        if (!cards)
+            throw TBatchError(Text(TxtBadNumber, {QStringLiteral("--per-person"), value}));
+        request.Print.CardsPerPerson = *cards;
+    }
+
     const QStringList cards = parser.positionalArguments();
     if (cards.size() > 1)
         throw TBatchError(Text(TxtOneCard));
@@ -426,6 +459,18 @@ void WritePdf(const TRequest &request, const TDocument &document)
 // The same text as the wizard's vCard export, written in one step.
 void WriteVCard(const TRequest &request, const TDocument &document)
 {
+    if (!document.People().isEmpty()) {
+        // One vCard per person, one after another in one file, as address books export them.
+        TExportFile output(request.Output);
+        for (const TPerson &person : document.People()) {
+            const TDocument::TShowPerson shown(document, person);
+            const QByteArray text = DocumentVCard(document);
+            if (output.File().write(text) != text.size())
+                throw output.Failure();
+        }
+        output.Commit();
+        return;
+    }
     const QString target = QFileInfo(request.Output).absoluteFilePath();
     QString reason;
     if (!WriteVCardFile(document, target, &reason))
@@ -611,6 +656,8 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
         {QStringLiteral("stock"), SheetTexts().Text("HelpStock"), QStringLiteral("NAME")});
     parser.addOption({QStringLiteral("stock-file"), SheetTexts().Text("HelpStockFile"), file});
     parser.addOption({QStringLiteral("list-stocks"), SheetTexts().Text("HelpListStocks")});
+    parser.addOption({QStringLiteral("people"), Text(TxtHelpPeople), file});
+    parser.addOption({QStringLiteral("per-person"), Text(TxtHelpPerPerson), QStringLiteral("N")});
     parser.addPositionalArgument(QStringLiteral("CARD.ztr"), Text(TxtHelpCard),
                                  QStringLiteral("[CARD.ztr]"));
     parser.setApplicationDescription(Text(TxtDescription));
@@ -673,6 +720,21 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
         }
         if (request.Stock)
             document.SetBogenlayout(*request.Stock);
+        if (!request.People.isEmpty()) {
+            const TPeopleRead list =
+                ReadPeopleFile(request.People, Localizer().LanguageIndex());
+            if (!list.Error.isEmpty())
+                throw TBatchError(
+                    Text(TxtPeopleList, {QDir::toNativeSeparators(request.People), list.Error}));
+            document.SetPeople(list.People);
+            const int sheets = SheetsForPeople(int(list.People.size()),
+                                               request.Print.CardsPerPerson,
+                                               document.Bogenlayout().SlotCount());
+            if (request.Mode == TMode::Pdf && sheets > TPrintJob::MaxSheets)
+                throw TBatchError(Text(TxtTooManySheets,
+                                       {qlonglong(list.People.size()), qlonglong(sheets),
+                                        qlonglong(TPrintJob::MaxSheets)}));
+        }
         if (request.Mode == TMode::Preview)
             WritePreview(request, document);
         else if (request.Mode == TMode::VCard)

@@ -899,21 +899,44 @@ void TPrintView::DrawSheet(TScaleCanvas &canvas, const TDocument &document, std:
     const TKartenlayout &layout = document.Kartenlayout();
     const bool rotated = IsRotated(layout, sheet);
     const bool mirrored = side != 0 && !sheet.IsSymmetric();
-    ForEachSlot(canvas, sheet, [&](int, int) {
-        if (!rotated) {
-            DrawCardSideUpright(canvas, document, side, layout);
-        } else if (side == 0) {
-            // Origin at the slot's bottom-left corner: (x, y) lands at (y, -x), the design's
-            // top edge on the slot's left edge.
-            canvas.SetCardOriginY(canvas.CardOriginY() + sheet.CardHeight);
-            DrawCardSide(canvas, document, layout, FloatPoint(0, 0), -90.0f, side);
-        } else {
-            // Origin at the slot's top-right corner: (x, y) lands at (-y, x), the top edge on
-            // the slot's right edge; the back is turned 180 degrees against the front.
-            canvas.SetCardOriginX(canvas.CardOriginX() + sheet.CardWidth);
-            DrawCardSide(canvas, document, layout, FloatPoint(0, 0), 90.0f, side);
-        }
-    }, mirrored);
+    ForEachSlot(canvas, sheet, [&](int, int) { DrawSlot(canvas, document, side, rotated); },
+                mirrored);
+}
+
+void TPrintView::DrawSlot(TScaleCanvas &canvas, const TDocument &document, std::uint8_t side,
+                          bool rotated)
+{
+    const TBogenlayout &sheet = document.Bogenlayout();
+    const TKartenlayout &layout = document.Kartenlayout();
+    if (!rotated) {
+        DrawCardSideUpright(canvas, document, side, layout);
+    } else if (side == 0) {
+        // Origin at the slot's bottom-left corner: (x, y) lands at (y, -x), the design's
+        // top edge on the slot's left edge.
+        canvas.SetCardOriginY(canvas.CardOriginY() + sheet.CardHeight);
+        DrawCardSide(canvas, document, layout, FloatPoint(0, 0), -90.0f, side);
+    } else {
+        // Origin at the slot's top-right corner: (x, y) lands at (-y, x), the top edge on
+        // the slot's right edge; the back is turned 180 degrees against the front.
+        canvas.SetCardOriginX(canvas.CardOriginX() + sheet.CardWidth);
+        DrawCardSide(canvas, document, layout, FloatPoint(0, 0), 90.0f, side);
+    }
+}
+
+void TPrintView::DrawPeopleSheet(TScaleCanvas &canvas, const TDocument &document,
+                                 std::uint8_t side, const TPersonOfSlot &person)
+{
+    const TBogenlayout &sheet = document.Bogenlayout();
+    const bool rotated = IsRotated(document.Kartenlayout(), sheet);
+    // The back page always takes the turned slot of each front: on a symmetric sheet it is
+    // the mirrored column, whose card would otherwise be another person's.
+    ForEachSlot(canvas, sheet, [&](int column, int row) {
+        const TPerson *shown = person(column, row);
+        if (!shown)
+            return;
+        const TDocument::TShowPerson showing(document, *shown);
+        DrawSlot(canvas, document, side, rotated);
+    }, side != 0);
 }
 
 void TPrintView::DrawTestPage(TScaleCanvas &canvas, const TDocument &document)

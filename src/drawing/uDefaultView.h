@@ -21,10 +21,12 @@
 #include <QImage>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class TDIB;
 class TDocument;
+struct TPerson;
 class TFigure;
 class TFigureList;
 class TKartenlayout;
@@ -130,6 +132,13 @@ public:
     // turned -90 degrees (design top on the slot's left edge) in the first pass and +90
     // degrees (top on the right edge) in the back pass. Nothing but the figures is printed.
     void DrawSheet(TScaleCanvas &canvas, const TDocument &document, std::uint8_t side);
+    // A team's sheet: in each slot the card of person(column, row) of the front (nothing where
+    // it gives nullptr), drawn with the document's design. The back of each front slot's card
+    // goes to the slot behind it after the long-edge turn, on every sheet, so that no back
+    // lands behind another person's front. The person must outlive the call.
+    using TPersonOfSlot = std::function<const TPerson *(int column, int row)>;
+    void DrawPeopleSheet(TScaleCanvas &canvas, const TDocument &document, std::uint8_t side,
+                         const TPersonOfSlot &person);
     // Outline of every slot and the card's front in the top-left slot.
     void DrawTestPage(TScaleCanvas &canvas, const TDocument &document);
 
@@ -140,6 +149,11 @@ public:
     int PreparedPictureCount() const;
 
 private:
+    // The card's side in the slot at the canvas's card origin, turned where the design's
+    // orientation differs from the slot's.
+    void DrawSlot(TScaleCanvas &canvas, const TDocument &document, std::uint8_t side,
+                  bool rotated);
+
     std::unique_ptr<TPictureCache> FOwnCache;
 };
 

@@ -102,8 +102,12 @@ public:
     // One key per line, numbered from 0 without gaps; an empty list writes nothing.
     void PutLines(const QString &keyFormat, const QStringList &lines)
     {
+        PutLines(SecDaten, keyFormat, lines);
+    }
+    void PutLines(const QString &section, const QString &keyFormat, const QStringList &lines)
+    {
         for (qsizetype i = 0; i < lines.size(); ++i)
-            Put(SecDaten, keyFormat.arg(i), lines[i]);
+            Put(section, keyFormat.arg(i), lines[i]);
     }
     void PutBool(const QString &section, const QString &key, bool value)
     {
@@ -154,10 +158,10 @@ void keepAsBackup(const QString &path, const QString &backup)
 // proportion to the file, not to the square of it.
 using TCardValues = QHash<QString, QString>;
 
-TCardValues cardValues(const TMyMemIniFile &ini)
+TCardValues cardValues(const TMyMemIniFile &ini, const QString &section = SecDaten)
 {
     QStringList lines;
-    ini.ReadSectionValues(SecDaten, lines);
+    ini.ReadSectionValues(section, lines);
     TCardValues values;
     values.reserve(lines.size());
     for (const QString &line : lines) {
@@ -209,6 +213,49 @@ QStringList splitLines(const QString &text)
     if (start < n)
         lines.append(text.mid(start));
     return lines;
+}
+
+// A team's list in a card file: "[Personen]" with the count and the person shown, then one
+// section "[PersonN]" (N from 1) per person with the keys the own data has in "[Daten]".
+// "[Daten]" keeps the person shown, so a program that knows no list opens the card as that
+// person's.
+const QString SecPeople = QStringLiteral("Personen");
+const QString KeyPeopleCount = QStringLiteral("Anzahl");
+const QString KeyPeopleCurrent = QStringLiteral("Aktuell");
+
+QString personSection(qsizetype index)
+{
+    return QStringLiteral("Person%1").arg(index + 1);
+}
+
+// The person's data under the keys of "[Daten]".
+template <class TWriter> void writePerson(TWriter &card, const QString &section, const TPerson &p)
+{
+    card.Put(section, QStringLiteral("Name"), p.Name);
+    card.Put(section, QStringLiteral("Titel"), p.Titel);
+    card.Put(section, QStringLiteral("Firma"), p.Firma);
+    card.PutLines(section, QStringLiteral("Beruf%1"), p.Beruf);
+    card.PutLines(section, QStringLiteral("Adresse%1"), p.Adresse);
+    card.PutLines(section, QStringLiteral("TelefonFaxEMail%1"), p.TelefonFax);
+}
+
+TPerson readPerson(const TCardValues &values)
+{
+    TPerson p;
+    p.Name = values.value(QStringLiteral("name"));
+    p.Titel = values.value(QStringLiteral("titel"));
+    p.Firma = values.value(QStringLiteral("firma"));
+    p.Beruf = readLines(values, QStringLiteral("Beruf%1"));
+    p.Adresse = readLines(values, QStringLiteral("Adresse%1"));
+    p.TelefonFax = readLines(values, QStringLiteral("TelefonFaxEMail%1"));
+    return p;
+}
+
+TPerson singleLinePerson(const TPerson &p)
+{
+    return {TDocument::SingleLine(p.Titel), TDocument::SingleLine(p.Name),
+            TDocument::SingleLine(p.Firma), singleLines(p.Beruf),
+            singleLines(p.Adresse), singleLines(p.TelefonFax)};
 }
 
 QString cardSection(const QString &slot)
@@ -396,7 +443,9 @@ void TDocument::ShowPersonFields(const TPerson &person)
 void TDocument::SetPeople(const TPeople &people)
 {
     const TChangeBatch batch(*this);
-    TPeople list = people.mid(0, MaxPeople);
+    TPeople list;
+    for (const TPerson &person : people.mid(0, MaxPeople))
+        list.append(singleLinePerson(person));
     if (list == FPeople && (list.isEmpty() || FCurrentPerson == 0))
         return;
     const bool modified = FModified || list != FPeople;
@@ -600,12 +649,13 @@ void TDocument::ResolveDataFields(const QStringList &names, QStringList &lines) 
         const QStringList *list;
     };
     const Field fields[] = {
-        {u"Titel", &FTitel, nullptr},
-        {u"Name", &FName, nullptr},
-        {u"Beruf", nullptr, &FBeruf},
-        {u"Adresse", nullptr, &FAdresse},
-        {u"TelefonFax", nullptr, &FTelefonFax},
-        {u"Firma", &FFirma, nullptr},
+        // Through the getters: the print job shows each person of a team in turn.
+        {u"Titel", &Titel(), nullptr},
+        {u"Name", &Name(), nullptr},
+        {u"Beruf", nullptr, &Beruf()},
+        {u"Adresse", nullptr, &Adresse()},
+        {u"TelefonFax", nullptr, &TelefonFax()},
+        {u"Firma", &Firma(), nullptr},
         {u"BackText1", nullptr, &FBackText1},
         {u"BackText2", nullptr, &FBackText2},
         {u"KlappTextInnen1", nullptr, &FKlappTextInnen},
@@ -770,6 +820,12 @@ bool TDocument::WriteToFile(const QString &path)
     card.PutBool(SecQRCode, QStringLiteral("Gross"), FQRCodeGross);
     card.PutBool(SecQRCode, QStringLiteral("GrossVorderseite"), FQRCodeGrossVorderseite);
     card.PutBool(SecQRCode, QStringLiteral("MECARD"), FQRCodeMeCard);
+    if (!FPeople.isEmpty()) {
+        card.Ini.WriteInteger(SecPeople, KeyPeopleCount, int(FPeople.size()));
+        card.Ini.WriteInteger(SecPeople, KeyPeopleCurrent, FCurrentPerson);
+        for (qsizetype i = 0; i < FPeople.size(); ++i)
+            writePerson(card, personSection(i), FPeople[i]);
+    }
     // Only stock other than the default gets a section, so cards on the default stay as they
     // were written before; readers that do not know the section pass it by.
     if (!IsDefaultSheet(FBogenlayout))
@@ -786,6 +842,14 @@ bool TDocument::WriteToFile(const QString &path)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         card.Ini.SaveToStream(buffer);
+    }
+    // A card that would be refused when read again (a team list of very long entries) is not
+    // written.
+    if (bytes.size() > MaxCardFileBytes) {
+        FLastWriteError = DocumentTable.Format(
+            "ID_CARDFILETOOLARGE",
+            {TFormatArg(path), TFormatArg(qlonglong(MaxCardFileBytes / 1024))});
+        return false;
     }
 
     // The new card is complete on disk before the old one is touched. A card reached through a
@@ -895,6 +959,21 @@ bool TDocument::ReadFromFile(const QString &path)
     FQRCodeGross = ini.ReadBool(SecQRCode, QStringLiteral("Gross"), false);
     FQRCodeGrossVorderseite = ini.ReadBool(SecQRCode, QStringLiteral("GrossVorderseite"), false);
     FQRCodeMeCard = ini.ReadBool(SecQRCode, QStringLiteral("MECARD"), false);
+    // A team's list; a card without one is one person's, as before.
+    FPeople.clear();
+    FCurrentPerson = 0;
+    const int count = std::clamp(ini.ReadInteger(SecPeople, KeyPeopleCount, 0), 0, MaxPeople);
+    for (int i = 0; i < count; ++i) {
+        if (!ini.SectionExists(personSection(i)))
+            break;
+        FPeople.append(singleLinePerson(readPerson(cardValues(ini, personSection(i)))));
+    }
+    if (!FPeople.isEmpty()) {
+        FCurrentPerson = std::clamp(ini.ReadInteger(SecPeople, KeyPeopleCurrent, 0), 0,
+                                    int(FPeople.size()) - 1);
+        // The shown person as "[Daten]" has it: a program without lists edits only that.
+        FPeople[FCurrentPerson] = CurrentData();
+    }
     LoadLogo(*FLogo, locateLogo(ini.ReadString(SecDaten, QStringLiteral("Logodatei"), QString()),
                                 ini.ReadString(SecDaten, KeyLogoRelative, QString()), path));
     LoadLogo(*FLogoRueckseite,

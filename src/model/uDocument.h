@@ -83,8 +83,7 @@ public:
     TPerson CurrentData() const;
     // Fills the own-data fields (and so the current person of a list).
     void ApplyPerson(const TPerson &person);
-    // Most people a list holds: a run prints at most MaxSheets sheets of ten or so cards.
-    static constexpr int MaxPeople = 1000;
+    static constexpr int MaxPeople = ::MaxPeople;
 
     // While it lives, the document's getters of the own data answer with the given person's
     // data instead: how the print job draws each person with the one design. It changes

@@ -19,6 +19,10 @@ struct TPerson
 };
 using TPeople = QList<TPerson>;
 
+// Most people a list holds: a run prints at most 99 sheets of about ten cards, so a longer
+// list could not be printed, and a reader stops there instead of filling memory.
+inline constexpr int MaxPeople = 1000;
+
 // A list read: the people, or the reason it was refused (then People is empty).
 struct TPeopleRead
 {

@@ -40,3 +40,23 @@ QString InternationalPhoneNumber(const QString &text, const QString &region,
     util->Format(number, PhoneNumberUtil::INTERNATIONAL, &formatted);
     return QString::fromStdString(formatted);
 }
+
+QString NationalPhoneNumber(const QString &text, const QString &region)
+{
+    using i18n::phonenumbers::PhoneNumber;
+    using i18n::phonenumbers::PhoneNumberUtil;
+    const PhoneNumberUtil *util = PhoneNumberUtil::GetInstance();
+    PhoneNumber number;
+    if (region.isEmpty() ||
+        util->Parse(text.trimmed().toStdString(), region.toStdString(), &number) !=
+            PhoneNumberUtil::NO_PARSING_ERROR ||
+        !util->IsValidNumber(number))
+        return text;
+    std::string regionOfNumber;
+    util->GetRegionCodeForNumber(number, &regionOfNumber);
+    if (QString::fromStdString(regionOfNumber) != region)
+        return text;
+    std::string formatted;
+    util->Format(number, PhoneNumberUtil::NATIONAL, &formatted);
+    return QString::fromStdString(formatted);
+}

@@ -22,3 +22,7 @@ enum class TPhoneRegionSource
 // otherwise an empty string, and the caller keeps the text as written.
 QString InternationalPhoneNumber(const QString &text, const QString &region,
                                  TPhoneRegionSource source = TPhoneRegionSource::Address);
+
+// The number as the people of region (ISO 3166) write it: in national form ("030 1234567")
+// when it is a valid number of that country, else as given.
+QString NationalPhoneNumber(const QString &text, const QString &region);

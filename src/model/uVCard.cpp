@@ -736,6 +736,66 @@ QString ContactLineKey(int line)
 
 } // namespace
 
+QString CountryCodeOfCountryName(const QString &line)
+{
+    return CountryCodeOfName(line);
+}
+
+QStringList AddressLinesOf(const QStringList &street, const QString &locality,
+                           const QString &regionPart, const QString &postalCode,
+                           const QString &country, const QString &region)
+{
+    const QString town = locality.simplified(), state = regionPart.simplified(),
+                  postcode = postalCode.simplified();
+    QString code = CountryCodeOfName(country);
+    if (code.isEmpty() && country.trimmed().isEmpty()) {
+        // Without a country the parts may still tell: a US state and ZIP code, a British
+        // postcode; else the address is of the language's country.
+        static const QRegularExpression zip(QStringLiteral(R"(^\d{5}(?:-\d{4})?$)"));
+        static const QRegularExpression state2(QStringLiteral("^[A-Z]{2}$"));
+        // (An Italian "40121 Bologna BO" has the same form: only where English is spoken.)
+        if ((region == u"GB" || region == u"US") && zip.match(postcode).hasMatch() &&
+            state2.match(state).hasMatch())
+            code = QStringLiteral("US");
+        else if (UkPostcode().match(postcode).hasMatch())
+            code = QStringLiteral("GB");
+        else
+            code = CountryCodeOfPostcode(postcode);
+        if (code.isEmpty())
+            code = region;
+    }
+    QStringList lines = NonEmpty(street);
+    QStringList townLines;
+    if (code == u"US") {
+        QString line = town;
+        const QString rest = QStringList{state, postcode}.filter(QRegularExpression(QStringLiteral("\\S"))).join(u' ');
+        if (!rest.isEmpty())
+            line += (line.isEmpty() ? QString() : QStringLiteral(", ")) + rest;
+        townLines << line;
+    } else if (code == u"GB") {
+        townLines << town << state << postcode;
+    } else {
+        QString line = postcode;
+        if (!town.isEmpty())
+            line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + town;
+        // An Italian province is written after the town ("40121 Bologna BO"); a longer region
+        // takes a line of its own.
+        if (state.size() == 2 && !line.isEmpty())
+            line += u' ' + state;
+        townLines << line;
+        if (state.size() != 2)
+            townLines << state;
+    }
+    townLines = NonEmpty(townLines);
+    if (code == u"HU")
+        lines = townLines + lines;
+    else
+        lines += townLines;
+    if (!country.trimmed().isEmpty())
+        lines << country.simplified();
+    return lines;
+}
+
 TNameOrder NameOrderOfLanguage(int languageIndex)
 {
     if (languageIndex == LanguageIndexOfIsoCode(QStringLiteral("es")) ||

@@ -63,6 +63,19 @@ TVCardData VCardDataOf(const TDocument &document);
 // 9), as an ISO 3166 code: "DE" for German, "GB" for English ...
 QString RegionOfLanguage(int languageIndex);
 
+// The country of a line naming it ("Deutschland", "Germany", "Česko" ...) as an ISO 3166
+// code; empty when the line names none of the countries the address forms know.
+QString CountryCodeOfCountryName(const QString &line);
+
+// The lines of a split address (a vCard's ADR, a table's columns) as the country writes them:
+// the street lines, then the town line ("98765 Musterdorf", "Springfield, IL 62701"; the
+// postcode on a line of its own in the UK; postcode and town first in Hungary), then the
+// country where one is given. The country is the named one, else the one of region (ISO 3166).
+// BuildVCard reads the lines back into the same parts.
+QStringList AddressLinesOf(const QStringList &street, const QString &locality,
+                           const QString &regionPart, const QString &postalCode,
+                           const QString &country, const QString &region);
+
 // The items the data give, in the order of the vCard.
 QList<TVCardItem> VCardItems(const TVCardData &data, TNameOrder order = TNameOrder::GivenFirst);
 

@@ -15,6 +15,7 @@
 
 class TDocument;
 class TScaleCanvas;
+struct TPerson;
 
 // What the user chose for a run.
 struct TPrintOptions
@@ -73,13 +74,22 @@ public:
     const std::vector<TPrintPass> &Passes() const { return FPasses; }
     // Where the pages of a side sit on the paper (uPrintGeometry.h).
     TPassGeometry Geometry(std::uint8_t side) const;
+    // The sheets of the run: the Sheets option, or SheetsForPeople for the document's people
+    // (every sheet then a page of its own: no two are alike).
+    int Sheets() const { return FSheets; }
+    // The person in a slot (numbered along the rows) of a sheet of a team run; nullptr for
+    // a slot left empty at the end, and without people.
+    const TPerson *PersonInSlot(int sheet, int slot) const;
 
     // Draws the pages of a pass on a printer canvas; newPage starts the next page and returns
     // false when the device failed, which ends the pass (false).
     bool DrawPass(TScaleCanvas &canvas, const TPrintPass &pass,
                   const std::function<bool()> &newPage);
-    // One page: every slot of the sheet filled with the card's side, at the side's place.
+    // One page: every slot of the sheet filled with the card's side, at the side's place. In a
+    // team run the next sheet of that side (the duplex job draws front 1, back 1, front 2 ...).
     void DrawSheet(TScaleCanvas &canvas, std::uint8_t side);
+    // One page of a team run: the side of the given sheet (from 0), each back behind its front.
+    void DrawSheet(TScaleCanvas &canvas, std::uint8_t side, int sheet);
     // The test page on plain paper, where the front pass would put it.
     void DrawTestPage(TScaleCanvas &canvas);
 
@@ -87,6 +97,9 @@ private:
     const TDocument &FDocument;
     TPrintOptions FOptions;
     int FDriverCopies = 0;
+    int FSheets = 0;
+    // A team run: the next sheet DrawSheet(canvas, side) draws, per side.
+    int FNextSheet[2] = {0, 0};
     std::vector<TPrintPass> FPasses;
     // One renderer for the whole job: a logo is prepared for the printer once per job.
     TPrintView FView;
