@@ -691,7 +691,7 @@ void TPrintPage::RunDuplex(int sheets)
     support.SetCopies(1);
     {
         const TFpuAfterDocument fpu;
-        PrintLongEdgeDuplex(support, ApplicationTitle(*DialogParent()), sheets,
+        PrintLongEdgeDuplex(support, ApplicationTitle(*DialogParent()), job.Sheets(),
                             Doc().Bogenlayout(), job.Geometry(0), job.Geometry(1),
                             [&job](TScaleCanvas &canvas, std::uint8_t side) {
                                 job.DrawSheet(canvas, side);
