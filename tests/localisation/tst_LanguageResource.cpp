@@ -73,7 +73,8 @@ TEST_P(GermanSections, HoldEveryKeyOnce)
 // switch and automatic two-sided printing add 5 to "TMaster" and a section of their own; the
 // layout grid's items, named for screen readers, 1; the scale correction shown on the print
 // page 2 more. The question about a card file's changes adds 1 to "TMaster", the file writer's
-// refusals 2 to "Default".
+// refusals 2 to "Default". The team's commands (a contact from a vCard, a list of people, its
+// column mapping and the cards per person) keep their 40 texts in a section of their own.
 INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
                          ::testing::Values(SectionRow{"MainWindow", "TMaster", 130},
                                            SectionRow{"Preview", "Vorschau", 2},
@@ -83,7 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
                                            SectionRow{"SampleData", "Adresse", 5},
                                            SectionRow{"Brochures", "PDF", 3},
                                            SectionRow{"Links", "Links", 2},
-                                           SectionRow{"Calibration", "TCalibrationDialog", 35}),
+                                           SectionRow{"Calibration", "TCalibrationDialog", 35},
+                                           SectionRow{"Team", "Team", 40}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct TextRow
