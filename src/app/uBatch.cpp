@@ -340,7 +340,7 @@ TRequest ReadRequest(const QCommandLineParser &parser)
         request.People = parser.value(QStringLiteral("people"));
     }
     if (parser.isSet(QStringLiteral("per-person"))) {
-        if (request.Mode != TMode::Pdf || request.People.isEmpty())
+        if (request.Mode != TMode::Pdf)
             refuse("per-person");
         const QString value = parser.value(QStringLiteral("per-person"));
         const std::optional<int> cards = ParseInt(value, 1, MaxPeople);
@@ -727,14 +727,17 @@ int RunBatch(const QStringList &arguments, QTextStream &out, QTextStream &err)
                 throw TBatchError(
                     Text(TxtPeopleList, {QDir::toNativeSeparators(request.People), list.Error}));
             document.SetPeople(list.People);
-            const int sheets = SheetsForPeople(int(list.People.size()),
-                                               request.Print.CardsPerPerson,
-                                               document.Bogenlayout().SlotCount());
-            if (request.Mode == TMode::Pdf && sheets > TPrintJob::MaxSheets)
-                throw TBatchError(Text(TxtTooManySheets,
-                                       {qlonglong(list.People.size()), qlonglong(sheets),
-                                        qlonglong(TPrintJob::MaxSheets)}));
         }
+        // A card file may hold its team itself.
+        const qsizetype people = document.People().size();
+        if (request.Print.CardsPerPerson > 0 && people == 0)
+            throw TBatchError(Text(TxtNotWithMode, {QStringLiteral("--per-person"),
+                                                    QStringLiteral("--pdf")}));
+        const int sheets = SheetsForPeople(int(people), request.Print.CardsPerPerson,
+                                           document.Bogenlayout().SlotCount());
+        if (request.Mode == TMode::Pdf && sheets > TPrintJob::MaxSheets)
+            throw TBatchError(Text(TxtTooManySheets, {qlonglong(people), qlonglong(sheets),
+                                                      qlonglong(TPrintJob::MaxSheets)}));
         if (request.Mode == TMode::Preview)
             WritePreview(request, document);
         else if (request.Mode == TMode::VCard)

@@ -17,6 +17,8 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
+#include <optional>
 #include <cmath>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -239,17 +241,54 @@ template <class TWriter> void writePerson(TWriter &card, const QString &section,
     card.PutLines(section, QStringLiteral("TelefonFaxEMail%1"), p.TelefonFax);
 }
 
-TPerson readPerson(const TCardValues &values)
+// A person stored under those keys; value(key) answers nullopt for a key that is not there.
+using TPersonValue = std::function<std::optional<QString>(const QString &key)>;
+TPerson readPerson(const TPersonValue &value)
 {
+    const auto lines = [&value](const QString &keyFormat) {
+        QStringList read;
+        for (int n = 0; n < TDocument::MaxCardLines; ++n) {
+            const std::optional<QString> line = value(keyFormat.arg(n));
+            if (!line)
+                break;
+            read.append(*line);
+        }
+        return read;
+    };
     TPerson p;
-    p.Name = values.value(QStringLiteral("name"));
-    p.Titel = values.value(QStringLiteral("titel"));
-    p.Firma = values.value(QStringLiteral("firma"));
-    p.Beruf = readLines(values, QStringLiteral("Beruf%1"));
-    p.Adresse = readLines(values, QStringLiteral("Adresse%1"));
-    p.TelefonFax = readLines(values, QStringLiteral("TelefonFaxEMail%1"));
+    p.Name = value(QStringLiteral("Name")).value_or(QString());
+    p.Titel = value(QStringLiteral("Titel")).value_or(QString());
+    p.Firma = value(QStringLiteral("Firma")).value_or(QString());
+    p.Beruf = lines(QStringLiteral("Beruf%1"));
+    p.Adresse = lines(QStringLiteral("Adresse%1"));
+    p.TelefonFax = lines(QStringLiteral("TelefonFaxEMail%1"));
     return p;
 }
+
+TPerson readPerson(const TCardValues &values)
+{
+    return readPerson([&values](const QString &key) -> std::optional<QString> {
+        const auto it = values.constFind(key.toCaseFolded());
+        if (it == values.constEnd())
+            return std::nullopt;
+        return *it;
+    });
+}
+
+// The settings' side of writePerson.
+struct TSettingsPersonWriter
+{
+    THMRegIniFile &Store;
+    void Put(const QString &section, const QString &key, const QString &value)
+    {
+        Store.WriteString(section, key, value);
+    }
+    void PutLines(const QString &section, const QString &keyFormat, const QStringList &lines)
+    {
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            Put(section, keyFormat.arg(i), lines[i]);
+    }
+};
 
 TPerson singleLinePerson(const TPerson &p)
 {
@@ -1051,6 +1090,28 @@ void TDocument::LoadFromRegistry(const QString &slot)
     FQRCodeGross = s.ReadBool(sec, QStringLiteral("QRCodeGross"), false);
     FQRCodeGrossVorderseite = s.ReadBool(sec, QStringLiteral("QRCodeGrossVorderseite"), false);
     FQRCodeMeCard = s.ReadBool(sec, QStringLiteral("QRCodeMECARD"), false);
+    // The team of the last run, as a card file keeps it.
+    FPeople.clear();
+    FCurrentPerson = 0;
+    const QString peopleSection = sec + u'\\' + SecPeople;
+    const int count =
+        std::clamp(s.ReadInteger(peopleSection, KeyPeopleCount, 0), 0, MaxPeople);
+    for (int i = 0; i < count; ++i) {
+        const QString section = peopleSection + u'\\' + personSection(i);
+        if (!s.ValueExists(section, QStringLiteral("Name")))
+            break;
+        FPeople.append(singleLinePerson(
+            readPerson([&s, &section](const QString &key) -> std::optional<QString> {
+                if (!s.ValueExists(section, key))
+                    return std::nullopt;
+                return s.ReadString(section, key, QString());
+            })));
+    }
+    if (!FPeople.isEmpty()) {
+        FCurrentPerson = std::clamp(s.ReadInteger(peopleSection, KeyPeopleCurrent, 0), 0,
+                                    int(FPeople.size()) - 1);
+        FPeople[FCurrentPerson] = CurrentData();
+    }
     // The card stays linked to the file it came from, with the changes not saved there.
     FFileName = cardFile;
     FModified = !FFileName.isEmpty() && s.ReadBool(sec, KeyCardFileModified, false);
@@ -1096,6 +1157,19 @@ void TDocument::SaveToRegistry(const QString &slot)
     s.WriteBool(sec, QStringLiteral("QRCodeGross"), FQRCodeGross);
     s.WriteBool(sec, QStringLiteral("QRCodeGrossVorderseite"), FQRCodeGrossVorderseite);
     s.WriteBool(sec, QStringLiteral("QRCodeMECARD"), FQRCodeMeCard);
+    // The team replaces the one stored before (or its absence does).
+    const QString peopleSection = sec + u'\\' + SecPeople;
+    s.Store().remove(QString(peopleSection).replace(u'\\', u'/'));
+    if (!FPeople.isEmpty()) {
+        s.BeginWrites();
+        s.WriteInteger(peopleSection, KeyPeopleCount, int(FPeople.size()));
+        s.WriteInteger(peopleSection, KeyPeopleCurrent, FCurrentPerson);
+        TSettingsPersonWriter writer{s};
+        for (qsizetype i = 0; i < FPeople.size(); ++i)
+            writePerson(writer, peopleSection + u'\\' + personSection(i), FPeople[i]);
+        if (const QString refused = s.EndWrites(); !refused.isEmpty())
+            ShowError(refused);
+    }
     s.WriteString(sec, KeyCardFile, FFileName);
     s.WriteBool(sec, KeyCardFileModified, FModified && !FFileName.isEmpty());
     // Chosen stock only: a card on the default sheet is stored as before.

@@ -5,11 +5,14 @@
 #include "SimulatedPrinter.h"
 
 #include "CupsTestQueue.h"
+#include "TeamRunSupport.h"
 
 #include "drawing/uCalibrationView.h"
 #include "model/uBogenlayout.h"
 #include "model/uDocument.h"
+#include "model/uVCard.h"
 #include "printing/uDuplexPrint.h"
+#include "printing/uPrintJob.h"
 #include "printing/uPrinterSupport.h"
 
 #include <QCoreApplication>
@@ -124,6 +127,75 @@ TEST_F(DuplexQueue, OneInterleavedJobPutsEveryBackBehindItsFront)
                 alongX ? backOnPaper.x() - mainOnPaper.x() : backOnPaper.y() - mainOnPaper.y();
             EXPECT_NEAR(d, 0.0, 0.05) << "sheet " << page / 2 + 1 << " corner " << int(scale.Corner)
                                       << " axis " << int(scale.Axis);
+        }
+    }
+}
+
+// A team through the duplex unit in one job, the way the print page sends it: seven people,
+// three cards each; every front slot and the back behind it (the sheet turned on its long
+// edge) carry the same person's code, and the slots left over stay empty.
+TEST_F(DuplexQueue, TeamRunPutsEveryPersonsBackBehindTheirFront)
+{
+    TDocument document;
+    document.Clear();
+    document.SetMitRueckseite(true);
+    const int layout = document.Kartenlayouts().IndexOfName(QStringLiteral("100"));
+    ASSERT_GE(layout, 0);
+    document.SelectLayout(*document.Kartenlayouts().Items(layout));
+    document.SetQRCodeVorderseite(true);
+    document.SetQRCodeRueckseite(true);
+    document.SetQRCodeGross(true);
+    TPeople team;
+    for (const char *name : {"Anna Klein", "Ben Groß", "Carla Hof", "Dieter Ast", "Eva Bach",
+                             "Frank Berg", "Gina Dorn"})
+        team.append({QString(), QString::fromUtf8(name), QString(), {}, {},
+                     {QStringLiteral("E-Mail: ") + QString::fromUtf8(name).section(u' ', 0, 0) +
+                      QStringLiteral("@team.example")}});
+    document.SetPeople(team);
+    QList<QByteArray> vcards;
+    for (const TPerson &person : document.People()) {
+        const TDocument::TShowPerson shown(document, person);
+        vcards << DocumentVCard(document);
+    }
+
+    TPrintOptions options;
+    options.CardsPerPerson = 3;
+    TPrintJob job(document, options);
+    ASSERT_EQ(job.Sheets(), 3);
+    const QString title = QStringLiteral("ZettaroTeam%1x%2")
+                              .arg(QCoreApplication::applicationPid())
+                              .arg(QDateTime::currentMSecsSinceEpoch());
+    const int id = PrintLongEdgeDuplex(PrinterSupport(), title, job.Sheets(),
+                                       document.Bogenlayout(), job.Geometry(0), job.Geometry(1),
+                                       [&job](TScaleCanvas &canvas, std::uint8_t side) {
+                                           job.DrawSheet(canvas, side);
+                                       });
+    ASSERT_GT(id, 0);
+    ASSERT_TRUE(CupsTestQueue::WaitForJobs(title, 1, 60000, CupsTestQueue::DuplexName));
+    const QString output = CupsTestQueue::WaitForOutputNamed(title);
+    ASSERT_FALSE(output.isEmpty()) << "cups-pdf wrote nothing for job " << id;
+    auto printed = LoadPdf(output);
+    ASSERT_TRUE(printed);
+    // Front and back of each sheet in turn.
+    ASSERT_EQ(printed->numPages(), 6);
+    const TBogenlayout &sheet = document.Bogenlayout();
+    for (int s = 0; s < 3; ++s) {
+        std::unique_ptr<Poppler::Page> front = printed->page(2 * s), back = printed->page(2 * s + 1);
+        ASSERT_TRUE(front && back);
+        const std::vector<TeamRun::TSlotCodes> codes =
+            TeamRun::ReadSheet(*front, back.get(), sheet, 300);
+        for (int k = 0; k < int(codes.size()); ++k) {
+            const int person = (s * sheet.SlotCount() + k) / 3;
+            const std::string where = "sheet " + std::to_string(s + 1) + ", slot " +
+                                      std::to_string(k);
+            if (person >= 7) {
+                EXPECT_TRUE(codes[k].Front.empty() && codes[k].Back.empty()) << where;
+                continue;
+            }
+            ASSERT_EQ(codes[k].Front.size(), 1u) << where;
+            EXPECT_EQ(codes[k].Front[0].toStdString(), vcards[person].toStdString()) << where;
+            ASSERT_EQ(codes[k].Back.size(), 1u) << where;
+            EXPECT_EQ(codes[k].Back[0].toStdString(), vcards[person].toStdString()) << where;
         }
     }
 }

@@ -10,6 +10,7 @@
 
 #include "localisation/ulocalize.h"
 
+#include <QFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -258,21 +259,35 @@ class BadList : public ::testing::TestWithParam<BadListRow>
 {
 };
 
+TPeople Team();
+
 TEST_P(BadList, IsRefusedWholeWithTheRowNamed)
 {
     const BadListRow &row = GetParam();
-    TPeopleRead read;
-    if (row.vcard) {
-        read = ReadVCards(row.bytes, Lang("de"));
-    } else {
+    if (!row.vcard) {
         const TTable table = ReadTable(row.bytes);
-        read = PeopleOfTable(table, GuessMapping(table.Header), Lang("de"));
         if (!table.Error.isEmpty()) {
-            EXPECT_TRUE(table.Rows.isEmpty());
+            EXPECT_TRUE(table.Header.isEmpty() && table.Rows.isEmpty());
         }
     }
+    // Through the file, as the import reads it; a team already on the card stays as it was.
+    QTemporaryDir dir;
+    const QString path = dir.filePath(row.vcard ? u"liste.vcf"_qs : u"liste.csv"_qs);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(row.bytes);
+    file.close();
+    TDocument doc;
+    doc.Clear();
+    doc.SetPeople(Team());
+    ASSERT_TRUE(doc.WriteToFile(dir.filePath(u"team.ztr"_qs)));
+    const TPeopleRead read = ReadPeopleFile(path, Lang("de"));
+    if (read.Error.isEmpty())
+        doc.SetPeople(read.People);
     EXPECT_TRUE(read.People.isEmpty());
     EXPECT_NE(read.Error.indexOf(QString::fromUtf8(row.expected)), -1) << read.Error.toStdString();
+    EXPECT_EQ(Show(doc.People()), Show(Team()));
+    EXPECT_FALSE(doc.Modified());
 }
 
 const BadListRow BadLists[] = {
@@ -568,6 +583,30 @@ TEST(DocumentPeople, CardFileKeepsTheListAndACardWithoutOneIsOnePerson)
     EXPECT_TRUE(single.People().isEmpty());
     EXPECT_EQ(single.CurrentPerson(), -1);
     EXPECT_EQ(single.Name(), u"Carla Hof"_qs);
+}
+
+TEST(DocumentPeople, StoredCardOfTheLastRunKeepsItsTeam)
+{
+    {
+        TDocument doc;
+        doc.Clear();
+        doc.SetPeople(Team());
+        doc.SetCurrentPerson(1);
+        doc.SaveToRegistry(u"TeamTest"_qs);
+    }
+    TDocument doc;
+    doc.LoadFromRegistry(u"TeamTest"_qs);
+    EXPECT_EQ(Show(doc.People()), Show(Team()));
+    EXPECT_EQ(doc.CurrentPerson(), 1);
+    EXPECT_EQ(doc.Name(), u"Ben Groß"_qs);
+
+    // A card without a team stored over it leaves none behind.
+    doc.SetPeople({});
+    doc.SaveToRegistry(u"TeamTest"_qs);
+    TDocument again;
+    again.LoadFromRegistry(u"TeamTest"_qs);
+    EXPECT_TRUE(again.People().isEmpty());
+    EXPECT_EQ(again.Name(), u"Ben Groß"_qs);
 }
 
 } // namespace

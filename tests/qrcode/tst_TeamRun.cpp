@@ -109,4 +109,48 @@ TEST_F(TeamRunTest, EveryFrontScansToItsPersonAndItsBackLiesBehindIt)
     EXPECT_EQ(slotsWithCards, 21);
 }
 
+// What the command line says about a list it cannot print: the file and the row, and nothing
+// written.
+TEST_F(TeamRunTest, RefusedListsNameTheFileAndWriteNothing)
+{
+    const QString card = WriteCard();
+    struct Case
+    {
+        const char *name;
+        QByteArray list;
+        QStringList extra;
+        const char *said;
+    };
+    QByteArray hundred = "Name;Telefon\r\n";
+    for (int i = 0; i < 100; ++i)
+        hundred += "Person " + QByteArray::number(i) + ";1\r\n";
+    const Case cases[] = {
+        {"unbalanced_quote", "Vorname;Nachname\r\nAnna;Klein\r\n\"Ben;Groß\r\n", {},
+         "Zeile 3: Ein Anführungszeichen"},
+        {"missing_column", "Vorname;Nachname;Telefon\r\nAnna;Klein\r\n", {},
+         "Zeile 2 hat 2 Spalten, die Kopfzeile aber 3"},
+        {"more_sheets_than_a_run", hundred, {}, "Die 100 Personen brauchen 100 Bögen"},
+        {"sheets_beside_people", "Name;Telefon\r\nAnna;1\r\n", {u"--sheets"_qs, u"2"_qs},
+         "--sheets"},
+    };
+    for (const Case &c : cases) {
+        const QString list = Path(QString::fromLatin1(c.name) + u".csv"_qs);
+        QFile file(list);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.list);
+        file.close();
+        const QString pdf = Path(u"out.pdf"_qs);
+        QString err;
+        const int status = RenderTest::RunCommandLine(
+            QStringList{u"--pdf"_qs, pdf, u"--people"_qs, list} + c.extra + QStringList{card},
+            nullptr, &err);
+        EXPECT_EQ(status, BatchUsageError) << c.name;
+        EXPECT_TRUE(err.contains(QString::fromUtf8(c.said))) << c.name << ": " << err.toStdString();
+        if (QByteArray(c.name) != "sheets_beside_people" &&
+            QByteArray(c.name) != "more_sheets_than_a_run")
+            EXPECT_TRUE(err.contains(list)) << c.name << ": " << err.toStdString();
+        EXPECT_FALSE(QFile::exists(pdf)) << c.name;
+    }
+}
+
 } // namespace

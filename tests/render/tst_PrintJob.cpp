@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 
 #include <ostream>
@@ -187,6 +188,80 @@ TEST(PrintJobTestPage, SitsWhereTheFrontPassPrints)
     ASSERT_FALSE(frontInk.isNull());
     EXPECT_NEAR(testInk.left(), frontInk.left(), 0.1);
     EXPECT_NEAR(testInk.top(), frontInk.top(), 0.1);
+}
+
+// A team's run: the sheets the list needs, every sheet a page of its own, and which person
+// each slot carries (slots along the rows, sheets filled in order).
+struct TeamRow
+{
+    const char *name;
+    int people;
+    int cardsPerPerson;
+    int sheets;
+    // (sheet, slot, person; -1 for an empty slot)
+    std::vector<std::array<int, 3>> cards;
+};
+
+void PrintTo(const TeamRow &row, std::ostream *os)
+{
+    *os << row.name;
+}
+
+class PrintJobTeam : public ::testing::TestWithParam<TeamRow>
+{
+};
+
+TEST_P(PrintJobTeam, FillsTheSheetsPersonByPerson)
+{
+    const TeamRow &row = GetParam();
+    std::unique_ptr<TDocument> document = MakeDocument();
+    document->SetMitRueckseite(true);
+    TPeople people;
+    for (int i = 0; i < row.people; ++i)
+        people.append({{}, QStringLiteral("Person %1").arg(i), {}, {}, {}, {}});
+    document->SetPeople(people);
+    const int slotCount = document->Bogenlayout().SlotCount();
+    ASSERT_EQ(slotCount, 10);
+    EXPECT_EQ(SheetsForPeople(row.people, row.cardsPerPerson, slotCount), row.sheets);
+
+    TPrintOptions options;
+    options.Sheets = 5; // the one-person count: not the team's
+    options.CardsPerPerson = row.cardsPerPerson;
+    const TPrintJob job(*document, options, 100);
+    EXPECT_EQ(job.Sheets(), row.sheets);
+    // Copies by the driver would repeat one person's sheet.
+    EXPECT_EQ(job.DriverCopies(), 0);
+    ASSERT_EQ(job.Passes().size(), 2u);
+    for (const TPrintPass &pass : job.Passes())
+        EXPECT_EQ(pass.Sides.size(), std::size_t(row.sheets));
+    for (const auto &[sheet, slot, person] : row.cards) {
+        const TPerson *found = job.PersonInSlot(sheet, slot);
+        if (person < 0) {
+            EXPECT_EQ(found, nullptr) << "sheet " << sheet << " slot " << slot;
+        } else {
+            ASSERT_NE(found, nullptr) << "sheet " << sheet << " slot " << slot;
+            EXPECT_EQ(found->Name, QStringLiteral("Person %1").arg(person))
+                << "sheet " << sheet << " slot " << slot;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, PrintJobTeam,
+    ::testing::Values(
+        TeamRow{"whole_sheet_each", 3, 0, 3, {{0, 0, 0}, {0, 9, 0}, {1, 5, 1}, {2, 9, 2}, {3, 0, -1}}},
+        TeamRow{"three_each_last_sheet_part_filled", 7, 3, 3,
+                {{0, 2, 0}, {0, 3, 1}, {0, 9, 3}, {1, 0, 3}, {2, 0, 6}, {2, 1, -1}, {2, 9, -1}}},
+        TeamRow{"one_each", 12, 1, 2, {{0, 9, 9}, {1, 1, 11}, {1, 2, -1}}},
+        TeamRow{"more_cards_than_a_sheet", 2, 15, 3,
+                {{0, 9, 0}, {1, 4, 0}, {1, 5, 1}, {2, 9, 1}}}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(PrintJobTeam, SheetsForNobodyAreNone)
+{
+    EXPECT_EQ(SheetsForPeople(0, 3, 10), 0);
+    EXPECT_EQ(SheetsForPeople(10, 1, 10), 1);
+    EXPECT_EQ(SheetsForPeople(11, 1, 10), 2);
 }
 
 } // namespace
