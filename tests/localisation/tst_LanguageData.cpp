@@ -16,6 +16,7 @@
 #include "windows/Velto_Infofenster_Zettaro.h"
 #include "windows/uMessageBox.h"
 #include "wizard/FCalibrationDialog.h"
+#include "wizard/uPeopleDialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,6 +25,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHash>
 #include <QKeySequence>
@@ -954,6 +956,51 @@ TEST_P(LanguageOnWizard, CalibrationDialogFitsEveryLanguage)
     EXPECT_FALSE(dialog.windowTitle().isEmpty());
     EXPECT_TRUE(offenders.isEmpty())
         << GetParam().name << ": captions wider than their controls:" << Lines(offenders);
+}
+
+// The column mapping of a people list in every language: its captions fit, Alt and a letter
+// reach each of its fields and buttons once, and it stays within the smallest screen the
+// wizard is made for, with a spreadsheet of many columns.
+TEST_P(LanguageOnWizard, PeopleMappingDialogFitsEveryLanguage)
+{
+    Localizer().SwitchLanguage(GetParam().index);
+    ASSERT_EQ(Localizer().LanguageIndex(), GetParam().index);
+    // The toolkit's notice of the new language reaches the windows first, as in the program.
+    QApplication::processEvents();
+    TTable table;
+    QStringList row;
+    for (int i = 1; i <= 30; ++i) {
+        table.Header << QStringLiteral("Business Address Street %1").arg(i);
+        row << QStringLiteral("Value %1").arg(i);
+    }
+    table.Rows = {row, row, row, row};
+    TPeopleMappingDialog dialog(table, GuessMapping(table.Header), GetParam().index,
+                                FMaster.get());
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_LE(dialog.frameGeometry().width(), 1366);
+    EXPECT_LE(dialog.frameGeometry().height(), 768 - 48);
+    QStringList offenders = CaptionsTooWide(&dialog);
+    QHash<QKeySequence, QString> seen;
+    const auto reach = [&](const QString &text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty())
+            offenders << QStringLiteral("\"%1\" has no accelerator").arg(text);
+        else if (seen.contains(key))
+            offenders << QStringLiteral("\"%1\" and \"%2\" share %3")
+                             .arg(seen[key], text, key.toString());
+        seen.insert(key, text);
+    };
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->buddy())
+            reach(label->text());
+    // OK is the default button, answered by Enter, as in the message boxes.
+    auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    ASSERT_TRUE(buttons);
+    for (QAbstractButton *button : buttons->buttons())
+        if (buttons->standardButton(button) != QDialogButtonBox::Ok)
+            reach(button->text());
+    EXPECT_TRUE(offenders.isEmpty()) << GetParam().name << Lines(offenders);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageOnWizard, ::testing::ValuesIn(AllLanguages), RowName);
