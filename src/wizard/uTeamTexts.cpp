@@ -54,6 +54,8 @@ constexpr TDefaultText TeamTextsGerman[] = {
     {"ID_PERSONEN1", "%d Person"},
     {"ID_PERSONEN2", "%d Personen"},
     {"ID_PERSONEN3", "%d Personen"},
+    {"ID_ZUVIELEBOEGEN", "Die %d Personen brauchen %d Bögen, ein Druck umfasst höchstens %d. Bitte "
+                         "wählen Sie weniger Karten je Person oder teilen Sie die Liste."},
 };
 const TTextTable TeamTable{"Team", TeamTextsGerman};
 

@@ -74,7 +74,7 @@ TEST_P(GermanSections, HoldEveryKeyOnce)
 // layout grid's items, named for screen readers, 1; the scale correction shown on the print
 // page 2 more. The question about a card file's changes adds 1 to "TMaster", the file writer's
 // refusals 2 to "Default". The team's commands (a contact from a vCard, a list of people, its
-// column mapping and the cards per person) keep their 40 texts in a section of their own.
+// column mapping and the cards per person) keep their 41 texts in a section of their own.
 INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
                          ::testing::Values(SectionRow{"MainWindow", "TMaster", 130},
                                            SectionRow{"Preview", "Vorschau", 2},
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
                                            SectionRow{"Brochures", "PDF", 3},
                                            SectionRow{"Links", "Links", 2},
                                            SectionRow{"Calibration", "TCalibrationDialog", 35},
-                                           SectionRow{"Team", "Team", 40}),
+                                           SectionRow{"Team", "Team", 41}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct TextRow

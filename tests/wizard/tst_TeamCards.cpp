@@ -484,6 +484,30 @@ INSTANTIATE_TEST_SUITE_P(
                       SheetsRow{"OnePersonAlone", 1, 0, 0, 1, "1 Bogen für 1 Person"}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A list that needs more sheets than a run prints is refused with the numbers before any
+// question about the sheets; fewer cards each make it printable again.
+TEST_F(TeamFixture, MoreSheetsThanARunPrintsAreRefused)
+{
+    FDialogs.OnMessageBox = [this](QMessageBox &box) {
+        FMessages << box.text();
+        return QMessageBox::Cancel;
+    };
+    FMaster->Doc().SetPeople(People(120));
+    FMaster->UpdateControls();
+    ShowPage(Page::PageDrucken);
+    EXPECT_EQ(Find<QLabel>("labAnzahl")->text(), QStringLiteral("120 Bögen für 120 Personen"));
+    Find<QPushButton>("BtnWeiter")->click();
+    EXPECT_EQ(FMessages, QStringList{QStringLiteral(
+                             "Die 120 Personen brauchen 120 Bögen, ein Druck umfasst höchstens "
+                             "99. Bitte wählen Sie weniger Karten je Person oder teilen Sie die "
+                             "Liste.")});
+    FMessages.clear();
+    Find<QComboBox>("cbKartenJePerson")->setCurrentIndex(1);
+    Find<QPushButton>("BtnWeiter")->click();
+    EXPECT_EQ(FMessages, QStringList{FMaster->FormatText(QStringLiteral("ID_DRUCK1"),
+                                                         {qlonglong(12)})});
+}
+
 // "3 Bögen für 7 Personen" takes each count's own form in the languages that have several.
 struct CountedRow
 {

@@ -589,6 +589,14 @@ void TPrintPage::PrintCards()
     // The shortcut of the print item still works during the pause before the back pass.
     if (FPrinting || !HasDoc())
         return;
+    // A list may need more sheets than a run prints: a thousand sheets would be no choice of
+    // the user's, only the list's.
+    if (const int needed = SheetsForList(); needed > TPrintJob::MaxSheets) {
+        ShowPrintError(TeamTexts::Format("ID_ZUVIELEBOEGEN",
+                                         {qlonglong(Doc().People().size()), qlonglong(needed),
+                                          qlonglong(TPrintJob::MaxSheets)}));
+        return;
+    }
     // Ctrl+P may come while the field is still being typed in.
     seAnzahl->interpretText();
     const int sheets = seAnzahl->value();
