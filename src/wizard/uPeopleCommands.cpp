@@ -29,8 +29,7 @@ int Language()
 
 void ShowRefusal(const QString &path, const QString &reason, QWidget *parent)
 {
-    MessageDlg(TeamTexts::Format("ID_NICHTUEBERNOMMEN",
-                                 {QFileInfo(path).fileName(), reason}),
+    MessageDlg(TeamTexts::Format("ID_NICHTUEBERNOMMEN", {QFileInfo(path).fileName(), reason}),
                TMsgDlgType::mtError, QMessageBox::Ok, parent);
 }
 

@@ -17,10 +17,10 @@ namespace {
 
 // Every field a column can fill, in the order the choice offers them.
 constexpr TPersonField AllFields[] = {
-    TPersonField::None,     TPersonField::Titel,  TPersonField::Name,   TPersonField::GivenName,
-    TPersonField::FamilyName, TPersonField::Firma, TPersonField::Beruf, TPersonField::Strasse,
-    TPersonField::PLZ,      TPersonField::PLZOrt, TPersonField::Ort,    TPersonField::Land,
-    TPersonField::Telefon,  TPersonField::Mobil,  TPersonField::Fax,    TPersonField::EMail,
+    TPersonField::None,       TPersonField::Titel,  TPersonField::Name,  TPersonField::GivenName,
+    TPersonField::FamilyName, TPersonField::Firma,  TPersonField::Beruf, TPersonField::Strasse,
+    TPersonField::PLZ,        TPersonField::PLZOrt, TPersonField::Ort,   TPersonField::Land,
+    TPersonField::Telefon,    TPersonField::Mobil,  TPersonField::Fax,   TPersonField::EMail,
     TPersonField::Web,
 };
 
@@ -121,8 +121,8 @@ TPeopleMappingDialog::TPeopleMappingDialog(const TTable &table, const QList<TPer
     layout->addWidget(columnsCaption);
     FColumns = new QTableWidget(int(FHeader.size()), 3, this);
     FColumns->setObjectName(QStringLiteral("tbSpalten"));
-    FColumns->setHorizontalHeaderLabels({TeamTexts::Text("ID_SPALTE"), TeamTexts::Text("ID_FELD"),
-                                         TeamTexts::Text("ID_BEISPIEL")});
+    FColumns->setHorizontalHeaderLabels(
+        {TeamTexts::Text("ID_SPALTE"), TeamTexts::Text("ID_FELD"), TeamTexts::Text("ID_BEISPIEL")});
     FColumns->verticalHeader()->hide();
     FColumns->setSelectionMode(QAbstractItemView::NoSelection);
     FColumns->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -137,8 +137,7 @@ TPeopleMappingDialog::TPeopleMappingDialog(const TTable &table, const QList<TPer
         field->setObjectName(QStringLiteral("cbFeld%1").arg(column));
         for (const TPersonField f : AllFields)
             field->addItem(PersonFieldCaption(f), int(f));
-        const TPersonField preset =
-            column < mapping.size() ? mapping[column] : TPersonField::None;
+        const TPersonField preset = column < mapping.size() ? mapping[column] : TPersonField::None;
         field->setCurrentIndex(std::max(0, field->findData(int(preset))));
         field->setAccessibleName(FHeader[column]);
         FColumns->setCellWidget(column, 1, field);
@@ -161,8 +160,8 @@ TPeopleMappingDialog::TPeopleMappingDialog(const TTable &table, const QList<TPer
     previewCaption->setBuddy(FPreview);
     layout->addWidget(FPreview, 2);
 
-    auto *count = new QLabel(TeamTexts::Format("ID_ZEILENANZAHL", {qlonglong(table.Rows.size())}),
-                             this);
+    auto *count =
+        new QLabel(TeamTexts::Format("ID_ZEILENANZAHL", {qlonglong(table.Rows.size())}), this);
     count->setObjectName(QStringLiteral("lblAnzahlPersonen"));
     layout->addWidget(count);
     layout->addWidget(OkCancelButtons(*this));

@@ -34,8 +34,8 @@ public:
     // How many rows the preview shows.
     static constexpr int PreviewRows = 3;
 
-    TPeopleMappingDialog(const TTable &table, const QList<TPersonField> &mapping,
-                         int languageIndex, QWidget *parent = nullptr);
+    TPeopleMappingDialog(const TTable &table, const QList<TPersonField> &mapping, int languageIndex,
+                         QWidget *parent = nullptr);
 
     QList<TPersonField> Mapping() const;
     // The people of the preview, as PersonOfRow reads them under the current choice.

@@ -36,12 +36,13 @@ namespace {
 
 using Page = TMaster::TPage;
 
-const QByteArray ThreeCards = "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Muster;Erika;;Dr.;\r\n"
-                              "FN:Dr. Erika Muster\r\nORG:Muster GmbH\r\nTEL;TYPE=WORK:+49 30 1234567\r\n"
-                              "EMAIL:erika@muster.example\r\nEND:VCARD\r\n"
-                              "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Klein;Max\r\nORG:Klein AG\r\n"
-                              "TITLE:Einkauf\r\nEND:VCARD\r\n"
-                              "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Gro\xC3\x9F;Anna;;;\r\nEND:VCARD\r\n";
+const QByteArray ThreeCards =
+    "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Muster;Erika;;Dr.;\r\n"
+    "FN:Dr. Erika Muster\r\nORG:Muster GmbH\r\nTEL;TYPE=WORK:+49 30 1234567\r\n"
+    "EMAIL:erika@muster.example\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:2.1\r\nN:Klein;Max\r\nORG:Klein AG\r\n"
+    "TITLE:Einkauf\r\nEND:VCARD\r\n"
+    "BEGIN:VCARD\r\nVERSION:4.0\r\nN:Gro\xC3\x9F;Anna;;;\r\nEND:VCARD\r\n";
 
 // The wizard with its file questions and message boxes answered by the test, and the modal
 // dialogs of the team commands answered by a handler while they are shown.
@@ -92,7 +93,8 @@ protected:
     {
         TPeople people;
         for (int i = 1; i <= n; ++i)
-            people << TPerson{QString(), QStringLiteral("Person %1").arg(i),
+            people << TPerson{QString(),
+                              QStringLiteral("Person %1").arg(i),
                               QStringLiteral("Firma %1").arg(i),
                               {QStringLiteral("Beruf %1").arg(i)},
                               {QStringLiteral("Weg %1").arg(i)},
@@ -115,8 +117,8 @@ struct VCardRow
 {
     const char *name;
     QByteArray bytes;
-    int choose;           // the contact chosen in the list; -1: no list expected, -2: cancel
-    const char *titel;    // what the fields then show; nullptr: the card as it was
+    int choose;        // the contact chosen in the list; -1: no list expected, -2: cancel
+    const char *titel; // what the fields then show; nullptr: the card as it was
     const char *nameText;
     const char *firstTele; // the first phone/mail line, nullptr when not checked
 };
@@ -186,8 +188,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=UTF-8;ENCODING=QUOTED-PRINTABLE:"
                  "J=C3=BCrgen;Hans;;Prof.;\r\nTEL;WORK:030 123456\r\nEND:VCARD\r\n",
                  -1, "Prof.", "Hans Jürgen", nullptr},
-        VCardRow{"OfSeveralTheChosenOne", ThreeCards, 0, "Dr.", "Erika Muster",
-                 "Tel: 030 1234567"},
+        VCardRow{"OfSeveralTheChosenOne", ThreeCards, 0, "Dr.", "Erika Muster", "Tel: 030 1234567"},
         VCardRow{"OfSeveralTheSecond", ThreeCards, 1, "", "Max Klein", nullptr},
         VCardRow{"ACancelledChoiceChangesNothing", ThreeCards, -2, nullptr, nullptr, nullptr}),
     [](const auto &info) { return std::string(info.param.name); });
@@ -295,17 +296,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "Max;Klein;Klein AG;Weg 2;54321;Kleinstadt;040 765432;max@klein.example\r\n",
                    {F::GivenName, F::FamilyName, F::Firma, F::Strasse, F::PLZ, F::Ort, F::Telefon,
                     F::EMail},
-                   "Erika Muster", "Muster GmbH",
+                   "Erika Muster",
+                   "Muster GmbH",
                    {QStringLiteral("Alleestr. 1"), QStringLiteral("12345 Musterdorf")}},
-        MappingRow{"English",
-                   "First Name,Last Name,Company,Business Street,Business City,"
-                   "Business Postal Code,E-mail Address,Notes\n"
-                   "Jane,Miller,Miller Ltd,1 Main St,Springfield,12345,jane@miller.example,x\n"
-                   "John,Smith,Smith Inc,2 High St,Shelbyville,54321,john@smith.example,y\n",
-                   {F::GivenName, F::FamilyName, F::Firma, F::Strasse, F::Ort, F::PLZ, F::EMail,
-                    F::None},
-                   "Jane Miller", "Miller Ltd",
-                   {QStringLiteral("1 Main St"), QStringLiteral("12345 Springfield")}}),
+        MappingRow{
+            "English",
+            "First Name,Last Name,Company,Business Street,Business City,"
+            "Business Postal Code,E-mail Address,Notes\n"
+            "Jane,Miller,Miller Ltd,1 Main St,Springfield,12345,jane@miller.example,x\n"
+            "John,Smith,Smith Inc,2 High St,Shelbyville,54321,john@smith.example,y\n",
+            {F::GivenName, F::FamilyName, F::Firma, F::Strasse, F::Ort, F::PLZ, F::EMail, F::None},
+            "Jane Miller",
+            "Miller Ltd",
+            {QStringLiteral("1 Main St"), QStringLiteral("12345 Springfield")}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // The user's mapping is remembered for the header: the next file with the same columns opens
@@ -462,8 +465,9 @@ TEST_P(PeopleSheets, AreWhatTheListNeeds)
     EXPECT_EQ(sheets->value(), row.sheets);
     EXPECT_FALSE(sheets->isEnabled());
     EXPECT_EQ(Find<QLabel>("labAnzahl")->text(), QString::fromUtf8(row.text));
-    EXPECT_EQ(Page<TPrintPage>().CardsPerPerson(),
-              row.choice == 0 ? 0 : row.choice == 1 ? 1 : row.several);
+    EXPECT_EQ(Page<TPrintPage>().CardsPerPerson(), row.choice == 0   ? 0
+                                                   : row.choice == 1 ? 1
+                                                                     : row.several);
     // The print position makes way for the group.
     EXPECT_GT(Find<QGroupBox>("gbDruckbereich")->y(),
               Find<QGroupBox>("gbKartenJePerson")->geometry().bottom());
@@ -504,8 +508,8 @@ TEST_F(TeamFixture, MoreSheetsThanARunPrintsAreRefused)
     FMessages.clear();
     Find<QComboBox>("cbKartenJePerson")->setCurrentIndex(1);
     Find<QPushButton>("BtnWeiter")->click();
-    EXPECT_EQ(FMessages, QStringList{FMaster->FormatText(QStringLiteral("ID_DRUCK1"),
-                                                         {qlonglong(12)})});
+    EXPECT_EQ(FMessages,
+              QStringList{FMaster->FormatText(QStringLiteral("ID_DRUCK1"), {qlonglong(12)})});
 }
 
 // "3 Bögen für 7 Personen" takes each count's own form in the languages that have several.

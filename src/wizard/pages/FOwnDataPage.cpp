@@ -30,6 +30,7 @@ constexpr int ContactsChooserTop = 53;
 constexpr int ContactsHeight = 53;
 constexpr int ContactsHeightWithList = 84;
 constexpr int ContactsGap = 4;
+constexpr int ContactsButtonGap = 7;
 constexpr int ArrowSize = 22;
 } // namespace
 
@@ -61,9 +62,10 @@ TOwnDataPage::TOwnDataPage(TWizardContext &context)
 // the page as it always was, with two more buttons at its foot.
 void TOwnDataPage::CreateContactsGroup()
 {
-    gbKontakte = AddGroup("gbKontakte", TeamTexts::Text("ID_KONTAKTE"), 482, ContactsHeight);
+    // Arrange stacks it below the logo group.
+    gbKontakte = AddGroup("gbKontakte", TeamTexts::Text("ID_KONTAKTE"), 0, ContactsHeight);
     const int inner = WizardDesign::GroupWidth - 2 * ContactsMargin;
-    const int half = (inner - 7) / 2;
+    const int half = (inner - ContactsButtonGap) / 2;
     BtnVCardUebernehmen =
         NewButton(gbKontakte, "BtnVCardUebernehmen", TeamTexts::Text("ID_VCARDUEBERNEHMEN"),
                   QRect(ContactsMargin, ContactsButtonsTop, half, 25));
@@ -122,7 +124,7 @@ void TOwnDataPage::TextsApplied()
         button->setToolTip(TeamTexts::Text(id));
         button->setAccessibleName(TeamTexts::Text(id));
     }
-    CaptionFit::FitButtonRow(BtnVCardUebernehmen, BtnPersonenliste, 7);
+    CaptionFit::FitButtonRow(BtnVCardUebernehmen, BtnPersonenliste, ContactsButtonGap);
     LayoutPersonRow();
     if (HasDoc())
         ShowPeople();
