@@ -18,6 +18,7 @@
 #include "wizard/pages/FOwnDataPage.h"
 #include "wizard/pages/FPrintPage.h"
 #include "wizard/uSettingsWrites.h"
+#include "wizard/uTeamTexts.h"
 #include "wizard/uWizardControls.h"
 
 #include <QAction>
@@ -81,6 +82,7 @@ void TMaster::RegisterTexts()
         RegisterText(QString::fromUtf8(id), QString::fromUtf8(def));
     for (const char *key : {"Software", "Visitenkarten", "Zubehör"})
         RegisterSectionText(QStringLiteral("PDF"), QString::fromUtf8(key), QString());
+    TeamTexts::RegisterDefaults();
 }
 
 void TMaster::TextsApplied()
@@ -164,6 +166,7 @@ void TMaster::CreateComponents()
         connect(page, &TDataPage::TextEdited, this, &TMaster::textchange);
         connect(page, &TDataPage::LogoChanged, this, &TMaster::UpdateControls);
     }
+    connect(FOwnData, &TOwnDataPage::PeopleChanged, this, &TMaster::UpdateControls);
     connect(FLayout, &TLayoutPage::LayoutApplied, this, &TMaster::SizePreview);
     connect(FPrint, &TPrintPage::ControlsEnabled, this, &TMaster::EnableFrameControls);
 
@@ -501,6 +504,9 @@ void TMaster::RefreshViews()
     // The QR code options say what the changed card means for the codes.
     FOwnData->ShowQRCodeOption();
     FBack->ShowQRCodeOption();
+    // The person chooser follows the list, and the fields the person the card shows.
+    FOwnData->ShowPeople();
+    UpdateTeamMenuItems();
     FLayout->RefreshThumbnails();
     if (MMWin)
         MMWin->viewport()->update();
@@ -565,6 +571,9 @@ void TMaster::EnableFrameControls(bool enabled)
     for (QAction *a :
          {mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern, mnuDateiSpeichernUnter, mnuDateiBeenden})
         a->setEnabled(enabled);
+    for (QAction *a : {mnuDateiVCardUebernehmen, mnuDateiPersonenliste})
+        a->setEnabled(enabled);
+    UpdateTeamMenuItems();
 }
 
 void TMaster::UpdateControls()

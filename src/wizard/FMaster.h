@@ -146,6 +146,12 @@ private:
     void mnuDateiSpeichernClick();
     void mnuDateiSpeichernUnterClick();
     void mnuDateiAlsVCardSpeichernClick();
+    // The team's items: a contact from a vCard, a list of people and its removal.
+    void CreateTeamMenuItems(QMenu *file);
+    void UpdateTeamMenuItems();
+    void mnuDateiVCardUebernehmenClick();
+    void mnuDateiPersonenlisteClick();
+    void mnuDateiPersonenlisteEntfernenClick();
     void mnuDateiDruckenClick();
     void mnuDateiDruckereinrichtungClick();
     void mnuDateiBeendenClick();
@@ -183,6 +189,8 @@ private:
     QAction *mnuDateiNeu = nullptr, *mnuDateiOeffnen = nullptr, *mnuDateiSpeichern = nullptr,
             *mnuDateiSpeichernUnter = nullptr, *mnuDateiAlsVCardSpeichern = nullptr,
             *mnuDateiBeenden = nullptr;
+    QAction *mnuDateiVCardUebernehmen = nullptr, *mnuDateiPersonenliste = nullptr,
+            *mnuDateiPersonenlisteEntfernen = nullptr;
     QAction *mnuAssistentBeimStartAnzeigen = nullptr, *mnuAssistentanzeigen = nullptr,
             *mnuAssistentverbergen = nullptr;
     QAction *mnuWeitereVeltoVisitenkarten = nullptr,

@@ -13,9 +13,11 @@
 #include "windows/uMessageBox.h"
 #include "windows/uStartbildInfoFenster.h"
 #include "images/uWerbung.h"
+#include "wizard/pages/FOwnDataPage.h"
 #include "wizard/pages/FPrintPage.h"
 #include "wizard/uCardFileCommands.h"
 #include "wizard/uSettingsWrites.h"
+#include "wizard/uTeamTexts.h"
 #include "wizard/uWizardControls.h"
 
 #include <QAction>
@@ -138,6 +140,7 @@ void TMaster::CreateMenus()
         NewAction(this, "mnuDateiAlsVCardSpeichern", QStringLiteral("Als vCard speichern…"));
     mnuDatei->addActions({mnuDateiNeu, mnuDateiOeffnen, mnuDateiSpeichern, mnuDateiSpeichernUnter,
                           mnuDateiAlsVCardSpeichern});
+    CreateTeamMenuItems(mnuDatei);
     mnuDatei->addSeparator()->setObjectName(QStringLiteral("N2"));
     mnuDatei->addActions({mnuDateiDrucken, mnuDateiDruckereinrichtung});
     mnuDatei->addSeparator()->setObjectName(QStringLiteral("N1"));
@@ -256,6 +259,7 @@ void TMaster::UpdateMenuVisibility()
         mnuNewsUpdates->setVisible(false);
 
     CheckLanguageItem(Localizer().LanguageIndex());
+    UpdateTeamMenuItems();
 }
 
 void TMaster::CheckLanguageItem(int index)
@@ -331,6 +335,55 @@ void TMaster::mnuDateiAlsVCardSpeichernClick()
 {
     // Only a file of its own: the card keeps its file name and modified mark.
     CardFileCommands::SaveVCard(*FDoc, this);
+}
+
+void TMaster::CreateTeamMenuItems(QMenu *file)
+{
+    file->addSeparator()->setObjectName(QStringLiteral("NTeam"));
+    mnuDateiVCardUebernehmen = NewAction(this, "mnuDateiVCardUebernehmen",
+                                         TeamTexts::Text("ID_MNUVCARDUEBERNEHMEN"));
+    mnuDateiPersonenliste =
+        NewAction(this, "mnuDateiPersonenliste", TeamTexts::Text("ID_MNUPERSONENLISTE"));
+    mnuDateiPersonenlisteEntfernen = NewAction(this, "mnuDateiPersonenlisteEntfernen",
+                                               TeamTexts::Text("ID_MNULISTEENTFERNEN"));
+    mnuDateiPersonenlisteEntfernen->setEnabled(false);
+    file->addActions(
+        {mnuDateiVCardUebernehmen, mnuDateiPersonenliste, mnuDateiPersonenlisteEntfernen});
+    connect(mnuDateiVCardUebernehmen, &QAction::triggered, this,
+            &TMaster::mnuDateiVCardUebernehmenClick);
+    connect(mnuDateiPersonenliste, &QAction::triggered, this,
+            &TMaster::mnuDateiPersonenlisteClick);
+    connect(mnuDateiPersonenlisteEntfernen, &QAction::triggered, this,
+            &TMaster::mnuDateiPersonenlisteEntfernenClick);
+}
+
+// The items' texts are the team's own: put on at every language; the removal is offered while
+// the card has a list (and no print run holds the file items).
+void TMaster::UpdateTeamMenuItems()
+{
+    if (!mnuDateiVCardUebernehmen)
+        return;
+    mnuDateiVCardUebernehmen->setText(TeamTexts::Text("ID_MNUVCARDUEBERNEHMEN"));
+    mnuDateiPersonenliste->setText(TeamTexts::Text("ID_MNUPERSONENLISTE"));
+    mnuDateiPersonenlisteEntfernen->setText(TeamTexts::Text("ID_MNULISTEENTFERNEN"));
+    mnuDateiPersonenlisteEntfernen->setEnabled(FDoc && !FDoc->People().isEmpty() &&
+                                               mnuDateiPersonenliste->isEnabled());
+}
+
+// The own-data page's commands, as its buttons run them.
+void TMaster::mnuDateiVCardUebernehmenClick()
+{
+    FOwnData->BtnVCardUebernehmenClick();
+}
+
+void TMaster::mnuDateiPersonenlisteClick()
+{
+    FOwnData->BtnPersonenlisteClick();
+}
+
+void TMaster::mnuDateiPersonenlisteEntfernenClick()
+{
+    FOwnData->BtnPersonenlisteEntfernenClick();
 }
 
 void TMaster::mnuDateiDruckenClick()

@@ -4,6 +4,7 @@
 #include "model/uDocument.h"
 #include "settings/uHMRegistry.h"
 #include "wizard/uSettingsWrites.h"
+#include "wizard/uTeamTexts.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -60,6 +61,8 @@ QString FolderValueName(TFileKind kind)
         return QStringLiteral("Logos");
     case TFileKind::VCard:
         return QStringLiteral("vCard");
+    case TFileKind::People:
+        return QStringLiteral("Personenlisten");
     }
     return QString();
 }
@@ -76,6 +79,9 @@ QStringList Filters(TFileKind kind)
         break;
     case TFileKind::VCard:
         own = Filter("ID_VCARD", QStringLiteral("*.vcf"));
+        break;
+    case TFileKind::People:
+        own = TeamTexts::Text("ID_KONTAKTLISTEN") + QStringLiteral(" (*.vcf *.csv *.tsv *.txt)");
         break;
     }
     return {own, Filter("ID_ALLEDATEIEN", QStringLiteral("*"))};
@@ -136,6 +142,8 @@ TFileQuestion Question(TFileKind kind, bool save, const QString &title, const QS
         break;
     case TFileKind::VCard:
         question.DefaultSuffix = QStringLiteral("vcf");
+        break;
+    case TFileKind::People:
         break;
     }
     question.Folder = StartFolder(kind, ownFile);

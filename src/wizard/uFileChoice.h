@@ -13,7 +13,9 @@ enum class TFileKind
 {
     Card,
     Logo,
-    VCard
+    VCard,
+    // A list of people: an address book's vCards or a spreadsheet's export.
+    People
 };
 
 // The file questions of the wizard, set up alike: filters named in the loaded language, the

@@ -11,11 +11,13 @@
 #include "base/uFormat.h"
 #include "base/uResources.h"
 #include "localisation/ulocalize.h"
+#include "model/uDocument.h"
 #include "windows/FHelpWindow.h"
 #include "windows/Velto_Infofenster_Zettaro.h"
 #include "windows/uMessageBox.h"
 #include "wizard/FCalibrationDialog.h"
 #include "wizard/FSheetDialog.h"
+#include "wizard/uPeopleDialogs.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -24,6 +26,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QHash>
 #include <QKeySequence>
@@ -608,6 +611,18 @@ QStringList OverlappingControls(QWidget *form)
 class LanguageOnWizard : public MasterFixture, public ::testing::WithParamInterface<LanguageRow>
 {
 protected:
+    // A card of a team: the own-data page shows its person chooser, the print page the cards
+    // each person gets.
+    void LoadTeam()
+    {
+        TPeople people;
+        for (int i = 1; i <= 17; ++i)
+            people << TPerson{QString(), QStringLiteral("Maximiliane Musterfrau-Beispiel %1").arg(i),
+                              QString(), {}, {}, {}};
+        FMaster->Doc().SetPeople(people);
+        FMaster->UpdateControls();
+    }
+
     void SetUp() override
     {
         ASSERT_TRUE(Carried(GetParam())) << GetParam().name << " is not carried by the program";
@@ -763,6 +778,17 @@ TEST_P(LanguageOnWizard, NoCaptionIsWiderThanItsControl)
                 Find<QPushButton>("BtnDruckpositionAnpassen")->click();
         }
     }
+    // A team's card, with the chooser and the cards per person, the position group open.
+    LoadTeam();
+    Find<QPushButton>("BtnDruckpositionAnpassen")->click();
+    for (QRadioButton *kind :
+         {Find<QRadioButton>("rbStandardkarte"), Find<QRadioButton>("rbKlappvisitenkarte")}) {
+        kind->click();
+        for (const int page : {int(TMaster::PageEigeneDaten), int(TMaster::PageDrucken)}) {
+            ShowPage(page);
+            measure();
+        }
+    }
     EXPECT_TRUE(offenders.isEmpty())
         << GetParam().name << ": captions wider than their controls:" << Lines(offenders);
     EXPECT_TRUE(overlaps.isEmpty())
@@ -820,9 +846,9 @@ TEST_P(LanguageOnWizard, AcceleratorsAreUniqueOnEveryPage)
     Find<QRadioButton>("rbBeidseitig")->click();
     Find<QPushButton>("BtnDruckpositionAnpassen")->click();
     QStringList problems;
-    for (int page = 0; page < Tabs()->count(); ++page) {
+    const auto checkPage = [&](int page, const QString &state) {
         ShowPage(page);
-        const QString where = Tabs()->tabText(page).remove(u'&') + QStringLiteral(": ");
+        const QString where = state + Tabs()->tabText(page).remove(u'&') + QStringLiteral(": ");
         // What Alt reaches on this page: the caption, and whether it must have a letter.
         struct TCaption
         {
@@ -866,7 +892,13 @@ TEST_P(LanguageOnWizard, AcceleratorsAreUniqueOnEveryPage)
                                         .arg(seen[key], c.Text, key.toString());
             seen.insert(key, c.Text);
         }
-    }
+    };
+    for (int page = 0; page < Tabs()->count(); ++page)
+        checkPage(page, QString());
+    // A team's card shows its own controls: the person chooser and the cards per person.
+    LoadTeam();
+    for (int page = 0; page < Tabs()->count(); ++page)
+        checkPage(page, QStringLiteral("team, "));
     EXPECT_TRUE(problems.isEmpty()) << GetParam().name << Lines(problems);
 }
 
@@ -993,6 +1025,50 @@ TEST_P(LanguageOnWizard, SheetDialogAcceleratorsAreUnique)
         seen.insert(key, c);
     }
     EXPECT_TRUE(problems.isEmpty()) << GetParam().name << Lines(problems);
+
+// The column mapping of a people list in every language: its captions fit, Alt and a letter
+// reach each of its fields and buttons once, and it stays within the smallest screen the
+// wizard is made for, with a spreadsheet of many columns.
+TEST_P(LanguageOnWizard, PeopleMappingDialogFitsEveryLanguage)
+{
+    Localizer().SwitchLanguage(GetParam().index);
+    ASSERT_EQ(Localizer().LanguageIndex(), GetParam().index);
+    // The toolkit's notice of the new language reaches the windows first, as in the program.
+    QApplication::processEvents();
+    TTable table;
+    QStringList row;
+    for (int i = 1; i <= 30; ++i) {
+        table.Header << QStringLiteral("Business Address Street %1").arg(i);
+        row << QStringLiteral("Value %1").arg(i);
+    }
+    table.Rows = {row, row, row, row};
+    TPeopleMappingDialog dialog(table, GuessMapping(table.Header), GetParam().index,
+                                FMaster.get());
+    dialog.show();
+    QApplication::processEvents();
+    EXPECT_LE(dialog.frameGeometry().width(), 1366);
+    EXPECT_LE(dialog.frameGeometry().height(), 768 - 48);
+    QStringList offenders = CaptionsTooWide(&dialog);
+    QHash<QKeySequence, QString> seen;
+    const auto reach = [&](const QString &text) {
+        const QKeySequence key = QKeySequence::mnemonic(text);
+        if (key.isEmpty())
+            offenders << QStringLiteral("\"%1\" has no accelerator").arg(text);
+        else if (seen.contains(key))
+            offenders << QStringLiteral("\"%1\" and \"%2\" share %3")
+                             .arg(seen[key], text, key.toString());
+        seen.insert(key, text);
+    };
+    for (QLabel *label : dialog.findChildren<QLabel *>())
+        if (label->buddy())
+            reach(label->text());
+    // OK is the default button, answered by Enter, as in the message boxes.
+    auto *buttons = dialog.findChild<QDialogButtonBox *>();
+    ASSERT_TRUE(buttons);
+    for (QAbstractButton *button : buttons->buttons())
+        if (buttons->standardButton(button) != QDialogButtonBox::Ok)
+            reach(button->text());
+    EXPECT_TRUE(offenders.isEmpty()) << GetParam().name << Lines(offenders);
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, LanguageOnWizard, ::testing::ValuesIn(AllLanguages), RowName);

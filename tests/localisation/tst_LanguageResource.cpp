@@ -74,7 +74,9 @@ TEST_P(GermanSections, HoldEveryKeyOnce)
 // layout grid's items, named for screen readers, 1; the scale correction shown on the print
 // page 2 more. The question about a card file's changes adds 1 to "TMaster", the file writer's
 // refusals 2 to "Default". The card stock's group and buttons on the card-type and print pages
-// add 3 to "TMaster", their dialog a section of its own.
+// add 3 to "TMaster", their dialog a section of its own. The team's commands (a contact from a
+// vCard, a list of people, its column mapping and the cards per person) keep their 41 texts in
+// a section of their own.
 INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
                          ::testing::Values(SectionRow{"MainWindow", "TMaster", 133},
                                            SectionRow{"Preview", "Vorschau", 2},
@@ -85,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, GermanSections,
                                            SectionRow{"Brochures", "PDF", 3},
                                            SectionRow{"Links", "Links", 2},
                                            SectionRow{"Calibration", "TCalibrationDialog", 35},
-                                           SectionRow{"SheetDialog", "TSheetDialog", 31}),
+                                           SectionRow{"SheetDialog", "TSheetDialog", 31},
+                                           SectionRow{"Team", "Team", 41}),
                          [](const auto &info) { return std::string(info.param.name); });
 
 struct TextRow

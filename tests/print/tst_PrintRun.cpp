@@ -7,6 +7,7 @@
 #include "WizardTestSupport.h"
 
 #include "model/uDocument.h"
+#include "model/uPeople.h"
 #include "printing/uPrintPosition.h"
 #include "printing/uPrinterSupport.h"
 #include "settings/uHMRegistry.h"
@@ -857,5 +858,45 @@ INSTANTIATE_TEST_SUITE_P(
                       PdfRow{"TwoSidedWritesOneFileBacksAfterFronts", 2, true, true},
                       PdfRow{"CancelledFileDialogPrintsNothing", 2, true, false}),
     [](const ::testing::TestParamInfo<PdfRow> &info) { return info.param.name; });
+
+// A team's run from the print page: seven people with three cards each on ten-slot sheets
+// take three sheets, the page asks for them, and the job fills them in order, every person's
+// cards in the slots after the one before.
+TEST_F(PrintFixture, ATeamRunPrintsTheCardsEachPersonGets)
+{
+    ChoosePrinter(TPrinterSupport::PdfDeviceName());
+    const QString pdf = FDir.filePath(QStringLiteral("team.pdf"));
+    FDialogs.OnFileDialog = [&pdf](QFileDialog &) { return pdf; };
+    Find<QRadioButton>("rbEinseitig")->click();
+    TPeople people;
+    for (int i = 1; i <= 7; ++i)
+        people << TPerson{{}, QStringLiteral("Teamprobe%1").arg(i), {}, {}, {}, {}};
+    FMaster->Doc().SetPeople(people);
+    FMaster->UpdateControls();
+    ShowPage(Page::PageDrucken);
+    Find<QComboBox>("cbKartenJePerson")->setCurrentIndex(2);
+    Find<QSpinBox>("seKartenJePerson")->setValue(3);
+    EXPECT_EQ(Find<QLabel>("labAnzahl")->text(), QStringLiteral("3 Bögen für 7 Personen"));
+    FAnswers = {QMessageBox::Ok};
+    Find<QPushButton>("BtnWeiter")->click();
+
+    ASSERT_EQ(FBoxes.size(), 1u);
+    EXPECT_EQ(FBoxes[0].Text, FMaster->FormatText(QStringLiteral("ID_DRUCK1"), {qlonglong(3)}));
+    ASSERT_TRUE(QFileInfo::exists(pdf));
+    if (!PdfProbe::ToolsAvailable())
+        GTEST_SKIP() << "poppler's tools are missing: pages not read";
+    ASSERT_EQ(PdfProbe::PageCount(pdf), 3);
+    // Card k of the run (from 0) is person k / 3's, in slot k % 10 of sheet k / 10.
+    for (int page = 1; page <= 3; ++page) {
+        std::map<QString, int> cards;
+        for (const PdfProbe::TWord &word : PdfProbe::Words(pdf, page))
+            if (word.Text.startsWith(QStringLiteral("Teamprobe")))
+                ++cards[word.Text];
+        std::map<QString, int> expected;
+        for (int card = (page - 1) * 10; card < std::min(21, page * 10); ++card)
+            ++expected[QStringLiteral("Teamprobe%1").arg(card / 3 + 1)];
+        EXPECT_EQ(cards, expected) << "page " << page;
+    }
+}
 
 } // namespace

@@ -39,6 +39,8 @@ struct TabRow
     QStringList order;
     // The print-position group opened, showing the offset buttons.
     bool positionOpen = false;
+    // The card has a list of people.
+    bool team = false;
 };
 
 void PrintTo(const TabRow &row, std::ostream *os)
@@ -77,6 +79,11 @@ TEST_P(TabOrder, WalksThePageTopDownThenTheButtons)
         ->click();
     (row.twoSided ? Find<QRadioButton>("rbBeidseitig") : Find<QRadioButton>("rbEinseitig"))
         ->click();
+    if (row.team) {
+        FMaster->Doc().SetPeople({TPerson{{}, QStringLiteral("Anna"), {}, {}, {}, {}},
+                                  TPerson{{}, QStringLiteral("Bert"), {}, {}, {}, {}}});
+        FMaster->UpdateControls();
+    }
     ShowPage(row.page);
     if (row.page == Page::PageDrucken) {
         // The PDF file, whatever queues the machine has: it has no duplex unit to offer.
@@ -99,11 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                QStringList{"rbStandardkarte", "rbEinseitig", "BtnKartenbogen", "BtnWeiter"}},
         TabRow{"OwnDataStandard", Page::PageEigeneDaten, false, false,
                QStringList{"edTitel", "edName", "meBeruf", "meAdresse", "meTele", "BtnFirmenlogo",
-                           "chQRCodeVorderseite", "chQRCodeVorderseiteGross"} +
+                           "chQRCodeVorderseite", "chQRCodeVorderseiteGross",
+                           "BtnVCardUebernehmen", "BtnPersonenliste"} +
                    Buttons},
         TabRow{"OwnDataFolded", Page::PageEigeneDaten, true, false,
                QStringList{"edTitel", "edName", "meBeruf", "meAdresse", "meTele", "meExtraText",
-                           "BtnFirmenlogo", "chQRCodeVorderseite"} +
+                           "BtnFirmenlogo", "chQRCodeVorderseite", "BtnVCardUebernehmen",
+                           "BtnPersonenliste"} +
                    Buttons},
         TabRow{"BackFolded", Page::PageRueckseite, true, true,
                QStringList{"meTextfeld1", "meTextfeld2", "meExtraTextRueckseite",
@@ -138,7 +147,22 @@ INSTANTIATE_TEST_SUITE_P(
                            "BtnDruckPosLeft", "BtnDruckPosCenter", "BtnDruckPosRight",
                            "BtnDruckPosDown"} +
                    Buttons,
-               true}),
+               true},
+        // A team: the chooser after the contacts' buttons (the first person shown, so no way
+        // back); on the print page the cards per person take the place of the sheet count,
+        // which is the list's, and the number of cards is asked only for several.
+        TabRow{"OwnDataTeam", Page::PageEigeneDaten, false, false,
+               QStringList{"edTitel", "edName", "meBeruf", "meAdresse", "meTele", "BtnFirmenlogo",
+                           "chQRCodeVorderseite", "chQRCodeVorderseiteGross",
+                           "BtnVCardUebernehmen", "BtnPersonenliste", "cbPerson",
+                           "BtnNaechstePerson", "BtnPersonenlisteEntfernen"} +
+                   Buttons,
+               false, true},
+        TabRow{"PrintTeam", Page::PageDrucken, false, false,
+               QStringList{"cbDrucker", "BtnEigenschaften", "BtnKalibrieren", "cbKartenJePerson",
+                           "BtnTestseiteDrucken", "BtnDruckpositionAnpassen"} +
+                   Buttons,
+               false, true}),
     [](const ::testing::TestParamInfo<TabRow> &info) { return info.param.name; });
 
 // What a screen reader calls a control that has no caption of its own.

@@ -21,6 +21,7 @@
 #include "wizard/FSheetDialog.h"
 #include "wizard/uCaptionFit.h"
 #include "wizard/uSettingsWrites.h"
+#include "wizard/uTeamTexts.h"
 #include "wizard/uWizardControls.h"
 
 #include <QApplication>
@@ -78,6 +79,21 @@ constexpr std::pair<const char *, const char *> PrintPageTexts[] = {
     {"ID_DRUCKMASSSTAB", "Maßstab korrigiert auf %.2f %% waagrecht, %.2f %% senkrecht"},
     {"ID_MASSSTABNULL", "Maßstabskorrektur aufheben"},
 };
+
+// The cards per person of a team: a group of its own between the number of sheets and the
+// print position, shown while the card has a list.
+constexpr int PeopleGroupTop = 250;
+constexpr int PeopleGroupHeight = 54;
+// The entries of the choice of cards per person.
+enum
+{
+    WholeSheet,
+    OneCard,
+    SeveralCards
+};
+constexpr int GroupGap = 8;
+// Most cards a person can get: a folded card's five slots make 99 cards 20 sheets a person.
+constexpr int MaxCardsPerPerson = 99;
 
 // The scale correction's row in the print-position group, below the offsets it goes with.
 constexpr int ScaleRowHeight = 34;
@@ -275,6 +291,8 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
                        "(nicht jede nimmt Karton)"));
     cbBeidseitigAutomatisch->hide();
 
+    CreatePeopleGroup();
+
     gbDruckbereich = NewGroup(Panel(), "gbDruckbereich", QStringLiteral("Druckposition"),
                               QRect(16, 250, 337, 60));
     BtnTestseiteDrucken = NewButton(gbDruckbereich, "BtnTestseiteDrucken",
@@ -344,6 +362,112 @@ TPrintPage::TPrintPage(TWizardContext &context) : TWizardPage(context, "tsDrucke
             &TPrintPage::BtnKartenbogenDruckenClick);
 
     AddAdvert("imgWerbungDrucken");
+}
+
+void TPrintPage::CreatePeopleGroup()
+{
+    gbKartenJePerson = NewGroup(Panel(), "gbKartenJePerson", TeamTexts::Text("ID_TEAMDRUCK"),
+                                QRect(16, PeopleGroupTop, 337, PeopleGroupHeight));
+    laKartenJePerson = NewLabel(gbKartenJePerson, "laKartenJePerson",
+                                TeamTexts::Text("ID_KARTENJEPERSON"), QRect(10, 25, 110, 17));
+    cbKartenJePerson = new QComboBox(gbKartenJePerson);
+    cbKartenJePerson->setObjectName(QStringLiteral("cbKartenJePerson"));
+    laKartenJePerson->setBuddy(cbKartenJePerson);
+    for (const char *id : {"ID_GANZERBOGEN", "ID_EINEKARTE", "ID_MEHREREKARTEN"})
+        cbKartenJePerson->addItem(TeamTexts::Text(id));
+    seKartenJePerson = new QSpinBox(gbKartenJePerson);
+    seKartenJePerson->setObjectName(QStringLiteral("seKartenJePerson"));
+    seKartenJePerson->setRange(2, MaxCardsPerPerson);
+    seKartenJePerson->setValue(2);
+    seKartenJePerson->setEnabled(false);
+    connect(cbKartenJePerson, &QComboBox::currentIndexChanged, this, [this](int index) {
+        seKartenJePerson->setEnabled(index == SeveralCards && !FPrinting);
+        ShowPeople();
+    });
+    connect(seKartenJePerson, &QSpinBox::valueChanged, this, [this] { ShowPeople(); });
+    gbKartenJePerson->hide();
+    LayoutPeopleGroup();
+}
+
+// The choice right of its caption, the number of cards at the end of the row.
+void TPrintPage::LayoutPeopleGroup()
+{
+    constexpr int right = 325, spinWidth = 52, gap = 4, top = 21;
+    const int captionWidth = std::max(110, laKartenJePerson->sizeHint().width());
+    laKartenJePerson->setGeometry(10, top + 4, captionWidth, 17);
+    seKartenJePerson->setGeometry(right - spinWidth, top, spinWidth, 23);
+    const int comboLeft = 10 + captionWidth + gap;
+    cbKartenJePerson->setGeometry(comboLeft, top, seKartenJePerson->x() - gap - comboLeft, 23);
+}
+
+void TPrintPage::ApplyPeopleTexts()
+{
+    gbKartenJePerson->setTitle(TeamTexts::Text("ID_TEAMDRUCK"));
+    laKartenJePerson->setText(TeamTexts::Text("ID_KARTENJEPERSON"));
+    const char *items[] = {"ID_GANZERBOGEN", "ID_EINEKARTE", "ID_MEHREREKARTEN"};
+    for (int i = 0; i < 3; ++i)
+        cbKartenJePerson->setItemText(i, TeamTexts::Text(items[i]));
+    seKartenJePerson->setAccessibleName(TeamTexts::Text("ID_MEHREREKARTEN"));
+    LayoutPeopleGroup();
+}
+
+int TPrintPage::CardsPerPerson() const
+{
+    switch (cbKartenJePerson->currentIndex()) {
+    case OneCard:
+        return 1;
+    case SeveralCards:
+        return seKartenJePerson->value();
+    default:
+        return 0;
+    }
+}
+
+int TPrintPage::SheetsForList() const
+{
+    if (!HasDoc() || Doc().People().isEmpty())
+        return 0;
+    return SheetsForPeople(int(Doc().People().size()), CardsPerPerson(),
+                           Doc().Bogenlayout().SlotCount());
+}
+
+// With a list the number of sheets is the list's: shown in the sheet count, which is then no
+// choice, and said as "3 Bögen für 7 Personen" below it. Without one the user's own count
+// comes back.
+void TPrintPage::ShowPeople()
+{
+    if (!HasDoc())
+        return;
+    const bool team = !Doc().People().isEmpty();
+    if (team != FPeopleShown) {
+        FPeopleShown = team;
+        if (team)
+            FOwnSheets = seAnzahl->value();
+        gbKartenJePerson->setVisible(team);
+        const QRect g = gbDruckbereich->geometry();
+        gbDruckbereich->move(g.x(), team ? PeopleGroupTop + PeopleGroupHeight + GroupGap
+                                         : PeopleGroupTop);
+        LayoutPositionGroup();
+    }
+    if (team) {
+        const int sheets = SheetsForList();
+        seAnzahl->setRange(sheets, sheets);
+        seAnzahl->setValue(sheets);
+    } else if (seAnzahl->minimum() != TPrintJob::MinSheets ||
+               seAnzahl->maximum() != TPrintJob::MaxSheets) {
+        seAnzahl->setRange(TPrintJob::MinSheets, TPrintJob::MaxSheets);
+        seAnzahl->setValue(FOwnSheets);
+    }
+    seAnzahl->setEnabled(!team && !FPrinting);
+    seAnzahlChange();
+}
+
+TPrintOptions TPrintPage::RunOptions(int sheets) const
+{
+    TPrintOptions options{sheets, FPosition};
+    if (HasDoc() && !Doc().People().isEmpty())
+        options.CardsPerPerson = CardsPerPerson();
+    return options;
 }
 
 void TPrintPage::FillPrinterList()
@@ -435,8 +559,13 @@ void TPrintPage::seAnzahlChange()
     if (!HasDoc())
         return;
     const TBogenlayout &sheet = Doc().Bogenlayout();
-    const int cards = seAnzahl->value() * sheet.SlotCount();
-    labAnzahl->setText(FormatText(QStringLiteral("ID_ANZKARTEN"), {qlonglong(cards)}));
+    if (!Doc().People().isEmpty()) {
+        labAnzahl->setText(
+            TeamTexts::SheetsForPeopleText(seAnzahl->value(), int(Doc().People().size())));
+    } else {
+        const int cards = seAnzahl->value() * sheet.SlotCount();
+        labAnzahl->setText(FormatText(QStringLiteral("ID_ANZKARTEN"), {qlonglong(cards)}));
+    }
     // Which sheet the count is of: its name and measures where the pointer rests on the count
     // or on the button that changes the sheet (the card-type page shows them in full; a row of
     // their own here would leave the advert no room on a low page).
@@ -462,8 +591,12 @@ void TPrintPage::EnableControls(bool enabled)
              cbDrucker, BtnEigenschaften, BtnKalibrieren, seAnzahl, BtnKartenbogenDrucken,
              BtnTestseiteDrucken, BtnDruckpositionAnpassen, BtnDruckPosUp, BtnDruckPosDown,
              BtnDruckPosLeft, BtnDruckPosRight, BtnDruckPosCenter, BtnMassstabZurueck,
-             rbDruckPosVorderseite, rbDruckPosRueckseite})
+             rbDruckPosVorderseite, rbDruckPosRueckseite, cbKartenJePerson})
         w->setEnabled(enabled);
+    seKartenJePerson->setEnabled(enabled && cbKartenJePerson->currentIndex() == SeveralCards);
+    // The number of sheets is the list's while the card has one.
+    if (enabled && HasDoc() && !Doc().People().isEmpty())
+        seAnzahl->setEnabled(false);
     if (enabled)
         UpdateDuplexBox();
     else
@@ -480,6 +613,14 @@ void TPrintPage::PrintCards()
     // The shortcut of the print item still works during the pause before the back pass.
     if (FPrinting || !HasDoc())
         return;
+    // A list may need more sheets than a run prints: a thousand sheets would be no choice of
+    // the user's, only the list's.
+    if (const int needed = SheetsForList(); needed > TPrintJob::MaxSheets) {
+        ShowPrintError(TeamTexts::Format("ID_ZUVIELEBOEGEN",
+                                         {qlonglong(Doc().People().size()), qlonglong(needed),
+                                          qlonglong(TPrintJob::MaxSheets)}));
+        return;
+    }
     // Ctrl+P may come while the field is still being typed in.
     seAnzahl->interpretText();
     const int sheets = seAnzahl->value();
@@ -518,7 +659,7 @@ void TPrintPage::RunPrintCards(int sheets)
         return;
     }
     TPrinterSupport &support = PrinterSupport();
-    TPrintJob job(Doc(), {sheets, FPosition}, support.GetMaxCopies());
+    TPrintJob job(Doc(), RunOptions(sheets), support.GetMaxCopies());
     if (job.DriverCopies() > 0)
         support.SetCopies(qint16(job.DriverCopies()));
     const QString title = ApplicationTitle(*DialogParent());
@@ -578,11 +719,11 @@ void TPrintPage::RunPrintCards(int sheets)
 void TPrintPage::RunDuplex(int sheets)
 {
     TPrinterSupport &support = PrinterSupport();
-    TPrintJob job(Doc(), {sheets, FPosition});
+    TPrintJob job(Doc(), RunOptions(sheets));
     support.SetCopies(1);
     {
         const TFpuAfterDocument fpu;
-        PrintLongEdgeDuplex(support, ApplicationTitle(*DialogParent()), sheets,
+        PrintLongEdgeDuplex(support, ApplicationTitle(*DialogParent()), job.Sheets(),
                             Doc().Bogenlayout(), job.Geometry(0), job.Geometry(1),
                             [&job](TScaleCanvas &canvas, std::uint8_t side) {
                                 job.DrawSheet(canvas, side);
@@ -789,12 +930,15 @@ void TPrintPage::Activated()
     seAnzahlChange();
     if (HasDoc())
         ShowSides(Doc().MitRueckseite());
+    ShowPeople();
 }
 
-// The card count follows a card opened or made new while the page is shown.
+// The card count follows a card opened or made new while the page is shown, and the sheets a
+// list of people.
 void TPrintPage::UpdateControls()
 {
     seAnzahlChange();
+    ShowPeople();
 }
 
 void TPrintPage::TextsApplied()
@@ -815,6 +959,7 @@ void TPrintPage::TextsApplied()
     }
     CaptionFit::FitButtonRow(BtnTestseiteDrucken, BtnDruckpositionAnpassen, 11);
     CaptionFit::FitButtonRow(BtnEigenschaften, BtnKalibrieren, 10);
+    ApplyPeopleTexts();
 }
 
 QList<QWidget *> TPrintPage::TabOrder() const
@@ -826,6 +971,8 @@ QList<QWidget *> TPrintPage::TabOrder() const
             seAnzahl,
             BtnKartenbogenDrucken,
             cbBeidseitigAutomatisch,
+            cbKartenJePerson,
+            seKartenJePerson,
             BtnTestseiteDrucken,
             BtnDruckpositionAnpassen,
             rbDruckPosVorderseite,

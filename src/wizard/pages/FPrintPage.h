@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printing/uPrintJob.h"
 #include "printing/uPrintPosition.h"
 #include "wizard/FCalibrationDialog.h"
 #include "wizard/pages/uWizardPage.h"
@@ -50,6 +51,11 @@ public:
     void cbDruckerChange();
     void BtnEigenschaftenClick();
 
+    // With the card's list of people: the cards each person gets (see
+    // TPrintOptions::CardsPerPerson) and the sheets the list then needs.
+    int CardsPerPerson() const;
+    int SheetsForList() const;
+
 signals:
     // A print run switched the wizard's controls off (false) or on again (true); the window
     // does its part of them.
@@ -90,6 +96,14 @@ private:
     void RunDuplex(int sheets);
     // Sends a calibration print for the dialog over parent (see TCalibrationPrinter).
     bool PrintCalibration(QWidget *parent, TCalibrationPrint what, const TPrintPosition &position);
+    // The cards per person of a team, shown with a list only; the number of sheets is then the
+    // list's.
+    void CreatePeopleGroup();
+    void ShowPeople();
+    void LayoutPeopleGroup();
+    void ApplyPeopleTexts();
+    // What the run prints: the sheets, the position and the cards per person.
+    TPrintOptions RunOptions(int sheets) const;
 
     QGroupBox *gbDrucker = nullptr, *GroupBox1 = nullptr, *gbDruckbereich = nullptr;
     QComboBox *cbDrucker = nullptr;
@@ -115,6 +129,15 @@ private:
     // The scale correction in force (shown while there is one) and the button that lifts it.
     QLabel *lblMassstab = nullptr;
     QToolButton *BtnMassstabZurueck = nullptr;
+
+    QGroupBox *gbKartenJePerson = nullptr;
+    QLabel *laKartenJePerson = nullptr;
+    // A whole sheet, one card, or the number of the spin box.
+    QComboBox *cbKartenJePerson = nullptr;
+    QSpinBox *seKartenJePerson = nullptr;
+    // The number of sheets the user chose, kept while a list sets it.
+    int FOwnSheets = 1;
+    bool FPeopleShown = false;
 
     TPrintPosition FPosition;
     bool FTwoSided = false;
