@@ -1025,6 +1025,7 @@ TEST_P(LanguageOnWizard, SheetDialogAcceleratorsAreUnique)
         seen.insert(key, c);
     }
     EXPECT_TRUE(problems.isEmpty()) << GetParam().name << Lines(problems);
+}
 
 // The column mapping of a people list in every language: its captions fit, Alt and a letter
 // reach each of its fields and buttons once, and it stays within the smallest screen the
