@@ -159,8 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
                    Buttons,
                false, true},
         TabRow{"PrintTeam", Page::PageDrucken, false, false,
-               QStringList{"cbDrucker", "BtnEigenschaften", "BtnKalibrieren", "cbKartenJePerson",
-                           "BtnTestseiteDrucken", "BtnDruckpositionAnpassen"} +
+               QStringList{"cbDrucker", "BtnEigenschaften", "BtnKalibrieren",
+                           "BtnKartenbogenDrucken", "cbKartenJePerson", "BtnTestseiteDrucken",
+                           "BtnDruckpositionAnpassen"} +
                    Buttons,
                false, true}),
     [](const ::testing::TestParamInfo<TabRow> &info) { return info.param.name; });
