@@ -522,9 +522,9 @@ void TDocument::ApplyPerson(const TPerson &person)
 }
 
 TDocument::TShowPerson::TShowPerson(const TDocument &document, const TPerson &person)
-    : FDocument(document), FBefore(document.FShown)
+    : FDocument(document), FBefore(document.FShown), FPerson(person)
 {
-    FDocument.FShown = &person;
+    FDocument.FShown = &FPerson;
 }
 
 TDocument::TShowPerson::~TShowPerson()

@@ -87,7 +87,8 @@ public:
 
     // While it lives, the document's getters of the own data answer with the given person's
     // data instead: how the print job draws each person with the one design. It changes
-    // nothing the document holds and announces nothing; the person must outlive it.
+    // nothing the document holds and announces nothing. It shows its own copy of the person
+    // (cheap: the texts are shared), so a person from a temporary list stays valid.
     class TShowPerson
     {
     public:
@@ -99,6 +100,7 @@ public:
     private:
         const TDocument &FDocument;
         const TPerson *FBefore;
+        const TPerson FPerson;
     };
 
     // A QR code with the card's own contact in place of the logo of that side.
