@@ -168,15 +168,10 @@ void TOwnDataPage::Arrange()
 void TOwnDataPage::UpdateControls()
 {
     const TDocument &doc = Doc();
-    SetEditText(edTitel, doc.Titel());
-    SetEditText(edName, doc.Name());
-    SetMemoLines(meBeruf, doc.Beruf());
-    SetMemoLines(meAdresse, doc.Adresse());
-    SetMemoLines(meTele, doc.TelefonFax());
+    FillPersonFields();
     ShowLogo(FLogo, doc.Logo());
     ShowQRCodeOption();
     SetMemoLines(meExtraText, doc.KlappTextInnen());
-    FShownPerson = doc.CurrentPerson();
     ShowPeople();
     Arrange();
 }
